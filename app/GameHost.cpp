@@ -1,0 +1,106 @@
+#include "app/GameHost.h"
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+#include <thread>
+
+#include "Content/Scenes.h"
+#include "app/InputScript.h"
+#include "app/SceneDump.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace Vordane::App {
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+void OnStopSignal(int) { g_stopRequested.store(true); }
+
+void RunHeadless(const Options& options, Platform::ManualClock& clock, Platform::Runtime& runtime,
+                 Platform::Input& input, InputScript& script) {
+    const long frames = options.FrameCount();
+    for (long frame = 0; frame < frames && !runtime.QuitRequested(); ++frame) {
+        clock.Advance(options.dt);
+        input.NewFrame();
+        script.ApplyDue(clock.NowSeconds(), input, runtime);
+        runtime.RunFrame();
+    }
+}
+
+void RunRealtime(Platform::RealClock& clock, Platform::Runtime& runtime, Platform::Input& input) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    constexpr double FrameSeconds = 1.0 / 60.0;
+    double next = clock.NowSeconds();
+    while (!runtime.QuitRequested()) {
+        if (g_stopRequested.load()) runtime.RequestQuit();
+        input.NewFrame();
+        runtime.RunFrame();
+        next += FrameSeconds;
+        const double wait = next - clock.NowSeconds();
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        else
+            next = clock.NowSeconds(); // running late: do not try to catch up
+    }
+}
+
+} // namespace
+
+int RunGame(const Options& options, std::ostream& out) {
+    if (!options.logFile.empty() && !Platform::Log::OpenFile(options.logFile))
+        Platform::Log::Warning("cannot open the log file \"" + options.logFile + "\"");
+
+    const std::filesystem::path dataFolder =
+        options.dataDir.empty() ? Platform::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    std::unique_ptr<Platform::PrefsStore> prefs = Platform::PrefsStore::Open(dataFolder);
+
+    InputScript script;
+    if (!options.scriptPath.empty() && !InputScript::Load(options.scriptPath, script)) return 2;
+
+    Platform::ManualClock manualClock;
+    Platform::RealClock realClock;
+    const Platform::Clock& clock =
+        options.headless ? static_cast<const Platform::Clock&>(manualClock) : static_cast<const Platform::Clock&>(realClock);
+
+    int exitCode = 0;
+    {
+        Platform::Runtime runtime(clock);
+        Platform::Input input;
+        runtime.SetService(prefs.get());
+        runtime.SetService(&input);
+        runtime.AddHook(Platform::FramePhase::Input,
+                        [&] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
+        // A paused or closing game may be killed at any moment: make the saves durable now.
+        runtime.ApplicationPaused.Add([&](bool paused) {
+            if (paused) prefs->Sync();
+        });
+        runtime.ApplicationQuitting.Add([&] { prefs->Sync(); });
+
+        RegisterScenes(runtime);
+        const std::string first = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
+        if (!runtime.LoadScene(first)) {
+            Platform::Log::Error("cannot start: there is no scene \"" + first + "\"");
+            return 2;
+        }
+
+        if (options.headless)
+            RunHeadless(options, manualClock, runtime, input, script);
+        else
+            RunRealtime(realClock, runtime, input);
+
+        if (options.dumpScene) out << DumpSceneJson(runtime) << '\n';
+        runtime.Shutdown();
+        runtime.SetService<Platform::PrefsStore>(nullptr);
+    }
+    prefs->Sync();
+    if (options.prefsDump) out << prefs->DumpJson() << '\n';
+    return exitCode;
+}
+
+} // namespace Vordane::App

@@ -1,0 +1,51 @@
+#include "app/SceneDump.h"
+
+#include "platform/core/Json.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TextSource.h"
+
+namespace Vordane::App {
+
+std::string DumpSceneJson(const Platform::Runtime& runtime) {
+    namespace Json = Platform::Json;
+    std::string out = "{\"scene\": ";
+    Json::AppendString(out, runtime.ActiveSceneName());
+    out += ", \"objects\": [";
+    const Platform::Scene* scene = runtime.ActiveScene();
+    bool first = true;
+    for (size_t i = 0; scene && i < scene->ObjectCount(); ++i) {
+        const Platform::GameObject& go = scene->ObjectAt(i);
+        if (go.IsDestroyQueued()) continue;
+        if (!first) out += ", ";
+        first = false;
+        out += "{\"name\": ";
+        Json::AppendString(out, go.Name());
+        out += ", \"tag\": ";
+        Json::AppendString(out, go.Tag());
+        out += go.ActiveInHierarchy() ? ", \"active\": true" : ", \"active\": false";
+        const Platform::Vector3 p = go.GetTransform().Position();
+        out += ", \"position\": [";
+        Json::AppendNumber(out, p.x);
+        out += ", ";
+        Json::AppendNumber(out, p.y);
+        out += ", ";
+        Json::AppendNumber(out, p.z);
+        out += "]";
+        if (const Platform::Transform* parent = go.GetTransform().Parent()) {
+            out += ", \"parent\": ";
+            Json::AppendString(out, parent->GetGameObject().Name());
+        }
+        for (size_t c = 0; c < go.ComponentCount(); ++c) {
+            if (const auto* label = dynamic_cast<const Platform::TextSource*>(&go.ComponentAt(c))) {
+                out += ", \"text\": ";
+                Json::AppendString(out, label->Text());
+                break;
+            }
+        }
+        out += "}";
+    }
+    out += "]}";
+    return out;
+}
+
+} // namespace Vordane::App

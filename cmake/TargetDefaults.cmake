@@ -1,0 +1,21 @@
+# Compile settings shared by every target of the project.
+function(vordane_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VORDANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(VORDANE_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Every source under the given folders (relative to the current list file).
+function(vordane_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,34 @@
+#pragma once
+// Debug log: plain lines to stderr and, when opened, to a file. Never shown to the player.
+// Main-thread use is the norm, but writes are serialised so platform threads may log too.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    // Also append every line to this file (created if missing). Returns false if it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    // Lines below this level are dropped (tests keep stderr quiet with Warning).
+    static void SetMinimumLevel(LogLevel level);
+    static void SetStderrEnabled(bool enabled);
+
+    // Observer for tests and tools; receives every line that passes the level filter.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void SetSink(Sink sink);
+
+    static std::string_view LevelName(LogLevel level);
+};
+
+} // namespace Platform

@@ -1,0 +1,125 @@
+// The order of calls within frames, across several components, routines and hooks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace Platform;
+using Trace = std::vector<std::string>;
+
+struct Recorder : Component {
+    Trace* trace = nullptr;
+    std::string id;
+    Ref<GameObject> destroyOnFirstUpdate;
+    bool runRoutine = false;
+
+    void Log(const std::string& what) { trace->push_back(id + "." + what); }
+    void OnCreate() override { Log("create"); }
+    void OnEnable() override { Log("enable"); }
+    void Start() override {
+        Log("start");
+        if (runRoutine) StartRoutine(Steps());
+    }
+    void FixedUpdate() override { Log("fixed"); }
+    void Update() override {
+        Log("update");
+        if (GameObject* victim = destroyOnFirstUpdate.Get()) {
+            GetRuntime().Destroy(*victim);
+            destroyOnFirstUpdate.Reset();
+        }
+    }
+    void LateUpdate() override { Log("late"); }
+    void OnDisable() override { Log("disable"); }
+    void OnDestroy() override { Log("destroy"); }
+
+    Routine Steps() {
+        Log("routine0");
+        co_await NextFrame();
+        Log("routine1");
+        co_await EndOfFrame();
+        Log("eof");
+        co_await WaitSeconds(0.375f);
+        Log("waited");
+    }
+};
+
+TEST(FrameOrder, PhasesRunInTheDocumentedOrderAcrossFrames) {
+    TestSupport::TestRuntime t;
+    Trace trace;
+    Runtime& rt = t.runtime;
+    rt.GetTime().SetFixedDeltaTime(0.25f); // binary-exact steps keep the table exact
+    for (auto [phase, name] : {std::pair{FramePhase::Input, "input"}, {FramePhase::FixedStep, "physics"},
+                               {FramePhase::Tweens, "tweens"}, {FramePhase::UILayout, "ui"},
+                               {FramePhase::Render, "render"}})
+        rt.AddHook(phase, [&trace, name = std::string(name)] { trace.push_back("hook." + name); });
+
+    rt.RegisterScene("Order", [&](Scene& scene) {
+        auto make = [&](const char* id) -> Recorder& {
+            auto& r = scene.CreateObject(id).AddComponent<Recorder>();
+            r.trace = &trace;
+            r.id = id;
+            return r;
+        };
+        Recorder& x = make("X");
+        Recorder& y = make("Y");
+        Recorder& z = make("Z");
+        x.runRoutine = true;
+        y.destroyOnFirstUpdate = &z.GetGameObject();
+    });
+    rt.LoadScene("Order");
+
+    struct FrameCase {
+        double dt;
+        Trace expected;
+    };
+    const std::vector<FrameCase> frames = {
+        {0.25,
+         {"X.create", "X.enable", "Y.create", "Y.enable", "Z.create", "Z.enable", "hook.input", "X.start",
+          "X.routine0", "Y.start", "Z.start", "X.fixed", "Y.fixed", "Z.fixed", "hook.physics", "X.update",
+          "Y.update", "Z.update", "hook.tweens", "X.late", "Y.late", "Z.late", "Z.disable", "Z.destroy", "hook.ui",
+          "hook.render"}},
+        {0.25,
+         {"hook.input", "X.fixed", "Y.fixed", "hook.physics", "X.update", "Y.update", "X.routine1", "hook.tweens",
+          "X.late", "Y.late", "hook.ui", "hook.render", "X.eof"}},
+        // Less than a fixed step has accumulated: no fixed update this frame.
+        {0.125, {"hook.input", "X.update", "Y.update", "hook.tweens", "X.late", "Y.late", "hook.ui", "hook.render"}},
+        // 0.375 s after the end of frame 2 (t = 0.5) is t = 0.875: due now.
+        {0.25,
+         {"hook.input", "X.fixed", "Y.fixed", "hook.physics", "X.update", "Y.update", "X.waited", "hook.tweens",
+          "X.late", "Y.late", "hook.ui", "hook.render"}},
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        trace.clear();
+        t.Frame(frames[i].dt);
+        EXPECT_EQ(trace, frames[i].expected) << "frame " << i + 1;
+    }
+}
+
+TEST(FrameOrder, FixedStepsAreCappedAndTheRestDropped) {
+    TestSupport::TestRuntime t;
+    int steps = 0;
+    t.runtime.AddHook(FramePhase::FixedStep, [&] { ++steps; });
+    t.runtime.SetMaxFixedStepsPerFrame(3);
+    t.runtime.GetTime().SetMaximumDeltaTime(1.0f);
+    t.Frame(0.25); // 12.5 steps due
+    EXPECT_EQ(steps, 3);
+    steps = 0;
+    t.Frame(0.02);
+    EXPECT_EQ(steps, 1); // the backlog was dropped, not carried
+}
+
+TEST(FrameOrder, OnlyComponentsThatOverrideAPhaseAreVisited) {
+    struct UpdatesOnly : Component {
+        void Update() override {}
+    };
+    struct Nothing : Component {};
+    static_assert(PhasesOf<UpdatesOnly>() == PhaseUpdate);
+    static_assert(PhasesOf<Nothing>() == 0);
+    static_assert(PhasesOf<Recorder>() == (PhaseFixedUpdate | PhaseUpdate | PhaseLateUpdate));
+}
+
+} // namespace
