@@ -1,0 +1,78 @@
+// The game binary run headless end to end, as CI and tools run it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(VORDANE_BINARY) + " " + arguments + " 2>/dev/null";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vordane-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string WriteScript(const std::string& text) {
+        const fs::path path = dir_ / "script.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    fs::path dir_;
+};
+
+TEST_F(HeadlessRun, ScriptedClicksAndDrivingShowInTheDumpsAndPersist) {
+    const std::string script = WriteScript("0 axis Vertical 1\n0.5 click PlusButton\n0.75 click PlusButton\n1 axis Vertical 0\n");
+    const std::string args = "--headless --seconds 2 --dt 0.02 --data-dir " + (dir_ / "data").string() +
+                             " --script " + script + " --prefs-dump --dump-scene";
+    RunResult first = RunGame(args);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const size_t split = first.out.find('\n');
+    ASSERT_NE(split, std::string::npos);
+    const std::string scene = first.out.substr(0, split);
+    const std::string prefs = first.out.substr(split + 1);
+    EXPECT_NE(scene.find("\"scene\": \"Demo\""), std::string::npos) << scene;
+    EXPECT_NE(scene.find("\"text\": \"Clicks: 2\""), std::string::npos) << scene;
+    EXPECT_NE(scene.find("\"text\": \"Time 00:01\""), std::string::npos) << scene;
+    // 5 m/s through the 49 frames from the first one (t = 0.02) until the axis is released at t = 1.
+    EXPECT_NE(scene.find("\"text\": \"Position 0.0 0.0 4.9\""), std::string::npos) << scene;
+    EXPECT_EQ(prefs, "{\"DemoClicks\": {\"int\": 2}}\n");
+
+    RunResult second = RunGame(args);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_NE(second.out.find("\"DemoClicks\": {\"int\": 4}"), std::string::npos) << second.out;
+}
+
+TEST_F(HeadlessRun, BadCommandLinesAndUnknownScenesFail) {
+    EXPECT_EQ(RunGame("--headless --frames nope").exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --scene Atlantis").exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --script /nonexistent/script").exitCode, 2);
+    EXPECT_EQ(RunGame("--help").exitCode, 0);
+}
+
+} // namespace
