@@ -13,11 +13,16 @@ using Trace = std::vector<std::string>;
 
 struct Recorder : Component {
     Trace* trace = nullptr;
-    std::string id;
+    const char* id = "";
     Ref<GameObject> destroyOnFirstUpdate;
     bool runRoutine = false;
 
-    void Log(const std::string& what) { trace->push_back(id + "." + what); }
+    void Log(const char* what) {
+        std::string line = id; // appended piecewise: g++ 12 -O2 warns falsely on a + "." + b
+        line += '.';
+        line += what;
+        trace->push_back(std::move(line));
+    }
     void OnCreate() override { Log("create"); }
     void OnEnable() override { Log("enable"); }
     void Start() override {
@@ -55,7 +60,7 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrderAcrossFrames) {
     for (auto [phase, name] : {std::pair{FramePhase::Input, "input"}, {FramePhase::FixedStep, "physics"},
                                {FramePhase::Tweens, "tweens"}, {FramePhase::UILayout, "ui"},
                                {FramePhase::Render, "render"}})
-        rt.AddHook(phase, [&trace, name = std::string(name)] { trace.push_back("hook." + name); });
+        rt.AddHook(phase, [&trace, name = std::string(name)] { trace.push_back(std::string("hook.").append(name)); });
 
     rt.RegisterScene("Order", [&](Scene& scene) {
         auto make = [&](const char* id) -> Recorder& {
