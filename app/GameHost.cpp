@@ -18,6 +18,7 @@ namespace Vordane::App {
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
+constexpr double PrefsSyncInterval = 5.0; // seconds
 
 void OnStopSignal(int) { g_stopRequested.store(true); }
 
@@ -81,6 +82,15 @@ int RunGame(const Options& options, std::ostream& out) {
             if (paused) prefs->Sync();
         });
         runtime.ApplicationQuitting.Add([&] { prefs->Sync(); });
+        // Each set is already in the file; a periodic sync bounds what a power cut can take to seconds.
+        double lastSync = 0.0;
+        runtime.AddHook(Platform::FramePhase::Render, [&] {
+            const double now = runtime.GetTime().RealtimeSinceStartup();
+            if (prefs->HasUnsyncedWrites() && now - lastSync >= PrefsSyncInterval) {
+                prefs->Sync();
+                lastSync = now;
+            }
+        });
 
         RegisterScenes(runtime);
         const std::string first = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
