@@ -53,8 +53,8 @@ struct Recorder : Component {
 };
 
 TEST(FrameOrder, PhasesRunInTheDocumentedOrderAcrossFrames) {
+    Trace trace; // outlives the runtime, whose shutdown still reports OnDisable/OnDestroy
     TestSupport::TestRuntime t;
-    Trace trace;
     Runtime& rt = t.runtime;
     rt.GetTime().SetFixedDeltaTime(0.25f); // binary-exact steps keep the table exact
     for (auto [phase, name] : {std::pair{FramePhase::Input, "input"}, {FramePhase::FixedStep, "physics"},
