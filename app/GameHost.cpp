@@ -1,13 +1,12 @@
 #include "app/GameHost.h"
 
-#include <atomic>
-#include <csignal>
 #include <ostream>
-#include <thread>
 
 #include "Content/Scenes.h"
 #include "app/InputScript.h"
+#include "app/PlatformServices.h"
 #include "app/SceneDump.h"
+#include "app/WindowedLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -17,10 +16,7 @@
 namespace Vordane::App {
 namespace {
 
-std::atomic<bool> g_stopRequested{false};
 constexpr double PrefsSyncInterval = 5.0; // seconds
-
-void OnStopSignal(int) { g_stopRequested.store(true); }
 
 void RunHeadless(const Options& options, Platform::ManualClock& clock, Platform::Runtime& runtime,
                  Platform::Input& input, InputScript& script) {
@@ -30,24 +26,6 @@ void RunHeadless(const Options& options, Platform::ManualClock& clock, Platform:
         input.NewFrame();
         script.ApplyDue(clock.NowSeconds(), input, runtime);
         runtime.RunFrame();
-    }
-}
-
-void RunRealtime(Platform::RealClock& clock, Platform::Runtime& runtime, Platform::Input& input) {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    constexpr double FrameSeconds = 1.0 / 60.0;
-    double next = clock.NowSeconds();
-    while (!runtime.QuitRequested()) {
-        if (g_stopRequested.load()) runtime.RequestQuit();
-        input.NewFrame();
-        runtime.RunFrame();
-        next += FrameSeconds;
-        const double wait = next - clock.NowSeconds();
-        if (wait > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        else
-            next = clock.NowSeconds(); // running late: do not try to catch up
     }
 }
 
@@ -77,6 +55,7 @@ int RunGame(const Options& options, std::ostream& out) {
         runtime.SetService(&input);
         runtime.AddHook(Platform::FramePhase::Input,
                         [&] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
+        PlatformServices services(runtime, options.headless);
         // A paused or closing game may be killed at any moment: make the saves durable now.
         runtime.ApplicationPaused.Add([&](bool paused) {
             if (paused) prefs->Sync();
@@ -102,7 +81,7 @@ int RunGame(const Options& options, std::ostream& out) {
         if (options.headless)
             RunHeadless(options, manualClock, runtime, input, script);
         else
-            RunRealtime(realClock, runtime, input);
+            exitCode = RunWindowed(options, realClock, runtime, input, script);
 
         if (options.dumpScene) out << DumpSceneJson(runtime) << '\n';
         runtime.Shutdown();

@@ -18,6 +18,18 @@ bool ParseLong(const std::string& text, long& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "1280x720": both sides 64..16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!ParseLong(text.substr(0, x), w) || !ParseLong(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 } // namespace
 
 long Options::FrameCount() const {
@@ -48,6 +60,42 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.dumpScene = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--vsync") {
+            o.vsync = true;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.width, o.height)) {
+                r.error = "--size needs WIDTHxHEIGHT with each side 64 to 16384, got \"" + v + "\"";
+                return r;
+            }
+        } else if (a == "--msaa") {
+            long n = 0;
+            if (!value(v)) return r;
+            if (!ParseLong(v, n) || (n != 0 && n != 1 && n != 2 && n != 4 && n != 8)) {
+                r.error = "--msaa needs 0, 2, 4 or 8 samples, got \"" + v + "\"";
+                return r;
+            }
+            o.msaa = int(n);
+        } else if (a == "--render-scale") {
+            double f = 0;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, f) || f < 0.25 || f > 1.0) {
+                r.error = "--render-scale needs a fraction from 0.25 to 1, got \"" + v + "\"";
+                return r;
+            }
+            o.renderScale = float(f);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return r;
+        } else if (a == "--screenshot-after") {
+            double s = 0;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, s) || s < 0) {
+                r.error = "--screenshot-after needs a number of seconds, got \"" + v + "\"";
+                return r;
+            }
+            o.screenshotAfter = s;
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
         } else if (a == "--data-dir") {
@@ -86,6 +134,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) r.error = "give --frames or --seconds, not both";
+    else if (o.headless && !o.screenshotPath.empty()) r.error = "--screenshot needs a window: drop --headless";
     return r;
 }
 
@@ -100,7 +149,16 @@ std::string UsageText() {
            "  --script FILE         feed input from a script (see README)\n"
            "  --prefs-dump          print the saved settings as JSON at the end\n"
            "  --dump-scene          print the active scene's objects as JSON at the end\n"
-           "  --log-file FILE       also write the log to FILE\n";
+           "  --log-file FILE       also write the log to FILE\n"
+           "window (without --headless):\n"
+           "  --size WxH            window size (default 1280x720)\n"
+           "  --fullscreen          fill the screen at the desktop's resolution\n"
+           "  --vsync               wait for the display between frames\n"
+           "  --msaa N              antialiasing samples: 0, 2, 4 or 8 (default: 4 on a GPU, 0 in software)\n"
+           "  --render-scale F      draw the 3D scene at F (0.25 to 1) of the window's resolution\n"
+           "                        (default: 1 on a GPU, 0.7 in software; the UI stays sharp)\n"
+           "  --screenshot FILE     save one frame as PNG, then quit\n"
+           "  --screenshot-after S  seconds of game time before that frame (default 1)\n";
 }
 
 } // namespace Vordane::App

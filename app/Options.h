@@ -19,6 +19,16 @@ struct Options {
     bool dumpScene = false;
     bool help = false;
 
+    // Window (ignored by headless runs).
+    int width = 1280;               // --size WxH, in screen units
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = false;
+    int msaa = -1;                  // samples per pixel; 0 off; -1 automatic (4 on a GPU, 0 in software)
+    float renderScale = 0.0f;       // 3D resolution as a fraction of the window's; 0 automatic
+    std::string screenshotPath;     // empty: no screenshot
+    double screenshotAfter = 1.0;   // seconds of game time before the screenshot (then quit)
+
     // Frames a headless run lasts: --frames, else --seconds / dt rounded up, else 60.
     long FrameCount() const;
 };

@@ -84,6 +84,7 @@ void Input::NewFrame() {
         t.deltaPosition = Vector2::Zero();
     }
     mouseFramePosition_ = mousePosition_;
+    gamepad_.NewFrame();
 }
 
 void Input::Update(float dt) {
@@ -160,6 +161,7 @@ void Input::ReleaseAll() {
     for (int b = 0; b < 3; ++b) MouseButton(b, false);
     for (Touch& t : touches_) t.phase = TouchPhase::Ended;
     for (NamedValue& v : virtualButtons_) v.set = false;
+    gamepad_.ReleaseAll();
 }
 
 Input::NamedValue* Input::FindNamed(std::vector<NamedValue>& list, std::string_view name) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/Gamepad.h"
 #include "platform/input/Key.h"
 #include "platform/math/Vector2.h"
 
@@ -48,6 +49,11 @@ public:
     int TouchCount() const { return int(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_[size_t(index)]; }
 
+    // The first game controller (disconnected when there is none). A backend may also hold the named
+    // axes with it through SetAxis while a stick or trigger is off centre.
+    const Gamepad& GetGamepad() const { return gamepad_; }
+    Gamepad& GetGamepad() { return gamepad_; }
+
     // Virtual axes and buttons of on-screen controls (independent of the named keyboard axes).
     float GetVirtualAxis(std::string_view name) const;
     void SetVirtualAxis(std::string_view name, float value);
@@ -68,7 +74,7 @@ public:
     void TouchDown(int fingerId, Vector2 position);
     void TouchMove(int fingerId, Vector2 position);
     void TouchUp(int fingerId, Vector2 position);
-    // Everything released (focus lost).
+    // Everything released (focus lost), the gamepad included.
     void ReleaseAll();
 
 private:
@@ -88,6 +94,7 @@ private:
     bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
     Vector2 mousePosition_, mouseFramePosition_, mouseDelta_;
     std::vector<Touch> touches_;
+    Gamepad gamepad_;
     std::vector<NamedValue> overrides_;
     std::vector<NamedValue> virtualAxes_;
     std::vector<NamedValue> virtualButtons_;

@@ -38,6 +38,9 @@ public:
 
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Clamp;
+    // Smaller copies made at upload, so a tiled ground does not shimmer in the distance. Costs a
+    // little at each upload: leave it off for textures rebuilt every frame.
+    bool mipmaps = false;
 
     // GPU side, managed by the renderer only.
     mutable uint32_t gpuHandle = 0;

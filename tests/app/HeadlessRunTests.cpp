@@ -48,7 +48,7 @@ protected:
 
 TEST_F(HeadlessRun, ScriptedClicksAndDrivingShowInTheDumpsAndPersist) {
     const std::string script = WriteScript("0 axis Vertical 1\n0.5 click PlusButton\n0.75 click PlusButton\n1 axis Vertical 0\n");
-    const std::string args = "--headless --seconds 2 --dt 0.02 --data-dir " + (dir_ / "data").string() +
+    const std::string args = "--headless --scene Demo --seconds 2 --dt 0.02 --data-dir " + (dir_ / "data").string() +
                              " --script " + script + " --prefs-dump --dump-scene";
     RunResult first = RunGame(args);
     ASSERT_EQ(first.exitCode, 0) << first.out;
@@ -66,6 +66,22 @@ TEST_F(HeadlessRun, ScriptedClicksAndDrivingShowInTheDumpsAndPersist) {
     RunResult second = RunGame(args);
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_NE(second.out.find("\"DemoClicks\": {\"int\": 4}"), std::string::npos) << second.out;
+}
+
+TEST_F(HeadlessRun, TheHatchbackDrivesOnTheTestTrack) {
+    // The test track is the first scene: full throttle, then a right turn before the ramp.
+    const std::string script = WriteScript("0 key down Up\n2.5 key down Right\n");
+    RunResult run = RunGame("--headless --seconds 5 --dt 0.02 --data-dir " + (dir_ / "data").string() + " --script " +
+                            script + " --dump-scene");
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string key = "\"name\": \"Hatchback\", \"tag\": \"Player\", \"active\": true, \"position\": [";
+    const size_t at = run.out.find(key);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at + key.size(), "%f, %f, %f", &x, &y, &z), 3);
+    EXPECT_GT(z, 12.0f) << x << " " << z; // it drove forward
+    EXPECT_GT(x, 0.5f);           // and turned right
+    EXPECT_NEAR(y, 0.31f, 0.05f); // on its wheels
 }
 
 TEST_F(HeadlessRun, BadCommandLinesAndUnknownScenesFail) {

@@ -39,4 +39,33 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(full.options.dataDir, "/tmp/x");
 }
 
+TEST(Options, WindowAndScreenshotOptions) {
+    const auto defaults = ParseOptions({});
+    EXPECT_EQ(defaults.options.width, 1280);
+    EXPECT_EQ(defaults.options.height, 720);
+    EXPECT_FALSE(defaults.options.fullscreen || defaults.options.vsync);
+    EXPECT_TRUE(defaults.options.screenshotPath.empty());
+
+    EXPECT_EQ(defaults.options.msaa, -1);           // automatic
+    EXPECT_EQ(defaults.options.renderScale, 0.0f);  // automatic
+    const auto full = ParseOptions({"--size", "800x600", "--fullscreen", "--vsync", "--msaa", "0", "--screenshot",
+                                    "/tmp/s.png", "--screenshot-after", "2.5", "--render-scale", "0.5"});
+    ASSERT_TRUE(full.error.empty()) << full.error;
+    EXPECT_EQ(full.options.width, 800);
+    EXPECT_EQ(full.options.height, 600);
+    EXPECT_TRUE(full.options.fullscreen && full.options.vsync);
+    EXPECT_EQ(full.options.msaa, 0);
+    EXPECT_EQ(full.options.screenshotPath, "/tmp/s.png");
+    EXPECT_DOUBLE_EQ(full.options.screenshotAfter, 2.5);
+    EXPECT_FLOAT_EQ(full.options.renderScale, 0.5f);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--size", "800"}, {"--size", "800x"}, {"--size", "10x10"}, {"--size", "99999x600"}, {"--size", "axb"},
+             {"--msaa", "3"}, {"--screenshot-after", "-1"}, {"--screenshot"}, {"--render-scale", "0.1"},
+             {"--render-scale", "2"},
+             {"--headless", "--screenshot", "/tmp/s.png"}}) {
+        EXPECT_FALSE(ParseOptions(bad).error.empty()) << ::testing::PrintToString(bad);
+    }
+}
+
 } // namespace

@@ -1,0 +1,99 @@
+#include "app/WindowedLoop.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/InputScript.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SdlEvents.h"
+#include "platform/render/Window.h"
+
+namespace Vordane::App {
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+void OnStopSignal(int) { g_stopRequested.store(true); }
+
+constexpr double FrameCapSeconds = 1.0 / 60.0; // without vsync: no point drawing faster than a display
+constexpr int PausedPollMilliseconds = 100;
+
+} // namespace
+
+int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::Runtime& runtime,
+                Platform::Input& input, InputScript& script) {
+    Platform::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    settings.vsync = options.vsync;
+    settings.msaaSamples = options.msaa;
+    // Declared before the renderer so the GL context outlives it.
+    std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
+    if (!window) return 1;
+    Platform::RendererSettings rendering;
+    rendering.renderScale = options.renderScale;
+    std::unique_ptr<Platform::Renderer> renderer = Platform::Renderer::Create(rendering);
+    if (!renderer) return 1;
+    renderer->Install(runtime);
+    Platform::SdlEvents events(input, window.get());
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    const bool screenshot = !options.screenshotPath.empty();
+    bool paused = false;
+    int exitCode = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!runtime.QuitRequested()) {
+        input.NewFrame();
+        events.Poll();
+        script.ApplyDue(clock.NowSeconds(), input, runtime);
+        if (events.QuitRequested() || g_stopRequested.load()) {
+            runtime.RequestQuit();
+            break;
+        }
+        if (events.TakeResized()) window->UpdateScreenSize();
+        // A screenshot run must finish even if a window manager never gives it focus.
+        const bool shouldPause = !screenshot && (!events.HasFocus() || events.IsMinimized());
+        if (shouldPause != paused) {
+            paused = shouldPause;
+            runtime.SetPaused(paused);
+        }
+        if (paused) {
+            events.WaitForEvent(PausedPollMilliseconds);
+            next = std::chrono::steady_clock::now();
+            continue;
+        }
+
+        runtime.RunFrame();
+
+        if (screenshot && runtime.GetTime().TimeSinceStart() >= options.screenshotAfter) {
+            if (renderer->SaveScreenshot(options.screenshotPath)) {
+                Platform::Log::Info("screenshot saved to " + options.screenshotPath);
+            } else {
+                exitCode = 1;
+            }
+            runtime.RequestQuit();
+            break;
+        }
+        window->Swap();
+        if (!options.vsync && !screenshot) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(FrameCapSeconds));
+            const auto now = std::chrono::steady_clock::now();
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else
+                next = now; // running late: do not try to catch up
+        }
+    }
+    renderer->Uninstall();
+    return exitCode;
+}
+
+} // namespace Vordane::App

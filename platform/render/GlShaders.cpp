@@ -1,0 +1,253 @@
+#include "platform/render/GlShaders.h"
+
+namespace Platform::GlShaders {
+namespace {
+
+constexpr const char* Version = "#version 300 es\n";
+constexpr const char* Precision = "precision highp float;\nprecision highp int;\n";
+
+// Sky colour along a world direction, shared by the sky dome and the glass reflection.
+constexpr const char* SkyFunction = R"(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;      // towards the sun, unit
+uniform vec3 uSunColor;    // colour times intensity
+uniform float uSunDisc;    // sun size, radians; 0 hides its glow
+
+vec3 SkyColor(vec3 dir) {
+    float y = dir.y;
+    vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(clamp(y, 0.0, 1.0), 0.55))
+                      : mix(uSkyHorizon, uSkyGround, clamp(-y * 5.0, 0.0, 1.0));
+    if (uSunDisc > 0.0) {
+        // A soft glow, broad enough to stay smooth when worked out per dome vertex.
+        float s = max(dot(dir, uSunDir), 0.0);
+        c += uSunColor * (pow(s, 24.0) * 0.45 + pow(s, 4.0) * 0.1) * clamp(uSunDisc * 40.0, 0.0, 1.0);
+    }
+    return c;
+}
+)";
+
+// Every mesh program. Instances feed the model matrix rows, colour and emission.
+constexpr const char* MeshVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+layout(location = 7) in vec4 aInstanceColor;
+layout(location = 8) in vec4 aInstanceEmission;
+
+uniform mat4 uViewProjection;
+uniform vec4 uMainTexST;    // xy scale, zw offset
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+
+// Few varyings: a software rasteriser interpolates every one of them for every pixel.
+out vec4 vColor;            // material, instance and vertex colour
+out vec4 vLightFog;         // rgb: light to multiply by (1 unlit), a: distance along the view (fog)
+out vec4 vAdd;              // rgb: light to add (emission, highlight); a: "_Alpha"
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+out vec3 vWorldPos;
+out vec3 vNormal;
+#endif
+
+#ifdef LIT
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform float uSmoothness;
+#endif
+
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vColor = aColor * aInstanceColor;
+    vAdd = aInstanceEmission;
+    // View depth, not distance: it is linear across a triangle, so even a huge ground slab fogs right.
+    vLightFog = vec4(1.0, 1.0, 1.0, dot(world - uCameraPos, uCameraForward));
+#ifdef TEXTURED
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#endif
+#ifdef LIT
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    // Cofactor matrix: the normal matrix up to scale, without an inverse.
+    vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
+    n = normalize(dot(c0, cross(c1, c2)) < 0.0 ? -n : n);
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+    vWorldPos = world;
+    vNormal = n;
+#endif
+    // Faces are flat, so the light at a face's corners is the light across it: pixels are spared it.
+    float ndl = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vec3 light = ambient + uSunColor * ndl;
+    // A soft shoulder instead of a hard clip, so sunlit pale surfaces keep their shading.
+    vec3 over = max(light - 0.8, 0.0);
+    vLightFog.rgb = min(light, 0.8) + over / (1.0 + 5.0 * over);
+    if (uSmoothness > 0.0 && ndl > 0.0) {
+        vec3 h = normalize(uSunDir + normalize(uCameraPos - world));
+        vAdd.rgb += uSunColor * (pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness * 0.8);
+    }
+#endif
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* MeshFragmentSource = R"(
+in vec4 vColor;
+in vec4 vLightFog;
+in vec4 vAdd;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+in vec3 vWorldPos;
+in vec3 vNormal;
+uniform vec3 uCameraPos;
+#endif
+
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;     // start, 1 / (end - start), 1 when on
+uniform float uAdditive;     // 1: blended by adding, so fog fades it out instead of tinting it
+
+#ifdef LIGHTS
+// Unused slots have a zero colour. A fixed count unrolls; a software rasteriser runs every path anyway.
+uniform vec4 uLightPosRange[2];  // xyz position, w 1 / range^2
+uniform vec4 uLightColor[2];     // rgb colour times intensity
+uniform vec4 uLightSpot[2];      // xyz direction, w cos of the half angle (-2 for a point light)
+#endif
+#ifdef PROJECTORS
+uniform mat4 uProjectorMatrix[2];
+uniform vec4 uProjectorColor[2]; // rgb colour, a strength (0 for an unused slot)
+uniform vec4 uProjectorInfo[2];  // xyz direction the projector faces, w: 1 adds light, 0 tints
+
+// A soft oval filling the projector's frame, fading out towards its far plane; no branches.
+vec3 Projector(vec3 color, vec3 albedo, vec3 n, mat4 m, vec4 pc, vec4 info) {
+    vec4 q = m * vec4(vWorldPos, 1.0);
+    vec3 c = q.xyz / q.w;
+    float mask = clamp(1.0 - dot(c.xy, c.xy), 0.0, 1.0);
+    mask *= clamp(1.2 - 1.2 * c.z, 0.0, 1.0) * step(-1.0, c.z);
+    mask *= clamp(-2.0 * dot(n, info.xyz), 0.0, 1.0) * pc.a;
+    return info.w > 0.5 ? color + pc.rgb * (mask * (0.45 + 0.55 * albedo)) : color * mix(vec3(1.0), pc.rgb, mask);
+}
+#endif
+
+out vec4 fragColor;
+
+void main() {
+#ifdef TEXTURED
+    vec4 albedo = vColor * texture(uMainTex, vUv);
+#else
+    vec4 albedo = vColor;
+#endif
+    float alpha = albedo.a;
+    vec3 color = albedo.rgb * vLightFog.rgb;
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+#ifdef LIGHTS
+    vec3 lit = vec3(0.0);
+    for (int i = 0; i < 2; ++i) {
+        vec3 l = uLightPosRange[i].xyz - vWorldPos;
+        float d2 = dot(l, l);
+        float fall = clamp(1.0 - d2 * uLightPosRange[i].w, 0.0, 1.0);
+        l *= inversesqrt(d2 + 1e-6);
+        float spot = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * 12.0, 0.0, 1.0);
+        lit += uLightColor[i].rgb * (fall * fall * spot * (0.25 + 0.75 * max(dot(n, l), 0.0)));
+    }
+    color += albedo.rgb * lit;
+#endif
+#ifdef PROJECTORS
+    color = Projector(color, albedo.rgb, n, uProjectorMatrix[0], uProjectorColor[0], uProjectorInfo[0]);
+    color = Projector(color, albedo.rgb, n, uProjectorMatrix[1], uProjectorColor[1], uProjectorInfo[1]);
+#endif
+#ifdef GLASS
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 reflection = SkyColor(reflect(-v, n));
+    color = mix(color, reflection, 0.2 + 0.6 * fresnel);
+    alpha = clamp(alpha + (1.0 - alpha) * vAdd.a, 0.0, 1.0);
+    alpha = max(alpha, 0.6 * fresnel);
+#endif
+    color += vAdd.rgb;
+    float fog = clamp((vLightFog.a - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    if (uAdditive > 0.5) color *= 1.0 - fog;
+    else color = mix(color, uFogColor, fog);
+    fragColor = vec4(color, alpha);
+}
+)";
+
+// A unit sphere around the camera, coloured per vertex.
+constexpr const char* SkyVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform float uSkyRadius;
+out vec3 vColor;
+void main() {
+    vec3 dir = normalize(aPosition);
+    vColor = SkyColor(dir);
+    vec4 clip = uViewProjection * vec4(uCameraPos + dir * uSkyRadius, 1.0);
+    // Pinned just inside the far plane, so everything drawn before it stays in front.
+    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+}
+)";
+
+constexpr const char* SkyFragmentSource = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+constexpr const char* OverlayVertexSource = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* OverlayFragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+} // namespace
+
+std::string MeshVertex(const std::string& defines) {
+    return std::string(Version) + defines + Precision + MeshVertexSource;
+}
+std::string MeshFragment(const std::string& defines) {
+    return std::string(Version) + defines + Precision + SkyFunction + MeshFragmentSource;
+}
+std::string SkyVertex() { return std::string(Version) + Precision + SkyFunction + SkyVertexSource; }
+std::string SkyFragment() { return std::string(Version) + Precision + SkyFragmentSource; }
+std::string OverlayVertex() { return std::string(Version) + Precision + OverlayVertexSource; }
+std::string OverlayFragment() { return std::string(Version) + Precision + OverlayFragmentSource; }
+
+} // namespace Platform::GlShaders

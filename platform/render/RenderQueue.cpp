@@ -1,0 +1,227 @@
+#include "platform/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/StripRenderer.h"
+
+namespace Platform {
+namespace {
+
+// Distance bands (doubling from 16 m) split each batch, so that across materials nearer geometry is
+// drawn first and hides what is behind it before that is shaded. At most BandCount draws a batch.
+constexpr int BandCount = 6;
+int Band(float distance) {
+    int band = 0;
+    for (float edge = 16.0f; band < BandCount - 1 && distance >= edge; edge *= 2.0f) ++band;
+    return band;
+}
+
+template <class T>
+bool Visible(const T* c, const Runtime* runtime) {
+    return c && c->IsActiveAndEnabled() && (!runtime || &c->GetRuntime() == runtime);
+}
+
+} // namespace
+
+InstanceData RenderQueue::MakeInstance(const Matrix4x4& m, Color color, Color emission, float alpha) {
+    InstanceData d;
+    for (int c = 0; c < 4; ++c) {
+        d.row0[c] = m(0, c);
+        d.row1[c] = m(1, c);
+        d.row2[c] = m(2, c);
+    }
+    d.color[0] = color.r;
+    d.color[1] = color.g;
+    d.color[2] = color.b;
+    d.color[3] = color.a;
+    d.emission[0] = emission.r;
+    d.emission[1] = emission.g;
+    d.emission[2] = emission.b;
+    d.emission[3] = alpha;
+    return d;
+}
+
+void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> renderers,
+                        std::span<ParticleSystem* const> particles, std::span<StripRenderer* const> strips,
+                        const Runtime* runtime, std::span<const Reach> influences) {
+    pending_.clear();
+    opaque_.clear();
+    blended_.clear();
+    instances_.clear();
+    culled_ = 0;
+
+    for (const MeshRenderer* r : renderers) {
+        if (!Visible(r, runtime)) continue;
+        const Mesh* mesh = r->GetMesh().get();
+        if (!mesh || mesh->Indices().empty()) continue;
+        const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
+        const Bounds bounds = mesh->GetBounds().Transformed(model);
+        if (!view.frustum.Intersects(bounds)) {
+            ++culled_;
+            continue;
+        }
+        // From the box's centre, so a huge ground plane counts as far and goes after what stands on it.
+        const float distance = Vector3::Distance(bounds.center, view.position);
+        bool influenced = false;
+        for (const Reach& r : influences) influenced = influenced || r.Touches(bounds);
+        const int band = Band(distance);
+        const PropertySet& block = r->PropertyBlock().Properties();
+        const auto& materials = r->SharedMaterials();
+        const size_t subMeshes = mesh->SubMeshCount();
+        for (size_t s = 0; s < subMeshes; ++s) {
+            // Like other engines: fewer materials than submeshes leaves the rest undrawn.
+            if (s >= materials.size() && !(materials.empty() && s == 0)) break;
+            const Material* mat = materials.empty() ? nullptr : materials[s].get();
+            if (!mat) continue;
+            const PropertySet& mp = mat->Properties();
+            auto color = [&](int id, Color fallback) {
+                if (const Color* c = block.FindColor(id)) return *c;
+                if (const Color* c = mp.FindColor(id)) return *c;
+                return fallback;
+            };
+            auto number = [&](int id, float fallback) {
+                if (const float* f = block.FindFloat(id)) return *f;
+                if (const float* f = mp.FindFloat(id)) return *f;
+                return fallback;
+            };
+            const TextureSlot* tex = block.FindTexture(ShaderProperty::MainTex);
+            if (!tex) tex = mp.FindTexture(ShaderProperty::MainTex);
+            const Color emission = color(ShaderProperty::EmissionColor, Color(0, 0, 0, 0)) *
+                                   number(ShaderProperty::Intensity, 1.0f);
+            Pending p{mesh,
+                      uint32_t(s),
+                      mat,
+                      tex,
+                      MakeInstance(model, color(ShaderProperty::Color, Color::White()), emission,
+                                   number(ShaderProperty::Alpha, 0.0f)),
+                      distance,
+                      bounds,
+                      influenced,
+                      band};
+            if (mat->IsTransparent()) {
+                DrawItem item;
+                item.mesh = mesh;
+                item.subMesh = p.subMesh;
+                item.material = mat;
+                item.texture = tex ? tex->texture.get() : nullptr;
+                if (tex) {
+                    item.textureOffset = tex->offset;
+                    item.textureScale = tex->scale;
+                }
+                item.firstInstance = uint32_t(instances_.size());
+                item.instanceCount = 1;
+                // Centre distance sorts overlapping glass panes better than the nearest point.
+                item.distance = Vector3::Distance(bounds.center, view.position);
+                item.queue = mat->renderQueue;
+                item.bounds = bounds;
+                item.influenced = influenced;
+                instances_.push_back(p.instance);
+                blended_.push_back(item);
+            } else {
+                pending_.push_back(p);
+            }
+        }
+    }
+
+    // Group opaque draws by what a draw call can share; within a group, nearest first (early depth).
+    std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        const Texture* ta = a.texture ? a.texture->texture.get() : nullptr;
+        const Texture* tb = b.texture ? b.texture->texture.get() : nullptr;
+        if (ta != tb) return ta < tb;
+        if (a.influenced != b.influenced) return b.influenced;
+        return a.distance < b.distance;
+    });
+    for (size_t i = 0; i < pending_.size();) {
+        const Pending& first = pending_[i];
+        const Texture* tex = first.texture ? first.texture->texture.get() : nullptr;
+        DrawItem item;
+        item.mesh = first.mesh;
+        item.subMesh = first.subMesh;
+        item.material = first.material;
+        item.texture = tex;
+        if (first.texture) {
+            item.textureOffset = first.texture->offset;
+            item.textureScale = first.texture->scale;
+        }
+        item.firstInstance = uint32_t(instances_.size());
+        item.distance = first.distance;
+        item.queue = first.material->renderQueue;
+        item.bounds = first.bounds;
+        item.influenced = first.influenced;
+        size_t j = i;
+        for (; j < pending_.size(); ++j) {
+            const Pending& p = pending_[j];
+            const Texture* pt = p.texture ? p.texture->texture.get() : nullptr;
+            if (p.material != first.material || p.mesh != first.mesh || p.subMesh != first.subMesh || pt != tex ||
+                p.influenced != first.influenced || p.band != first.band)
+                break;
+            instances_.push_back(p.instance);
+            item.bounds.Encapsulate(p.bounds);
+        }
+        item.instanceCount = uint32_t(j - i);
+        opaque_.push_back(item);
+        i = j;
+    }
+    // Bands were sorted nearest first above; within the queue order keep that.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
+
+    const InstanceData identity = MakeInstance(Matrix4x4::Identity(), Color::White(), Color(0, 0, 0, 0), 0.0f);
+    for (const ParticleSystem* ps : particles) {
+        if (!Visible(ps, runtime) || ps->ParticleCount() == 0) continue;
+        const Bounds bounds = ps->WorldBounds();
+        if (!view.frustum.Intersects(bounds)) {
+            ++culled_;
+            continue;
+        }
+        DrawItem item;
+        item.particles = ps;
+        item.material = ps->material.get();
+        if (item.material) {
+            const TextureSlot* tex = item.material->Properties().FindTexture(ShaderProperty::MainTex);
+            item.texture = tex ? tex->texture.get() : nullptr;
+        }
+        item.firstInstance = uint32_t(instances_.size());
+        item.instanceCount = 1;
+        item.distance = Vector3::Distance(bounds.center, view.position);
+        item.queue = item.material ? std::max(item.material->renderQueue, Material::TransparentQueue)
+                                   : Material::TransparentQueue;
+        item.bounds = bounds;
+        for (const Reach& r : influences) item.influenced = item.influenced || r.Touches(bounds);
+        instances_.push_back(identity);
+        blended_.push_back(item);
+    }
+    for (const StripRenderer* sr : strips) {
+        if (!Visible(sr, runtime)) continue;
+        const Mesh& mesh = sr->GetMesh();
+        if (mesh.Indices().empty()) continue;
+        if (!view.frustum.Intersects(mesh.GetBounds())) {
+            ++culled_;
+            continue;
+        }
+        DrawItem item;
+        item.mesh = &mesh;
+        item.material = sr->material.get();
+        item.firstInstance = uint32_t(instances_.size());
+        item.instanceCount = 1;
+        item.distance = Vector3::Distance(mesh.GetBounds().center, view.position);
+        // Marks lie on the ground: before other blended things, whatever their distance.
+        item.queue = item.material ? item.material->renderQueue : Material::TransparentQueue - 500;
+        item.bounds = mesh.GetBounds();
+        for (const Reach& r : influences) item.influenced = item.influenced || r.Touches(item.bounds);
+        instances_.push_back(identity);
+        blended_.push_back(item);
+    }
+    std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+    });
+}
+
+} // namespace Platform

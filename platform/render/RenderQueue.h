@@ -1,0 +1,100 @@
+#pragma once
+// What one camera draws this frame, worked out without GL: renderers culled against the view,
+// opaque ones grouped into instanced batches (same mesh, submesh, material and texture, within one
+// band of distance) nearest first, and blended ones (glass, particles, skid marks) back to front. The renderer turns
+// each entry into one draw call.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace Platform {
+
+class MeshRenderer;
+class ParticleSystem;
+class StripRenderer;
+class Runtime;
+
+// Per-instance values the vertex shader reads: the model matrix's top three rows, the colour and the
+// emission (rgb, already times "_Intensity"; a = "_Alpha"). 80 bytes.
+struct InstanceData {
+    float row0[4];
+    float row1[4];
+    float row2[4];
+    float color[4];
+    float emission[4];
+};
+
+// What a point light (a sphere) or a projector (a box) reaches.
+struct Reach {
+    Bounds box;
+    float radius = -1.0f; // >= 0: a sphere of this radius around box.center
+    static Reach Sphere(Vector3 center, float radius) { return {Bounds(center, Vector3::One() * (2.0f * radius)), radius}; }
+    static Reach Box(const Bounds& box) { return {box, -1.0f}; }
+    bool Touches(const Bounds& b) const {
+        return radius >= 0.0f ? b.SqrDistance(box.center) < radius * radius : box.Intersects(b);
+    }
+};
+
+struct ViewInfo {
+    Matrix4x4 viewProjection;
+    Vector3 position;
+    Frustum frustum;
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;                     // null for particles
+    const ParticleSystem* particles = nullptr;      // set for a particle system
+    uint32_t subMesh = 0;
+    const Material* material = nullptr;             // null: the renderer's default for the kind
+    const Texture* texture = nullptr;               // the main texture after overrides
+    Vector2 textureOffset{0, 0}, textureScale{1, 1};
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+    float distance = 0.0f;                          // to the box centre (opaque: nearest instance's)
+    int queue = Material::OpaqueQueue;
+    Bounds bounds;                                  // around every instance
+    bool influenced = false;                        // touches a light or projector box
+};
+
+class RenderQueue {
+public:
+    // `runtime` limits the components to one runtime (null: all). `influences` are the boxes that
+    // point lights and projectors reach: opaque instances inside one batch apart from the rest, so
+    // the costly per-pixel lighting runs only where it shows.
+    void Build(const ViewInfo& view, std::span<MeshRenderer* const> renderers,
+               std::span<ParticleSystem* const> particles, std::span<StripRenderer* const> strips,
+               const Runtime* runtime, std::span<const Reach> influences = {});
+
+    const std::vector<DrawItem>& Opaque() const { return opaque_; }
+    const std::vector<DrawItem>& Blended() const { return blended_; }
+    const std::vector<InstanceData>& Instances() const { return instances_; }
+    int CulledCount() const { return culled_; }
+
+    static InstanceData MakeInstance(const Matrix4x4& model, Color color, Color emission, float alpha);
+
+private:
+    struct Pending {
+        const Mesh* mesh;
+        uint32_t subMesh;
+        const Material* material;
+        const TextureSlot* texture;
+        InstanceData instance;
+        float distance;
+        Bounds bounds;
+        bool influenced;
+        int band;
+    };
+    std::vector<Pending> pending_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> blended_;
+    std::vector<InstanceData> instances_;
+    int culled_ = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,77 @@
+#pragma once
+// The forward renderer: a runtime service that draws every enabled camera of the runtime (in depth
+// order) and then the 2D overlays submitted this frame, into the current GL ES 3 framebuffer of
+// Screen::Width() x Screen::Height(). Opaque meshes that share mesh, material and texture go out as
+// instanced draws (split by distance band, nearest first); blended ones are sorted back to front.
+// Point lights and projectors cost per pixel only on the batches they reach. Needs a current GL
+// context for its whole life, so headless runs never make one: game code reaches it with
+// GetService<Renderer>() and does without when that is null.
+#include <memory>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Png.h"
+
+namespace Platform {
+
+class DrawList2D;
+
+// The current GL context is Mesa's llvmpipe or another CPU rasteriser rather than a GPU.
+bool IsSoftwareRasterizer();
+
+struct RendererSettings {
+    // Fraction of the screen's resolution the 3D scene is drawn at, then scaled up (the 2D overlay
+    // always draws at full resolution, so the UI stays crisp). 0: automatic, 1 on a GPU and
+    // SoftwareRenderScale on a software rasteriser, whose cost grows with every pixel. 0.25..1.
+    float renderScale = 0.0f;
+    static constexpr float SoftwareRenderScale = 0.7f;
+};
+
+struct RenderStats {
+    int drawCalls = 0;      // every GL draw: meshes, sky, overlay commands
+    int batches = 0;        // mesh draws (each instanced)
+    int instances = 0;      // mesh instances drawn
+    int triangles = 0;
+    int culled = 0;         // renderers outside every camera's view
+    int cameras = 0;
+    int textureUploads = 0; // textures sent to the GPU this frame (new or changed)
+    int meshUploads = 0;
+};
+
+class Renderer {
+public:
+    // Compiles the shaders in the current context; null (with log lines) when it cannot.
+    static std::unique_ptr<Renderer> Create(const RendererSettings& settings = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Becomes the runtime's Renderer service and draws in its Render phase; Uninstall (or the
+    // destructor) undoes both.
+    void Install(Runtime& runtime);
+    void Uninstall();
+
+    // Draws one frame; the Render hook calls it.
+    void Render(const Runtime& runtime);
+    // The list must stay unchanged until this frame's Render has run; lists draw in the order given,
+    // after the 3D scene. Call between the frame's start and its Render phase (UI layout does).
+    void SubmitOverlay(const DrawList2D& list);
+
+    const RenderStats& Stats() const;
+    // The scale the 3D scene is drawn at (settings resolved).
+    float RenderScale() const;
+    // Mesa's llvmpipe or another CPU rasteriser rather than a GPU.
+    bool IsSoftware() const;
+    // The frame just drawn (before the buffers are swapped), top row first, alpha opaque.
+    bool ReadPixels(Image& out) const;
+    bool SaveScreenshot(const std::string& path) const;
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Runtime* runtime_ = nullptr;
+    HookId hook_ = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,87 @@
+// The game binary in a window with no display (SDL's offscreen driver; Mesa llvmpipe through EGL where
+// there is no GPU): the showcase's screenshot must show the sky, the ground and the HUD where they
+// belong, never a black frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/render/Png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::Color32;
+
+int RunWindowed(const std::string& arguments) {
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(VORDANE_BINARY) + " " + arguments + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Bluish(Color32 c) { return c.b > 150 && c.b > c.r + 15 && c.b >= c.g; }
+bool Greyish(Color32 c) {
+    const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+    return hi - lo < 45 && hi > 90 && hi < 250;
+}
+bool Green(Color32 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 50; }
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vordane-shot-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(Screenshot, ShowcaseShowsSkyGroundAndButton) {
+    const std::string png = (dir_ / "showcase.png").string();
+    ASSERT_EQ(RunWindowed("--scene Showcase --size 1280x720 --screenshot " + png + " --screenshot-after 1 --data-dir " +
+                  (dir_ / "data").string()),
+              0);
+    Platform::Image image;
+    ASSERT_TRUE(Platform::ReadPng(png, image));
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+
+    // Sky just under the HUD's top bar, across the width.
+    for (int x : {200, 640, 1080}) EXPECT_TRUE(Bluish(image.At(x, 80))) << "sky at x " << x;
+    // The plaza floor along the bottom, left of the button.
+    for (int x : {100, 400, 700}) EXPECT_TRUE(Greyish(image.At(x, 705))) << "ground at x " << x;
+    // The play button (260x84 at 40 px from the bottom-right corner), away from its icon.
+    EXPECT_TRUE(Green(image.At(1000, 720 - 60))) << "button";
+    EXPECT_TRUE(Green(image.At(1220, 720 - 110))) << "button";
+    // The top bar is darker than the sky under it.
+    const Color32 bar = image.At(640, 20), sky = image.At(640, 80);
+    EXPECT_LT(bar.r + bar.g + bar.b, sky.r + sky.g + sky.b - 150);
+
+    // Not a black or flat frame: bright on average and with many colours.
+    long sum = 0;
+    std::vector<bool> seen(1 << 15, false);
+    int distinct = 0;
+    for (const Color32& c : image.pixels) {
+        sum += c.r + c.g + c.b;
+        const int key = (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3);
+        if (!seen[size_t(key)]) {
+            seen[size_t(key)] = true;
+            ++distinct;
+        }
+    }
+    EXPECT_GT(sum / long(image.pixels.size()), 3 * 100);
+    EXPECT_GT(distinct, 500);
+}
+
+TEST_F(Screenshot, AScreenshotThatCannotBeWrittenFails) {
+    EXPECT_EQ(RunWindowed("--scene Showcase --size 320x240 --screenshot /nonexistent/dir/x.png --screenshot-after 0 "
+                  "--data-dir " + (dir_ / "data").string()),
+              1);
+}
+
+} // namespace

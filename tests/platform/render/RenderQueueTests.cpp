@@ -1,0 +1,161 @@
+// What a camera draws: culling, instanced batches, and the order of blended things.
+#include <gtest/gtest.h>
+
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/StripRenderer.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace Platform;
+
+class RenderQueueTest : public ::testing::Test {
+protected:
+    TestSupport::TestRuntime t;
+    Camera* camera = nullptr;
+    MeshPtr box = MeshBuilder::Box({1, 1, 1});
+    MeshPtr ball = MeshBuilder::Sphere(0.5f, 6, 4);
+    MaterialPtr red = Material::Create(ShaderKind::Lit, Color(1, 0, 0));
+    MaterialPtr blue = Material::Create(ShaderKind::Lit, Color(0, 0, 1));
+    MaterialPtr glass = Material::Create(ShaderKind::Glass, Color(1, 1, 1, 0.4f));
+    RenderQueue queue;
+
+    void SetUp() override {
+        Screen::SetSize(1280, 720);
+        t.Load([this](Scene& scene) {
+            GameObject& go = scene.CreateObject("Camera");
+            camera = &go.AddComponent<Camera>();
+        });
+    }
+    MeshRenderer& Add(const char* name, Vector3 at, MeshPtr mesh, MaterialPtr material) {
+        GameObject& go = t.runtime.CreateObject(name);
+        go.GetTransform().SetPosition(at);
+        return go.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    }
+    void Build() {
+        const Matrix4x4 vp = camera->ViewProjectionMatrix();
+        queue.Build({vp, camera->GetTransform().Position(), Frustum(vp)}, MeshRenderer::Enabled(),
+                    ParticleSystem::Enabled(), StripRenderer::Enabled(), &t.runtime);
+    }
+};
+
+TEST_F(RenderQueueTest, RenderersSharingMeshAndMaterialBecomeOneInstancedBatch) {
+    // All within one distance band (under 16 m), so each kind is exactly one batch.
+    for (int i = 0; i < 200; ++i) {
+        MeshRenderer& r = Add("Box", {float(i % 10) - 5, 0, 9 + 0.3f * float(i / 10)}, box, red);
+        MaterialPropertyBlock block; // per-renderer colours do not split the batch
+        block.SetColor(ShaderProperty::Color, Color(float(i) / 200.0f, 1, 1));
+        r.SetPropertyBlock(block);
+    }
+    for (int i = 0; i < 30; ++i) Add("BlueBox", {float(i % 10) - 5, 2, 12}, box, blue);
+    for (int i = 0; i < 30; ++i) Add("BlueBall", {float(i % 10) - 5, 4, 12}, ball, blue);
+    Build();
+    ASSERT_EQ(queue.Opaque().size(), 3u);
+    size_t total = 0;
+    for (const DrawItem& item : queue.Opaque()) total += item.instanceCount;
+    EXPECT_EQ(total, 260u);
+    const DrawItem* reds = nullptr;
+    for (const DrawItem& item : queue.Opaque())
+        if (item.material == red.get()) reds = &item;
+    ASSERT_NE(reds, nullptr);
+    EXPECT_EQ(reds->instanceCount, 200u);
+    // Block colours go into the instances; within a batch the nearest comes first.
+    float previous = 0.0f;
+    for (uint32_t i = reds->firstInstance; i < reds->firstInstance + reds->instanceCount; ++i) {
+        const InstanceData& d = queue.Instances()[i];
+        EXPECT_FLOAT_EQ(d.color[1], 1.0f);
+        // Sorted by the nearest point of each box, which is within half a diagonal of its centre.
+        const float distance = Vector3(d.row0[3], d.row1[3], d.row2[3]).Magnitude();
+        EXPECT_GE(distance, previous - 0.9f);
+        previous = distance;
+    }
+    EXPECT_TRUE(queue.Blended().empty());
+}
+
+TEST_F(RenderQueueTest, DistanceBandsAndInfluenceSplitBatchesNearestFirst) {
+    for (int i = 0; i < 6; ++i) Add("Row", {0, 0, 5.0f + 40.0f * float(i)}, box, red); // 5 m .. 205 m
+    Add("Near", {0, 0, 12}, box, red);
+    const Reach glow = Reach::Sphere({0, 0, 5}, 2.0f);
+    const Matrix4x4 vp = camera->ViewProjectionMatrix();
+    queue.Build({vp, Vector3::Zero(), Frustum(vp)}, MeshRenderer::Enabled(), {}, {}, &t.runtime, {&glow, 1});
+    // Bands below 16, 32, 64, 128, 256 m hold 1 (and the glowing one apart), 0, 1, 2, 2 boxes.
+    ASSERT_EQ(queue.Opaque().size(), 5u);
+    EXPECT_TRUE(queue.Opaque()[0].influenced != queue.Opaque()[1].influenced);
+    for (size_t i = 2; i < queue.Opaque().size(); ++i) {
+        EXPECT_FALSE(queue.Opaque()[i].influenced);
+        EXPECT_GE(queue.Opaque()[i].distance, queue.Opaque()[i - 1].distance);
+    }
+}
+
+TEST_F(RenderQueueTest, WhatIsOutOfViewDisabledOrElsewhereIsNotDrawn) {
+    Add("Ahead", {0, 0, 10}, box, red);
+    Add("Behind", {0, 0, -10}, box, red);
+    Add("FarLeft", {-500, 0, 10}, box, red);
+    Add("Beyond", {0, 0, 5000}, box, red);
+    Add("Off", {0, 1, 10}, box, red).SetEnabled(false);
+    Add("Hidden", {0, 2, 10}, box, red).GetGameObject().SetActive(false);
+    Add("NoMesh", {0, 3, 10}, nullptr, red);
+    Add("NoMaterial", {0, 4, 10}, box, nullptr);
+    TestSupport::TestRuntime other; // another runtime's renderers are not ours
+    other.Load([&](Scene& scene) { scene.CreateObject("Elsewhere").AddComponent<MeshRenderer>(box, red); });
+    Build();
+    ASSERT_EQ(queue.Opaque().size(), 1u);
+    EXPECT_EQ(queue.Opaque()[0].instanceCount, 1u);
+    EXPECT_EQ(queue.CulledCount(), 3);
+}
+
+TEST_F(RenderQueueTest, BlendedThingsAreSortedBackToFrontAfterGroundMarks) {
+    Add("Near", {0, 0, 5}, box, glass);
+    Add("Far", {0, 0, 30}, box, glass);
+    Add("Middle", {0, 0, 15}, box, glass);
+    GameObject& smoke = t.runtime.CreateObject("Smoke");
+    smoke.GetTransform().SetPosition({0, 0, 20});
+    auto& ps = smoke.AddComponent<ParticleSystem>();
+    ps.settings.shape = ParticleShape::Point;
+    ps.settings.startSpeed = {0, 0};
+    ps.Emit(5);
+    auto& skids = t.runtime.CreateObject("Skids").AddComponent<StripRenderer>();
+    const int first = skids.AddPoint({0, 0, 40}, Vector3::Up(), 0.3f);
+    skids.AddPoint({0, 0, 41}, Vector3::Up(), 0.3f, 1.0f, first);
+    t.Frame(); // bring the new objects alive
+    Build();
+    const auto& blended = queue.Blended();
+    ASSERT_EQ(blended.size(), 5u);
+    EXPECT_EQ(blended[0].mesh, &skids.GetMesh()); // ground marks first, however far
+    std::vector<float> distances;
+    for (size_t i = 1; i < blended.size(); ++i) distances.push_back(blended[i].distance);
+    EXPECT_TRUE(std::is_sorted(distances.rbegin(), distances.rend()));
+    EXPECT_EQ(blended[2].particles, &ps);
+    EXPECT_TRUE(queue.Opaque().empty());
+}
+
+TEST_F(RenderQueueTest, SubmeshesDrawWithTheirOwnSlotAndBlocksFeedInstanceValues) {
+    auto mesh = std::make_shared<Mesh>("Two parts");
+    const MeshPtr b = MeshBuilder::Box({1, 1, 1});
+    mesh->Vertices() = b->Vertices();
+    mesh->Indices() = b->Indices();
+    mesh->SetSubMeshes({{0, 18}, {18, 18}});
+    mesh->Apply();
+    MeshRenderer& r = Add("Parts", {0, 0, 8}, mesh, red);
+    r.SetSharedMaterials({red, glass});
+    auto lamp = Material::Create(ShaderKind::Lit, Color(0.3f, 0, 0));
+    lamp->SetColor(ShaderProperty::EmissionColor, Color(8, 0.5f, 0.5f));
+    lamp->SetFloat(ShaderProperty::Intensity, 0.1f);
+    Add("Lamp", {1, 0, 8}, box, lamp);
+    Build();
+    ASSERT_EQ(queue.Opaque().size(), 2u);
+    ASSERT_EQ(queue.Blended().size(), 1u);
+    EXPECT_EQ(queue.Blended()[0].subMesh, 1u);
+    for (const DrawItem& item : queue.Opaque()) {
+        if (item.material != lamp.get()) continue;
+        const InstanceData& d = queue.Instances()[item.firstInstance];
+        EXPECT_NEAR(d.emission[0], 0.8f, 1e-5f); // "_EmissionColor" x "_Intensity"
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The renderer on a real GL ES 3 context (SDL's offscreen driver, Mesa llvmpipe where there is no
+// GPU). Skipped where no such context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace Platform;
+
+class RendererGl : public ::testing::Test {
+protected:
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    TestSupport::TestRuntime t;
+
+    void SetUp() override {
+        // Never a visible window on a developer's desktop.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowSettings settings;
+        settings.width = 320;
+        settings.height = 240;
+        window = Window::Open(settings);
+        if (!window) GTEST_SKIP() << "no GL ES 3 context here";
+        renderer = Renderer::Create();
+        ASSERT_NE(renderer, nullptr);
+        renderer->Install(t.runtime);
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+    }
+    Camera& AddCamera(Scene& scene) {
+        GameObject& go = scene.CreateObject("Camera");
+        go.SetTag("MainCamera");
+        return go.AddComponent<Camera>();
+    }
+    Color32 Pixel(int x, int yFromTop) {
+        Image image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return image.At(x, yFromTop);
+    }
+};
+
+TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
+    DrawList2D overlay;
+    t.Load([&](Scene& scene) {
+        AddCamera(scene);
+        GameObject& box = scene.CreateObject("Box");
+        box.GetTransform().SetPosition({0, 0, 5});
+        box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
+    });
+    EXPECT_EQ(Screen::Width(), 320);
+    overlay.AddRect({0, 0}, {40, 30}, Color32(0, 255, 0)); // bottom-left corner
+    overlay.SetClip({300, 0, 20, 20});
+    overlay.AddRect({280, 0}, {320, 40}, Color32(0, 0, 255)); // only its clipped part shows
+    renderer->SubmitOverlay(overlay);
+    t.Frame();
+    EXPECT_TRUE(Pixel(160, 120) == Color32(255, 0, 0));
+    const Color32 sky = Pixel(160, 5);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_TRUE(Pixel(10, 235) == Color32(0, 255, 0));
+    EXPECT_TRUE(Pixel(310, 235) == Color32(0, 0, 255));
+    EXPECT_FALSE(Pixel(290, 235) == Color32(0, 0, 255));
+    // Overlays are per frame: without a new submission the corner shows the scene again.
+    t.Frame();
+    EXPECT_FALSE(Pixel(10, 235) == Color32(0, 255, 0));
+}
+
+TEST_F(RendererGl, ATextureIsUploadedOnlyWhenItChanges) {
+    auto texture = std::make_shared<Texture>(128, 128, Color32(255, 255, 255));
+    t.Load([&](Scene& scene) {
+        AddCamera(scene);
+        auto material = Material::Create(ShaderKind::Unlit, Color::White());
+        material->SetMainTexture(texture);
+        GameObject& quad = scene.CreateObject("Quad");
+        quad.GetTransform().SetPosition({0, 0, 2});
+        quad.GetTransform().SetEulerAngles({-90, 0, 0});
+        quad.AddComponent<MeshRenderer>(MeshBuilder::Plane(4, 4), material);
+    });
+    EXPECT_EQ(renderer->Stats().textureUploads, 1);
+    t.Frame();
+    EXPECT_EQ(renderer->Stats().textureUploads, 0);
+    texture->Fill(Color32(0, 0, 255));
+    texture->Apply();
+    t.Frame();
+    EXPECT_EQ(renderer->Stats().textureUploads, 1);
+    EXPECT_TRUE(Pixel(160, 120) == Color32(0, 0, 255));
+}
+
+TEST_F(RendererGl, ThousandsOfBoxesGoOutInAFewInstancedDraws) {
+    t.Load([&](Scene& scene) {
+        Camera& camera = AddCamera(scene);
+        camera.GetTransform().SetPosition({0, 30, -40});
+        camera.GetTransform().LookAt({0, 0, 30});
+        auto box = MeshBuilder::Box({1, 1, 1});
+        const MaterialPtr materials[] = {Material::Create(ShaderKind::Lit, Color(0.8f, 0.7f, 0.6f)),
+                                         Material::Create(ShaderKind::Lit, Color(0.5f, 0.6f, 0.9f))};
+        for (int i = 0; i < 3000; ++i) {
+            GameObject& go = scene.CreateObject("Block");
+            go.GetTransform().SetPosition({float(i % 60) * 2 - 60, 0.5f, float(i / 60) * 2});
+            go.AddComponent<MeshRenderer>(box, materials[i % 2]);
+        }
+    });
+    const RenderStats& stats = renderer->Stats();
+    // Two materials, split at most into six distance bands each; the sky and the scaled-scene copy.
+    EXPECT_LE(stats.batches, 2 * 6);
+    EXPECT_EQ(stats.instances + stats.culled, 3000);
+    EXPECT_LE(stats.drawCalls, stats.batches + 2);
+}
+
+} // namespace

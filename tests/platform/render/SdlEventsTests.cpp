@@ -1,0 +1,183 @@
+// SDL events into input: keys by name, mouse as touch 0, fingers, focus, the game controller.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/core/Screen.h"
+#include "platform/render/SdlEvents.h"
+
+namespace {
+
+using namespace Platform;
+
+class SdlEventsTest : public ::testing::Test {
+protected:
+    Input input;
+    SdlEvents events{input, nullptr};
+
+    void SetUp() override { Screen::SetSize(800, 600); }
+    void TearDown() override { Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight); }
+
+    void Key(SDL_Keycode key, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        events.Handle(e);
+    }
+    void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+            e.button.which = which;
+        }
+        events.Handle(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        events.Handle(e);
+    }
+    void Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        events.Handle(e);
+    }
+    void Pad(Uint32 type, Uint8 which, int value) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_CONTROLLERAXISMOTION) {
+            e.caxis.axis = which;
+            e.caxis.value = Sint16(value);
+        } else {
+            e.cbutton.button = which;
+        }
+        events.Handle(e);
+    }
+};
+
+TEST_F(SdlEventsTest, KeysArriveByTheirSdlNamesAndRepeatsAreDropped) {
+    Key(SDLK_UP, true);
+    Key(SDLK_SPACE, true);
+    Key(SDLK_c, true);
+    Key(SDLK_LSHIFT, true);
+    Key(SDLK_F13, true); // not a key the game knows
+    EXPECT_TRUE(input.GetKeyDown(Platform::Key::Up));
+    EXPECT_TRUE(input.GetKey(Platform::Key::Space));
+    EXPECT_TRUE(input.GetKey(Platform::Key::C));
+    EXPECT_TRUE(input.GetKey(Platform::Key::LeftShift));
+    input.NewFrame();
+    Key(SDLK_UP, true, true);
+    EXPECT_FALSE(input.GetKeyDown(Platform::Key::Up));
+    Key(SDLK_UP, false);
+    EXPECT_TRUE(input.GetKeyUp(Platform::Key::Up));
+}
+
+TEST_F(SdlEventsTest, TheLeftMouseButtonIsTouchZeroInPixelsFromTheBottom) {
+    Mouse(SDL_MOUSEMOTION, 100, 50);
+    EXPECT_TRUE(input.MousePosition() == Vector2(100.5f, 549.5f));
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    input.NewFrame();
+    Mouse(SDL_MOUSEMOTION, 120, 50);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_NEAR(input.GetTouch(0).deltaPosition.x, 20.0f, 1e-4f);
+    Mouse(SDL_MOUSEBUTTONUP, 120, 50);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    input.NewFrame();
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(input.GetMouseButton(1));
+    EXPECT_EQ(input.TouchCount(), 0); // only the left button touches
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); // an echo of a finger
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(SdlEventsTest, FingersBecomeTouchesWithTheLowestFreeIds) {
+    Finger(SDL_FINGERDOWN, 900, 0.25f, 0.5f);
+    Finger(SDL_FINGERDOWN, 901, 0.75f, 0.0f);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+    EXPECT_TRUE(input.GetTouch(0).position == Vector2(200, 300));
+    EXPECT_TRUE(input.GetTouch(1).position == Vector2(600, 600));
+    Finger(SDL_FINGERUP, 900, 0.25f, 0.5f);
+    input.NewFrame();
+    Finger(SDL_FINGERDOWN, 902, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 555, 0.1f, 0.1f); // never went down: ignored
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 0); // 0 was free again
+}
+
+TEST_F(SdlEventsTest, LosingFocusReleasesEverythingAndWindowStateIsTracked) {
+    Key(SDLK_LEFT, true);
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    input.GetGamepad().Connect("pad");
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, 0);
+    input.NewFrame();
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(events.HasFocus());
+    EXPECT_TRUE(input.GetKeyUp(Platform::Key::Left));
+    EXPECT_FALSE(input.GetKey(Platform::Key::Left));
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetGamepad().GetButtonUp(GamepadButton::A));
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(events.HasFocus());
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(events.IsMinimized());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(events.IsMinimized());
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_TRUE(events.TakeResized());
+    EXPECT_FALSE(events.TakeResized());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    events.Handle(quit);
+    EXPECT_TRUE(events.QuitRequested());
+}
+
+TEST_F(SdlEventsTest, TheControllerDrivesButtonsAndHoldsTheNamedAxesWhileOffCentre) {
+    input.GetGamepad().Connect("pad");
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32767 / 2);
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, -32767); // pushed up
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START, 0);
+    events.ApplyGamepadAxes();
+    const Gamepad& pad = input.GetGamepad();
+    EXPECT_NEAR(pad.GetAxis("leftx"), (0.5f - Gamepad::DeadZone) / (1.0f - Gamepad::DeadZone), 1e-3f);
+    EXPECT_NEAR(pad.GetAxis(GamepadAxis::LeftY), 1.0f, 1e-4f);
+    EXPECT_TRUE(pad.GetButtonDown("start"));
+    EXPECT_NEAR(input.GetAxis("Horizontal"), pad.GetAxis("leftx"), 1e-6f);
+    EXPECT_NEAR(input.GetAxis("Vertical"), 1.0f, 1e-6f);
+    // Triggers win over the stick for throttle.
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    events.ApplyGamepadAxes();
+    EXPECT_NEAR(input.GetAxis("Vertical"), -1.0f, 1e-6f);
+    // Back to centre: the keyboard has the axes again.
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 1000); // inside the dead zone
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    events.ApplyGamepadAxes();
+    Key(SDLK_RIGHT, true);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 0.0f);
+    input.NewFrame();
+    EXPECT_FALSE(pad.GetButtonDown(GamepadButton::Start));
+    EXPECT_TRUE(pad.GetButton(GamepadButton::Start));
+    EXPECT_EQ(GamepadButtonFromName("LeftShoulder"), GamepadButton::LeftShoulder);
+    EXPECT_FALSE(GamepadAxisFromName("wheel").has_value());
+}
+
+} // namespace
