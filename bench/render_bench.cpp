@@ -21,6 +21,7 @@
 // The benchmark links only the platform, so the showcase scene's sources are compiled in here.
 #include "Project/Content/Showcase/ShowcaseCar.cpp"
 #include "Project/Content/Showcase/ShowcaseComponents.cpp"
+#include "Project/Content/Showcase/ShowcaseHud.cpp"
 #include "Project/Content/Showcase/ShowcaseScene.cpp"
 
 namespace {

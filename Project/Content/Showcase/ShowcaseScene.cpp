@@ -4,6 +4,7 @@
 
 #include "ShowcaseCar.h"
 #include "ShowcaseComponents.h"
+#include "ShowcaseHud.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
@@ -132,13 +133,14 @@ void BuildTurntable(Scene& scene, Transform*& top) {
     top = &anchor.GetTransform();
 }
 
-void BuildConfetti(Scene& scene) {
+GameObject& BuildConfetti(Scene& scene) {
+    GameObject& group = scene.CreateObject("Confetti");
     auto flake = Material::Create(ShaderKind::Unlit, Color::White());
     flake->SetBlend(BlendMode::Alpha);
     flake->SetMainTexture(TextureFactory::RoundedRect(16, 3));
     flake->cullBackFaces = false;
     for (float side : {-1.0f, 1.0f}) {
-        GameObject& go = scene.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight");
+        GameObject& go = scene.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight", group);
         go.GetTransform().SetLocalPosition({side * 4.6f, 0.3f, 0.8f});
         go.GetTransform().SetLocalEulerAngles({-70.0f, side * -20.0f, 0.0f});
         auto& ps = go.AddComponent<ParticleSystem>();
@@ -160,6 +162,7 @@ void BuildConfetti(Scene& scene) {
         s.colorOverLifetime = Gradient({{0.0f, Color(1, 1, 1, 1)}, {0.8f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
         s.seed = side < 0 ? 3 : 5;
     }
+    return group;
 }
 
 } // namespace
@@ -192,9 +195,10 @@ void BuildShowcaseScene(Scene& scene) {
     GameObject& car = Showcase::BuildShowcaseCar(scene);
     car.GetTransform().SetParent(top, false);
     car.GetTransform().SetLocalEulerAngles({0.0f, 10.0f, 0.0f});
-    BuildConfetti(scene);
+    GameObject& confetti = BuildConfetti(scene);
 
-    scene.CreateObject("Hud").AddComponent<Showcase::ShowcaseHud>();
+    if (auto* turntable = top->GetGameObject().GetComponentInParent<Showcase::Turntable>())
+        Showcase::BuildShowcaseHud(scene, *turntable, confetti);
 }
 
 } // namespace Vordane
