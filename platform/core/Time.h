@@ -32,6 +32,13 @@ public:
         if (dt > 0.0f) maximumDeltaTime_ = dt;
     }
 
+    // How far the scaled time has run past the last fixed step, as a fraction of a step (0..1): where
+    // interpolated bodies are shown between their last two poses.
+    float FixedStepFraction() const {
+        const double f = fixedAccumulator_ / double(fixedDeltaTime_);
+        return f < 0.0 ? 0.0f : (f > 1.0 ? 1.0f : float(f));
+    }
+
     uint64_t FrameCount() const { return frameCount_; }
     bool InFixedStep() const { return inFixedStep_; }
 

@@ -48,12 +48,7 @@ void Collider::SetBounciness(float bounciness) {
 RigidBody* Collider::AttachedRigidBody() const {
     if (record_ && !record_->resolveDirty) return record_->body ? record_->body->component : nullptr;
     // Not placed yet (just enabled, or no physics system): the body it will belong to.
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-        const GameObject& go = t->GetGameObject();
-        for (size_t i = 0; i < go.ComponentCount(); ++i)
-            if (auto* body = dynamic_cast<RigidBody*>(&go.ComponentAt(i)); body && body->IsActiveAndEnabled()) return body;
-    }
-    return nullptr;
+    return PhysicsDetail::NearestEnabledBody(GetTransform());
 }
 
 void Collider::ShapeChanged() {

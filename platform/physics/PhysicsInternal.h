@@ -284,4 +284,8 @@ inline void ShapePose(const ColliderRecord& record, Vector3& position, Quaternio
 // `create`, when the scene has no world yet or is going away).
 WorldImpl* WorldOf(const Component& component, bool create);
 
+// The nearest enabled rigid body up the parent chain, from the scene tree alone: what a collider or
+// wheel will belong to before the world has placed it.
+RigidBody* NearestEnabledBody(const Transform& from);
+
 } // namespace Platform::PhysicsDetail

@@ -28,7 +28,6 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : runtime_(&runtime) {
         for (Component* c : strays)
             if (c->IsActiveAndEnabled()) c->OnEnable(); // registers it again; nothing else runs
     });
-    hooks_.push_back(runtime.AddHook(FramePhase::Input, [this] { OnFrameStart(); }));
     hooks_.push_back(runtime.AddHook(FramePhase::FixedStep, [this] { OnFixedStep(); }));
     hooks_.push_back(runtime.AddHook(FramePhase::Tweens, [this] { OnShow(); }));
     WorldFor(runtime.PersistentScene());
@@ -87,24 +86,26 @@ void PhysicsSystem::AdoptLiveComponents() {
     });
 }
 
-void PhysicsSystem::OnFrameStart() { accumulator_ += double(runtime_->GetTime().DeltaTime()); }
-
 void PhysicsSystem::OnFixedStep() {
     const float dt = runtime_->GetTime().FixedDeltaTime();
-    accumulator_ -= double(dt);
     for (size_t i = 0; i < worlds_.size(); ++i) worlds_[i].second->Step(dt);
 }
 
 void PhysicsSystem::OnShow() {
-    const double fixed = double(runtime_->GetTime().FixedDeltaTime());
-    // The runtime drops what is left over after its step cap; so do we.
-    if (accumulator_ >= fixed) accumulator_ = std::fmod(accumulator_, fixed);
-    if (accumulator_ < 0.0) accumulator_ = 0.0;
-    alpha_ = float(accumulator_ / fixed);
+    alpha_ = runtime_->GetTime().FixedStepFraction();
     for (auto& entry : worlds_) entry.second->ShowInterpolated(alpha_);
 }
 
 namespace PhysicsDetail {
+
+RigidBody* NearestEnabledBody(const Transform& from) {
+    for (const Transform* t = &from; t; t = t->Parent()) {
+        const GameObject& go = t->GetGameObject();
+        for (size_t i = 0; i < go.ComponentCount(); ++i)
+            if (auto* body = dynamic_cast<RigidBody*>(&go.ComponentAt(i)); body && body->IsActiveAndEnabled()) return body;
+    }
+    return nullptr;
+}
 
 WorldImpl* WorldOf(const Component& component, bool create) {
     PhysicsSystem* system = component.GetRuntime().GetService<PhysicsSystem>();

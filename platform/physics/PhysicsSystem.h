@@ -50,7 +50,6 @@ public:
 
 private:
     void AdoptLiveComponents();
-    void OnFrameStart();
     void OnFixedStep();
     void OnShow();
 
@@ -61,7 +60,6 @@ private:
     std::vector<HookId> hooks_;
     Connection loading_;
     Connection unloading_;
-    double accumulator_ = 0.0; // mirrors the runtime's fixed-step accumulator
     float alpha_ = 0.0f;
 };
 

@@ -67,12 +67,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 RigidBody* WheelCollider::AttachedRigidBody() const {
     if (record_ && !record_->resolveDirty) return record_->body ? record_->body->component : nullptr;
     // Not placed yet (a Start before the first step): the body it will push.
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-        const GameObject& go = t->GetGameObject();
-        for (size_t i = 0; i < go.ComponentCount(); ++i)
-            if (auto* body = dynamic_cast<RigidBody*>(&go.ComponentAt(i)); body && body->IsActiveAndEnabled()) return body;
-    }
-    return nullptr;
+    return PhysicsDetail::NearestEnabledBody(GetTransform());
 }
 
 void WheelCollider::WakeBody() {
