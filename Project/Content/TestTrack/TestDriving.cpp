@@ -1,12 +1,9 @@
 #include "Content/TestTrack/TestDriving.h"
 
-#include <cmath>
-
 #include "Scripts/Services.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/math/MathUtil.h"
 
 namespace Vordane::TestTrack {
 
@@ -31,18 +28,5 @@ void KeyboardDriver::Update() {
     car->Move(throttle, steer, hand);
 }
 
-void FollowCamera::LateUpdate() {
-    GameObject* go = target.Get();
-    if (!go) return;
-    const Transform& t = go->GetTransform();
-    Vector3 back = t.Forward();
-    back.y = 0.0f;
-    back = back.SqrMagnitude() > 1e-6f ? back.Normalized() : Vector3::Forward();
-    const Vector3 wanted = t.Position() - back * distance + Vector3::Up() * height;
-    Transform& self = GetTransform();
-    const float k = Math::Clamp01(damping * GetTime().DeltaTime());
-    self.SetPosition(Vector3::Lerp(self.Position(), wanted, k));
-    self.LookAt(t.Position() + Vector3::Up() * 1.0f);
-}
 
 } // namespace Vordane::TestTrack

@@ -5,6 +5,7 @@
 #include "Content/Cars/CarModel.h"
 #include "Content/Cars/Hatchback.h"
 #include "Content/TestTrack/TestDriving.h"
+#include "Vehicle/SmoothFollow.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Scene.h"
 #include "platform/math/MathUtil.h"
@@ -97,7 +98,10 @@ void BuildTestTrackScene(Scene& scene) {
     camera.GetTransform().SetPosition({0, 3.5f, -8});
     camera.AddComponent<Camera>();
     camera.AddComponent<AudioListener>();
-    camera.AddComponent<TestTrack::FollowCamera>().target = &car;
+    auto& follow = camera.AddComponent<SmoothFollow>();
+    follow._distance = 6.5f;
+    follow._height = 2.2f;
+    follow._offset = {0.0f, 0.8f, 0.0f};
 }
 
 } // namespace Vordane
