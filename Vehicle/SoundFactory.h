@@ -1,0 +1,40 @@
+#pragma once
+// The pool of audio sources that plays one-shot clips (checkpoints, level ends) through one of two
+// mixer groups. One instance lives from the first scene that has it to the end of the game.
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace Platform {
+class AudioMixerGroup;
+class AudioSource;
+} // namespace Platform
+
+class SoundFactory : public Platform::Component {
+public:
+    static inline Platform::Ref<SoundFactory> Instance;
+
+    Platform::AudioMixerGroup* _defaultMixer = nullptr;
+    Platform::AudioMixerGroup* _finishMixer = nullptr;
+
+    // Plays the clip once on an idle source (a new one when all are busy) and takes the source back
+    // after the clip's length in real time.
+    void PlayAudio(const Platform::AudioClipPtr& clip, bool isFinish);
+    void ActivateSource(Platform::AudioSource& source);
+    void DeactivateSource(Platform::AudioSource& source);
+    void DeactivateSourceAfterSeconds(float seconds, Platform::AudioSource& source);
+
+    size_t ActiveCount() const { return _activeAudioSources.size(); }
+    size_t AvailableCount() const { return _availableAudioSources.size(); }
+    size_t PoolSize() const { return ActiveCount() + AvailableCount(); }
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Routine ReturnAfter(float seconds, Platform::Ref<Platform::AudioSource> source);
+
+    std::vector<Platform::Ref<Platform::AudioSource>> _activeAudioSources;
+    std::vector<Platform::Ref<Platform::AudioSource>> _availableAudioSources;
+};
