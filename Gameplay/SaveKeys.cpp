@@ -1,4 +1,4 @@
-#include "Project/Scripts/Settings/SaveKeys.h"
+#include "Gameplay/SaveKeys.h"
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"

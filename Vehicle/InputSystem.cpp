@@ -1,0 +1,69 @@
+#include "Vehicle/InputSystem.h"
+
+#include "Gameplay/SaveKeys.h"
+#include "Vehicle/CameraManager.h"
+#include "Vehicle/VehicleController2017.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/prefs/PrefsStore.h"
+
+using namespace Platform;
+
+namespace {
+
+PrefsStore* Store(const Runtime& runtime) { return runtime.GetService<PrefsStore>(); }
+
+const Input* InputOf(const Runtime& runtime) { return runtime.GetService<Input>(); }
+
+} // namespace
+
+void InputSystem::Start() {
+    if (autoSwitch) controllType = InputType::Mobile;
+    camManager = GetComponent<CameraManager>();
+    const PrefsStore* prefs = Store(GetRuntime());
+    const int layout = prefs ? prefs->GetInt(Vordane::ControlTypeKey) : 0;
+    if (GameObject* arrows = arrowKeys.Get()) arrows->SetActive(layout == int(CustomMobileInputType::MobileArrows));
+    StartRoutine(FindCar());
+}
+
+Routine InputSystem::FindCar() {
+    co_await EndOfFrame(); // the car spawned at scene creation exists by now
+    controller = GetRuntime().FindFirst<VehicleController2017>();
+    if (VehicleController2017* car = controller.Get()) _controllerRB = car->GetComponent<RigidBody>();
+}
+
+void InputSystem::HandBrake() {
+    const RigidBody* body = _controllerRB.Get();
+    motorInput = body && body->IsSleeping() ? -1.0f : 0.0f;
+}
+
+void InputSystem::SteerRelease() {
+    if (controllType == InputType::Mobile) steerInput = 0.0f;
+}
+
+void InputSystem::Update() {
+    VehicleController2017* car = controller.Get();
+    const Input* input = InputOf(GetRuntime());
+    if (!car || !input) return;
+    if (controllType == InputType::Keyboard) {
+        // The keyboard has no reverse: down only lifts off.
+        motorInput = input->GetAxis("Vertical") > 0.0f ? 1.0f : 0.0f;
+        steerInput = input->GetAxis("Horizontal");
+    } else {
+        steerInput = input->GetVirtualAxis("Horizontal");
+    }
+    handBrake = input->GetKey(Key::Space);
+    if (input->GetKeyDown(Key::C)) {
+        if (CameraManager* cameras = camManager.Get())
+            cameras->NextCam();
+        else
+            Log::Error("InputSystem on \"" + Name() + "\" has no CameraManager beside it");
+    }
+    car->Move(motorInput, steerInput, handBrake);
+}
+
+void CustomInputSystem::OnCreate() {
+    if (PrefsStore* prefs = Store(GetRuntime())) prefs->SetInt(Vordane::ControlTypeKey, int(_controllType));
+}
