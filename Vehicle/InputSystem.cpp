@@ -54,8 +54,11 @@ void InputSystem::Update() {
     } else {
         steerInput = input->GetVirtualAxis("Horizontal");
     }
-    handBrake = input->GetKey(Key::Space);
-    if (input->GetKeyDown(Key::C)) {
+    // A pad works with no set-up: its stick and triggers hold the named axes, A is the hand brake and
+    // Y cycles the cameras.
+    const Gamepad& pad = input->GetGamepad();
+    handBrake = input->GetKey(Key::Space) || pad.GetButton(GamepadButton::A);
+    if (input->GetKeyDown(Key::C) || pad.GetButtonDown(GamepadButton::Y)) {
         if (CameraManager* cameras = camManager.Get())
             cameras->NextCam();
         else
