@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
+#include "platform/render/ViewMatrix.h"
 
 namespace Platform {
 
@@ -46,14 +47,7 @@ float Camera::Aspect() const {
 }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
-    const Transform& t = GetTransform();
-    const Quaternion inv = t.Rotation().Inverse();
-    Matrix4x4 view = Matrix4x4::Rotate(inv);
-    const Vector3 p = inv * t.Position();
-    view.m[12] = -p.x;
-    view.m[13] = -p.y;
-    view.m[14] = -p.z;
-    return view;
+    return WorldToViewMatrix(GetTransform());
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/ViewMatrix.h"
 
 namespace Platform {
 
 Matrix4x4 Projector::WorldToProjectorClip() const {
-    const Transform& t = GetTransform();
-    const Quaternion inv = t.Rotation().Inverse();
-    Matrix4x4 view = Matrix4x4::Rotate(inv);
-    const Vector3 p = inv * t.Position();
-    view.m[12] = -p.x;
-    view.m[13] = -p.y;
-    view.m[14] = -p.z;
+    const Matrix4x4 view = WorldToViewMatrix(GetTransform());
     const float n = std::max(nearClipPlane, 0.001f);
     const float f = std::max(farClipPlane, n + 0.001f);
     const float aspect = aspectRatio > 0.0f ? aspectRatio : 1.0f;
