@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "Scripts/Game/DeathZoneCollision.h"
 #include "Vehicle/VehicleAudio2017.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioClips.h"
@@ -232,6 +233,7 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     crash.playOnCreate = false;
     crash.spatialBlend = 0.6f;
     audio.crashSound = &crash;
+    root.AddComponent<DeathZoneCollision>();
     return root;
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// One car of the roster as designers describe it.
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Scene.h"
+#include "platform/render/Texture.h"
+
+namespace Vordane {
+
+struct CarData {
+    Platform::Template CarModel;              // builds the car model (root: controller, rigid body, ...)
+    int32_t Cost = 0;                         // dollars, or coins for a vip purchase button
+    int32_t Index = 0;                        // no operation reads it
+    std::shared_ptr<Platform::Texture> Picture; // no operation reads it
+    std::shared_ptr<Platform::Texture> Stats; // the car's statistics, shown while it is on display
+};
+
+} // namespace Vordane

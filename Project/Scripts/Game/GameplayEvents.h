@@ -1,0 +1,22 @@
+#pragma once
+// Things that happen to the car in the city, for parts that hold no reference to each other: the
+// death-zone event (static) and collected money (on the scene's instance).
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace Vordane {
+
+class GameplayEvents : public Platform::Component {
+public:
+    static inline Platform::Ref<GameplayEvents> Instance;
+
+    static inline Platform::Event<> OnDeathZoneEnter;
+    static void SendDeathZoneEnter() { OnDeathZoneEnter.Raise(); }
+
+    Platform::Event<int> DollarsCollected;
+    void SendDollarsCollected(int amount) { DollarsCollected.Raise(amount); }
+
+    void OnCreate() override { Instance = this; }
+};
+
+} // namespace Vordane
