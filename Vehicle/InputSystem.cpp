@@ -54,10 +54,12 @@ void InputSystem::Update() {
     } else {
         steerInput = input->GetVirtualAxis("Horizontal");
     }
-    // A pad works with no set-up: its stick and triggers hold the named axes, A is the hand brake and
-    // Y cycles the cameras.
+    // A pad works with no set-up: its stick and triggers hold the named axes, A or the left trigger
+    // is the hand brake (the layout has no reverse, so it is the pad's brake) and Y cycles the
+    // cameras. The on-screen hand-brake button holds the virtual button of that name.
     const Gamepad& pad = input->GetGamepad();
-    handBrake = input->GetKey(Key::Space) || pad.GetButton(GamepadButton::A);
+    handBrake = input->GetKey(Key::Space) || pad.GetButton(GamepadButton::A) ||
+                pad.GetAxis(GamepadAxis::LeftTrigger) > HandBrakeTrigger || input->GetVirtualButton(HandBrakeButton);
     if (input->GetKeyDown(Key::C) || pad.GetButtonDown(GamepadButton::Y)) {
         if (CameraManager* cameras = camManager.Get())
             cameras->NextCam();

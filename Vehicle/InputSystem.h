@@ -18,6 +18,10 @@ enum class CustomMobileInputType { MobileSteer = 0, MobileArrows = 1, Keyboard =
 
 class InputSystem : public Platform::Component {
 public:
+    // The virtual button the on-screen hand brake holds, and how far the pad's left trigger must go.
+    static constexpr const char* HandBrakeButton = "HandBrake";
+    static constexpr float HandBrakeTrigger = 0.3f;
+
     InputType controllType = InputType::Keyboard;
     Platform::Ref<VehicleController2017> controller;
     bool autoSwitch = false;

@@ -2,8 +2,11 @@
 
 #include "CarFixture.h"
 #include "Vehicle/CameraManager.h"
+#include "Vehicle/Parallax.h"
 #include "Vehicle/SmoothFollow.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RawImage.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -82,6 +85,22 @@ TEST(CameraManager, CyclesAndWrapsEvenWithOneCamera) {
     single.NextCam();
     EXPECT_EQ(single.CameraID, 0);
     EXPECT_TRUE(cams[2]->IsEnabled());
+}
+
+
+TEST(Parallax, ScrollsTheImageTextureWithTimeSinceStart) {
+    TestSupport::TestRuntime t;
+    GameObject& go = t.runtime.CreateObject("Backdrop");
+    auto& image = go.AddComponent<Platform::Ui::RawImage>();
+    image.uvRect = {0.0f, 0.25f, 2.0f, 1.0f};
+    auto& parallax = go.AddComponent<Parallax>();
+    parallax.start = 0.1f;
+    t.Frames(60); // one second
+    const float expected = 0.1f + float(t.runtime.GetTime().TimeSinceStart()) * 0.5f;
+    EXPECT_NEAR(parallax.offset.x, expected, 1e-5f);
+    EXPECT_NEAR(image.uvRect.x, expected, 1e-5f);
+    EXPECT_FLOAT_EQ(image.uvRect.y, 0.0f);    // the offset's y, (0, 0) at first
+    EXPECT_FLOAT_EQ(image.uvRect.width, 2.0f); // the rect keeps its size
 }
 
 } // namespace

@@ -68,6 +68,28 @@ TEST(InputSystem, KeyboardHasNoReverseAndMobileIgnoresTheVerticalAxis) {
     EXPECT_TRUE(m.f.car->handBrake);
 }
 
+TEST(InputSystem, PadAndOnScreenButtonHoldTheHandBrake) {
+    Driving d(InputType::Keyboard);
+    const struct {
+        const char* what;
+        void (*press)(Input&);
+    } cases[] = {
+        {"pad A", [](Input& in) { in.GetGamepad().SetButton(GamepadButton::A, true); }},
+        {"left trigger", [](Input& in) { in.GetGamepad().SetAxis(GamepadAxis::LeftTrigger, 0.8f); }},
+        {"on-screen button", [](Input& in) { in.SetVirtualButton(InputSystem::HandBrakeButton, true); }},
+    };
+    for (const auto& c : cases) {
+        if (!d.input.GetGamepad().IsConnected()) d.input.GetGamepad().Connect("Test pad");
+        c.press(d.input);
+        d.Frame();
+        EXPECT_TRUE(d.f.car->handBrake) << c.what;
+        d.input.ReleaseAll();
+        d.input.SetVirtualButton(InputSystem::HandBrakeButton, false);
+        d.Frame();
+        EXPECT_FALSE(d.f.car->handBrake) << c.what;
+    }
+}
+
 TEST(InputSystem, HandBrakeReversesOnlyFromRest) {
     Driving d(InputType::Mobile);
     d.f.body->SetVelocity({0, 0, 5});
