@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Content/Scenes.h"
+#include "Scripts/Services.h"
 #include "app/InputScript.h"
 #include "app/PlatformServices.h"
 #include "app/SceneDump.h"
@@ -71,6 +72,9 @@ int RunGame(const Options& options, std::ostream& out) {
             }
         });
 
+        SetControlLayout(options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
+                         : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
+                                                        : CustomMobileInputType::Keyboard);
         RegisterScenes(runtime);
         const std::string first = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
         if (!runtime.LoadScene(first)) {

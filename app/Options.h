@@ -18,6 +18,7 @@ struct Options {
     bool prefsDump = false;
     bool dumpScene = false;
     bool help = false;
+    std::string controls = "keyboard"; // keyboard, wheel or arrows: the driving layout
 
     // Window (ignored by headless runs).
     int width = 1280;               // --size WxH, in screen units

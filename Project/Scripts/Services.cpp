@@ -24,4 +24,11 @@ Platform::Input& GameInput() {
     return idle;
 }
 
+namespace {
+CustomMobileInputType controlLayout = CustomMobileInputType::Keyboard;
+}
+
+CustomMobileInputType ControlLayout() { return controlLayout; }
+void SetControlLayout(CustomMobileInputType layout) { controlLayout = layout; }
+
 } // namespace Vordane

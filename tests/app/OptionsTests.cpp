@@ -23,6 +23,8 @@ TEST(Options, CommandLines) {
         {{"--frames", "1", "--seconds", "1"}, false, 0},
         {{"--scene"}, false, 0},
         {{"--bogus"}, false, 0},
+        {{"--controls", "wheel"}, true, 60},
+        {{"--controls", "joystick"}, false, 0},
     };
     for (const Case& c : cases) {
         const auto r = ParseOptions(c.args);

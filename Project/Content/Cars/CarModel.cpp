@@ -1,5 +1,7 @@
 #include "Content/Cars/CarModel.h"
 
+#include "Content/Cars/CarBodyParts.h"
+
 #include <array>
 #include <cmath>
 #include <span>
@@ -111,7 +113,7 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
 
     // --- body -------------------------------------------------------------------------------
     const MaterialPtr paint = Lit(spec.paint);
-    const MaterialPtr trim = Lit({0.12f, 0.12f, 0.14f});
+    const MaterialPtr trim = Lit(spec.trimColor);
     auto glass = Material::Create(ShaderKind::Glass, spec.glass);
     auto tail = Lit({0.55f, 0.05f, 0.05f});
     tail->SetColor("_EmissionColor", {1.0f, 0.1f, 0.05f});
@@ -121,15 +123,14 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     GameObject& body = Part(scene, "Body", root, {0, bodyY, 0});
     GameObject& shell = Part(scene, "Shell", body, Vector3::Zero());
     Show(shell, MeshBuilder::BevelledBox({spec.width, spec.bodyHeight, spec.length}, 0.12f), paint);
-    const float cabinY = spec.bodyHeight * 0.5f + spec.cabinHeight * 0.5f;
+    const float cabinY = CarParts::CabinCentreY(spec);
     // The roof slab; the glass block below it reads as the windows all round.
-    GameObject& cabin = Part(scene, "Cabin", body, {0, cabinY + spec.cabinHeight * 0.33f, spec.cabinOffset});
-    Show(cabin, MeshBuilder::BevelledBox({spec.width * spec.cabinTaper, spec.cabinHeight * 0.35f, spec.cabinLength * 0.92f}, 0.08f),
-         paint);
+    const CarParts::RoofSlab roofSlab = CarParts::Roof(spec);
+    GameObject& cabin = Part(scene, "Cabin", body, roofSlab.centre);
+    Show(cabin, MeshBuilder::BevelledBox(roofSlab.size, 0.08f), paint);
     // Windows: a glass block under the roof, slightly inside the body's outline.
-    GameObject& windows = Part(scene, "Windows", body, {0, cabinY - spec.cabinHeight * 0.12f, spec.cabinOffset});
-    Show(windows, MeshBuilder::BevelledBox({spec.width * spec.cabinTaper * 0.98f, spec.cabinHeight * 0.62f, spec.cabinLength}, 0.1f),
-         glass);
+    GameObject& windows = Part(scene, "Windows", body, CarParts::WindowCentre(spec));
+    Show(windows, CarParts::WindowMesh(spec), glass);
     // Neon: a projector under the car looking down.
     GameObject& neon = Part(scene, "Neon", body, {0, -spec.bodyHeight * 0.5f, 0});
     neon.GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
@@ -175,10 +176,14 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     GameObject& roof = Part(scene, "Roof", body, {0, cabinY, spec.cabinOffset});
     roof.SetTag("Player");
     roof.AddComponent<BoxCollider>(Vector3(spec.width * spec.cabinTaper, spec.cabinHeight, spec.cabinLength));
-    GameObject& steering =
-        Part(scene, "SteeringWheel", cabin, {-spec.width * 0.22f, -spec.cabinHeight * 0.6f, spec.cabinLength * 0.22f});
+    GameObject& steering = Part(scene, "SteeringWheel", cabin,
+                                {-spec.width * 0.22f, -spec.cabinHeight * 0.6f,
+                                 spec.cabinLength * 0.22f + spec.cabinOffset - roofSlab.centre.z});
     Show(steering, MeshBuilder::Cylinder(0.18f, 0.18f, 0.03f, 12), trim);
     controller.steeringWheel = &steering;
+    // The spec's extras, after everything the layout fixes: one painted and one trim mesh at most.
+    if (MeshPtr extras = CarParts::PaintedExtras(spec)) Show(Part(scene, "Paintwork", body, Vector3::Zero()), extras, paint);
+    if (MeshPtr extras = CarParts::TrimExtras(spec)) Show(Part(scene, "Trim", body, Vector3::Zero()), extras, Lit(Color::White()));
 
     // --- wheels -----------------------------------------------------------------------------
     GameObject& wheels = Part(scene, "Wheels", root, Vector3::Zero());
@@ -201,6 +206,8 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
         wc.settings.suspensionSpring.damper = spec.damper;
         wc.settings.forceAppPointDistance = 0.1f;
         wc.settings.mass = 20.0f;
+        wc.settings.forwardFriction.stiffness = spec.tyreGrip;
+        wc.settings.sidewaysFriction.stiffness = spec.tyreGrip;
         controller.Wheel_Colliders.emplace_back(&wc);
     }
 

@@ -24,6 +24,19 @@ struct CarSpec {
     float track = 1.64f;
     float wheelRadius = 0.31f;
     float wheelWidth = 0.26f;
+    // Silhouette extras; every default leaves the plain two-box hatchback shape.
+    float windscreenRake = 0.0f;  // how far the glass top's front edge sits behind its base (m)
+    float rearWindowRake = 0.0f;  // the same at the back; both 0 give an upright glasshouse
+    float bedLength = 0.0f;       // open load bed at the rear of the body (m); 0: none
+    float bedWallHeight = 0.32f;  // the bed's side walls and tailgate above the body top (m)
+    float archFlare = 0.0f;       // wheel-arch flares standing out of the body sides (m); 0: none
+    bool spoiler = false;         // rear wing on two struts
+    bool roofRails = false;       // rails along the roof edges with two cross bars
+    bool bullBar = false;         // tube frame ahead of the front bumper
+    bool spareWheel = false;      // spare wheel on the tailgate
+    bool grille = false;          // dark grille on the nose
+    bool mirrors = false;         // door mirrors at the windscreen's base
+    Platform::Color trimColor{0.12f, 0.12f, 0.14f}; // bumpers, grille, rails and other unpainted parts
     Platform::Color paint{0.95f, 0.33f, 0.18f};
     Platform::Color glass{0.25f, 0.35f, 0.45f, 0.55f};
     Platform::Color neon{0.2f, 0.9f, 1.0f};
@@ -33,7 +46,7 @@ struct CarSpec {
     float mass = 1280.0f;                          // kg
     Platform::Vector3 centreOfMass{0.0f, -0.3f, -0.1f}; // local, m
     float enginePower = 1400.0f;
-    float brakePower = 880.0f;                     // front wheels get it all, the rear half: kept below locking
+    float brakePower = 650.0f;                     // front wheels get it all, the rear half: kept below locking
     float maxSpeed = 150.0f;                       // km/h: above it the drag triples (the top speed)
     float maxSteer = 38.0f;
     float minSteer = 8.0f;
@@ -42,6 +55,7 @@ struct CarSpec {
     float spring = 35000.0f;
     float damper = 4500.0f;
     float suspensionDistance = 0.22f;
+    float tyreGrip = 1.0f;  // friction stiffness of all four tyres, forwards and sideways (1: road tyres)
     int price = 0; // dollars
 };
 

@@ -1,0 +1,206 @@
+#include "Content/City/DrivingHud.h"
+
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "Scripts/Game/InstantiateCar.h"
+#include "Vehicle/CameraManager.h"
+#include "Vehicle/SpeedStats.h"
+#include "Vehicle/VehicleHorn.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PointerTrigger.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/VirtualAxisButton.h"
+#include "platform/ui/VirtualSteeringWheel.h"
+
+namespace Vordane {
+namespace {
+
+using namespace Platform;
+using namespace Platform::Ui;
+
+const Color Glass(1.0f, 1.0f, 1.0f, 0.30f);      // a control at rest
+const Color GlassPressed(1.0f, 1.0f, 1.0f, 0.55f);
+const Color Ink(0.07f, 0.1f, 0.17f, 0.72f);      // dark panels behind read-outs
+
+RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
+
+// A translucent rounded touch pad with an icon and a caption; brightens while held.
+Image& Pad(GameObject& parent, const char* name, Icon icon, const char* caption, float radius) {
+    Image& pad = CreateImage(parent, name, Glass, Sprites::RoundedRect(radius, Color::White(), Color(0.86f, 0.88f, 0.92f)),
+                             ImageType::Sliced);
+    Image& glyph = CreateImage(pad.GetGameObject(), "Icon", Color(1, 1, 1, 0.95f), Sprites::IconSprite(icon));
+    glyph.preserveAspect = true;
+    glyph.raycastTarget = false;
+    Box(glyph).Stretch(30, caption ? 60 : 30, 30, 30);
+    if (caption) {
+        Label& label = CreateLabel(pad.GetGameObject(), "Caption", caption, 30.0f);
+        label.font = FontFace::Bold;
+        Box(label).Place({0.5f, 0}, {0, 14}, {240, 44});
+    }
+    return pad;
+}
+
+// Wires a hold control: `down` when the first pointer lands, `up` when the last one leaves.
+PointerTrigger& Hold(Image& pad, std::function<void()> down, std::function<void()> up) {
+    auto& trigger = pad.GetGameObject().AddComponent<PointerTrigger>();
+    Ref<Image> look(&pad);
+    trigger.onPointerDown.AddCall([look, down] {
+        if (Image* i = look.Get()) i->color = GlassPressed;
+        down();
+    });
+    trigger.onPointerUp.AddCall([look, up] {
+        if (Image* i = look.Get()) i->color = Glass;
+        up();
+    });
+    return trigger;
+}
+
+// The wheel: a rim, three spokes and a hub drawn as children, so they turn with it.
+void BuildSteeringWheel(GameObject& controls) {
+    Image& wheel = CreateImage(controls, "SteeringWheel", Color(1, 1, 1, 0.0f)); // the touch area
+    Box(wheel).Place({0, 0}, {70, 60}, {400, 400});
+    wheel.GetGameObject().AddComponent<VirtualSteeringWheel>();
+    GameObject& w = wheel.GetGameObject();
+    Image& rim = CreateImage(w, "Rim", Color(1, 1, 1, 0.8f), Sprites::RoundedOutline(128.0f, 22.0f), ImageType::Sliced);
+    Box(rim).Stretch(18, 18, 18, 18);
+    rim.raycastTarget = false;
+    Image& across = CreateImage(w, "Spoke", Color(1, 1, 1, 0.7f), Sprites::RoundedRect(12.0f), ImageType::Sliced);
+    Box(across).Place({0.5f, 0.5f}, {0, 10}, {330, 30});
+    across.raycastTarget = false;
+    Image& down = CreateImage(w, "Spoke", Color(1, 1, 1, 0.7f), Sprites::RoundedRect(12.0f), ImageType::Sliced);
+    Box(down).Place({0.5f, 0.5f}, {0, 0}, {30, 170});
+    Box(down).pivot = {0.5f, 1.0f};
+    down.raycastTarget = false;
+    Image& hub = CreateImage(w, "Hub", Color(0.12f, 0.58f, 1.0f, 0.9f), Sprites::RoundedRect(128.0f), ImageType::Sliced);
+    Box(hub).Place({0.5f, 0.5f}, {0, 0}, {110, 110});
+    hub.raycastTarget = false;
+    // A mark at the top of the rim shows how far it is turned.
+    Image& mark = CreateImage(w, "Mark", Color(1.0f, 0.77f, 0.16f, 0.95f), Sprites::RoundedRect(8.0f), ImageType::Sliced);
+    Box(mark).Place({0.5f, 1.0f}, {0, -14}, {24, 40});
+    mark.raycastTarget = false;
+}
+
+GameObject& BuildArrows(GameObject& controls) {
+    RectTransform& group = CreateBox(controls, "ArrowKeys");
+    group.Stretch();
+    for (auto [name, icon, x, value] : {std::tuple{"SteerLeft", Icon::ArrowLeft, 60.0f, -1.0f},
+                                        std::tuple{"SteerRight", Icon::ArrowRight, 310.0f, 1.0f}}) {
+        Image& pad = Pad(group.GetGameObject(), name, icon, nullptr, 48.0f);
+        Box(pad).Place({0, 0}, {x, 60}, {220, 220});
+        pad.GetGameObject().AddComponent<VirtualAxisButton>().value = value;
+    }
+    return group.GetGameObject();
+}
+
+void BuildPedals(GameObject& controls, InputSystem& input) {
+    Ref<InputSystem> in(&input);
+    // Both pedals may be held at once: the one still held when the other lets go wins.
+    auto gas = std::make_shared<bool>(false);
+    auto brake = std::make_shared<bool>(false);
+    auto settle = [in, gas, brake] {
+        InputSystem* s = in.Get();
+        if (!s) return;
+        if (*gas)
+            s->ThrottleForward();
+        else if (*brake)
+            s->ThrottleBackwards();
+        else
+            s->ThrottleRelease();
+    };
+    Image& throttle = Pad(controls, "ThrottlePedal", Icon::ArrowUp, "GAS", 40.0f);
+    Box(throttle).Place({1, 0}, {-60, 60}, {200, 320});
+    Hold(throttle, [gas, settle] { *gas = true, settle(); }, [gas, settle] { *gas = false, settle(); });
+    Image& brakePedal = Pad(controls, "BrakePedal", Icon::ArrowDown, "BRAKE", 40.0f);
+    Box(brakePedal).Place({1, 0}, {-290, 60}, {220, 220});
+    Hold(brakePedal, [brake, settle] { *brake = true, settle(); }, [brake, settle] { *brake = false, settle(); });
+
+    Image& handBrake = Pad(controls, "HandBrakeButton", Icon::Circle, "HAND BRAKE", 40.0f);
+    Box(handBrake).Place({1, 0}, {-290, 310}, {220, 170});
+    Runtime* runtime = &controls.GetRuntime();
+    auto press = [runtime](bool held) {
+        if (Input* i = runtime->GetService<Input>()) i->SetVirtualButton(InputSystem::HandBrakeButton, held);
+    };
+    Hold(handBrake, [press] { press(true); }, [press] { press(false); });
+}
+
+Button& RoundButton(GameObject& canvas, const char* name, const char* text, float right) {
+    UiStyle style;
+    style.accent = Color(1, 1, 1, 0.62f);
+    style.onAccent = Color(0.08f, 0.12f, 0.22f);
+    style.cornerRadius = 55.0f;
+    style.fontSize = 30.0f;
+    Button& b = CreateButton(canvas, name, text, style);
+    Box(b).Place({1, 1}, {right, -36}, {150, 110});
+    return b;
+}
+
+} // namespace
+
+GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
+    GameObject& canvas = CreateCanvas(scene, "DrivingHud");
+
+    // Speed: a dark pill at the bottom centre, clear of both thumbs.
+    Image& pill = CreateImage(canvas, "Speedometer", Ink, Sprites::RoundedRect(40.0f), ImageType::Sliced);
+    Box(pill).Place({0.5f, 0}, {0, 36}, {300, 150});
+    pill.raycastTarget = false;
+    Label& speed = CreateLabel(pill.GetGameObject(), "SpeedText", "0", 84.0f);
+    speed.font = FontFace::Bold;
+    Box(speed).Stretch(0, 40, 0, 0);
+    Label& unit = CreateLabel(pill.GetGameObject(), "Unit", "km/h", 30.0f, Color(1, 1, 1, 0.75f));
+    Box(unit).Place({0.5f, 0}, {0, 8}, {200, 40});
+    auto& stats = pill.GetGameObject().AddComponent<SpeedStats>();
+    stats._speedText = &speed;
+
+    Button& camera = RoundButton(canvas, "CameraButton", "CAM", -36);
+    if (targets.cameras) camera.onClick.AddCall([c = Ref<CameraManager>(targets.cameras)] {
+        if (CameraManager* m = c.Get()) m->NextCam();
+    });
+    Button& flip = RoundButton(canvas, "FlipButton", "FLIP", -206);
+    if (targets.flip) flip.onClick.AddCall([f = Ref<CarFlip>(targets.flip)] {
+        if (CarFlip* cf = f.Get()) cf->Flip();
+    });
+    Button& horn = RoundButton(canvas, "HornButton", "HORN", -376);
+    if (targets.horn) {
+        auto& trigger = horn.GetGameObject().AddComponent<PointerTrigger>();
+        Ref<VehicleHorn> h(targets.horn);
+        trigger.onPointerDown.AddCall([h] {
+            if (VehicleHorn* v = h.Get()) v->HornOn();
+        });
+        trigger.onPointerUp.AddCall([h] {
+            if (VehicleHorn* v = h.Get()) v->HornOff();
+        });
+    }
+
+    RectTransform& controls = CreateBox(canvas, "TouchControls");
+    controls.Stretch();
+    GameObject& arrows = BuildArrows(controls.GetGameObject());
+    if (targets.layout == CustomMobileInputType::MobileSteer) BuildSteeringWheel(controls.GetGameObject());
+    if (targets.input) {
+        BuildPedals(controls.GetGameObject(), *targets.input);
+        targets.input->arrowKeys = &arrows;
+    }
+    if (targets.layout == CustomMobileInputType::Keyboard) {
+        controls.GetGameObject().SetActive(false);
+        Label& hint = CreateLabel(canvas, "ControlsHint",
+                                  "\u2191 drive    \u2190 \u2192 steer    SPACE hand brake    C camera    F flip    H horn",
+                                  26.0f, Color(1, 1, 1, 0.85f));
+        hint.horizontalAlign = HorizontalAlign::Left;
+        hint.verticalAlign = VerticalAlign::Bottom;
+        hint.shadowColor = Color(0, 0, 0, 0.5f);
+        Box(hint).SetAnchors({0, 0}, {0, 0});
+        Box(hint).pivot = {0, 0};
+        Box(hint).anchoredPosition = {36, 30};
+        Box(hint).sizeDelta = {560, 80};
+    }
+    return canvas;
+}
+
+} // namespace Vordane

@@ -1,0 +1,33 @@
+#pragma once
+// The driving screen of the city: the speed read-out, the camera, flip and horn buttons, and the
+// on-screen controls of the touch layouts (steering wheel or arrows, throttle and brake pedals, hand
+// brake). On-screen steering feeds the virtual "Horizontal" axis the input component reads in its
+// mobile mode; the hand-brake button holds the input component's virtual hand-brake button.
+#include "Vehicle/InputSystem.h"
+
+namespace Platform {
+class GameObject;
+class Scene;
+} // namespace Platform
+
+class CameraManager;
+class VehicleHorn;
+
+namespace Vordane {
+
+class CarFlip;
+
+struct DrivingHudTargets {
+    InputSystem* input = nullptr;      // receives the pedals; its arrowKeys is set to the arrows group
+    CameraManager* cameras = nullptr;
+    CarFlip* flip = nullptr;
+    VehicleHorn* horn = nullptr;
+    CustomMobileInputType layout = CustomMobileInputType::Keyboard;
+};
+
+// Returns the canvas ("DrivingHud"). Named objects for scripts: "CameraButton", "FlipButton",
+// "HornButton", "SpeedText", "TouchControls", "SteeringWheel", "ArrowKeys" ("SteerLeft",
+// "SteerRight"), "ThrottlePedal", "BrakePedal", "HandBrakeButton".
+Platform::GameObject& BuildDrivingHud(Platform::Scene& scene, const DrivingHudTargets& targets);
+
+} // namespace Vordane

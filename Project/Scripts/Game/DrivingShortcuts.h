@@ -1,0 +1,20 @@
+#pragma once
+// Desktop keys for what the touch screen has buttons for: F sets the car upright, H sounds the horn
+// while held.
+#include "platform/core/Component.h"
+
+class VehicleHorn;
+
+namespace Vordane {
+
+class CarFlip;
+
+class DrivingShortcuts : public Platform::Component {
+public:
+    Platform::Ref<CarFlip> flip;
+    Platform::Ref<VehicleHorn> horn;
+
+    void Update() override;
+};
+
+} // namespace Vordane
