@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <variant>
 
 #include "Scripts/Game/InstantiateCar.h"
 #include "Vehicle/CameraManager.h"
@@ -32,14 +33,20 @@ const Color Ink(0.07f, 0.1f, 0.17f, 0.72f);      // dark panels behind read-outs
 
 RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
 
-// A translucent rounded touch pad with an icon and a caption; brightens while held.
-Image& Pad(GameObject& parent, const char* name, Icon icon, const char* caption, float radius) {
+// A translucent rounded touch pad with an icon (or a big letter) and a caption; brightens while held.
+Image& Pad(GameObject& parent, const char* name, std::variant<Icon, const char*> symbol, const char* caption, float radius) {
     Image& pad = CreateImage(parent, name, Glass, Sprites::RoundedRect(radius, Color::White(), Color(0.86f, 0.88f, 0.92f)),
                              ImageType::Sliced);
-    Image& glyph = CreateImage(pad.GetGameObject(), "Icon", Color(1, 1, 1, 0.95f), Sprites::IconSprite(icon));
-    glyph.preserveAspect = true;
-    glyph.raycastTarget = false;
-    Box(glyph).Stretch(30, caption ? 60 : 30, 30, 30);
+    if (const Icon* icon = std::get_if<Icon>(&symbol)) {
+        Image& glyph = CreateImage(pad.GetGameObject(), "Icon", Color(1, 1, 1, 0.95f), Sprites::IconSprite(*icon));
+        glyph.preserveAspect = true;
+        glyph.raycastTarget = false;
+        Box(glyph).Stretch(30, caption ? 60 : 30, 30, 30);
+    } else {
+        Label& letter = CreateLabel(pad.GetGameObject(), "Icon", std::get<const char*>(symbol), 84.0f);
+        letter.font = FontFace::Bold;
+        Box(letter).Stretch(0, caption ? 50 : 0, 0, 0);
+    }
     if (caption) {
         Label& label = CreateLabel(pad.GetGameObject(), "Caption", caption, 30.0f);
         label.font = FontFace::Bold;
@@ -66,25 +73,25 @@ PointerTrigger& Hold(Image& pad, std::function<void()> down, std::function<void(
 // The wheel: a rim, three spokes and a hub drawn as children, so they turn with it.
 void BuildSteeringWheel(GameObject& controls) {
     Image& wheel = CreateImage(controls, "SteeringWheel", Color(1, 1, 1, 0.0f)); // the touch area
-    Box(wheel).Place({0, 0}, {70, 60}, {400, 400});
+    Box(wheel).Place({0, 0}, {80, 70}, {300, 300});
     wheel.GetGameObject().AddComponent<VirtualSteeringWheel>();
     GameObject& w = wheel.GetGameObject();
     Image& rim = CreateImage(w, "Rim", Color(1, 1, 1, 0.8f), Sprites::RoundedOutline(128.0f, 22.0f), ImageType::Sliced);
-    Box(rim).Stretch(18, 18, 18, 18);
+    Box(rim).Stretch(22, 22, 22, 22); // 256 across: the corner radius makes it round
     rim.raycastTarget = false;
     Image& across = CreateImage(w, "Spoke", Color(1, 1, 1, 0.7f), Sprites::RoundedRect(12.0f), ImageType::Sliced);
-    Box(across).Place({0.5f, 0.5f}, {0, 10}, {330, 30});
+    Box(across).Place({0.5f, 0.5f}, {0, 8}, {236, 26});
     across.raycastTarget = false;
     Image& down = CreateImage(w, "Spoke", Color(1, 1, 1, 0.7f), Sprites::RoundedRect(12.0f), ImageType::Sliced);
-    Box(down).Place({0.5f, 0.5f}, {0, 0}, {30, 170});
+    Box(down).Place({0.5f, 0.5f}, {0, 0}, {26, 120});
     Box(down).pivot = {0.5f, 1.0f};
     down.raycastTarget = false;
     Image& hub = CreateImage(w, "Hub", Color(0.12f, 0.58f, 1.0f, 0.9f), Sprites::RoundedRect(128.0f), ImageType::Sliced);
-    Box(hub).Place({0.5f, 0.5f}, {0, 0}, {110, 110});
+    Box(hub).Place({0.5f, 0.5f}, {0, 0}, {88, 88});
     hub.raycastTarget = false;
     // A mark at the top of the rim shows how far it is turned.
     Image& mark = CreateImage(w, "Mark", Color(1.0f, 0.77f, 0.16f, 0.95f), Sprites::RoundedRect(8.0f), ImageType::Sliced);
-    Box(mark).Place({0.5f, 1.0f}, {0, -14}, {24, 40});
+    Box(mark).Place({0.5f, 1.0f}, {0, -18}, {22, 34});
     mark.raycastTarget = false;
 }
 
@@ -122,7 +129,7 @@ void BuildPedals(GameObject& controls, InputSystem& input) {
     Box(brakePedal).Place({1, 0}, {-290, 60}, {220, 220});
     Hold(brakePedal, [brake, settle] { *brake = true, settle(); }, [brake, settle] { *brake = false, settle(); });
 
-    Image& handBrake = Pad(controls, "HandBrakeButton", Icon::Circle, "HAND BRAKE", 40.0f);
+    Image& handBrake = Pad(controls, "HandBrakeButton", "P", "HAND BRAKE", 40.0f);
     Box(handBrake).Place({1, 0}, {-290, 310}, {220, 170});
     Runtime* runtime = &controls.GetRuntime();
     auto press = [runtime](bool held) {

@@ -1,0 +1,314 @@
+#include "platform/city/CityBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/city/CityMeshes.h"
+#include "platform/city/CityTextures.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace Platform {
+namespace {
+
+using CityDetail::MeshWriter;
+
+// Blocks per chunk side: a chunk's meshes are culled together, so this trades draw calls (fewer,
+// bigger chunks) against what the renderer can skip behind the camera.
+constexpr int ChunkBlocks = 2;
+
+struct Materials {
+    MaterialPtr road, paving, lawn, building, props, lampHead, water;
+
+    static Materials Make() {
+        Materials m;
+        m.road = Material::Create(ShaderKind::Lit, Color::White());
+        m.road->name = "CityRoad";
+        m.road->SetMainTexture(CityTextures::RoadAtlas());
+        m.paving = Material::Create(ShaderKind::Lit, Color::White());
+        m.paving->name = "CityPaving";
+        m.paving->SetMainTexture(CityTextures::Paving());
+        m.lawn = Material::Create(ShaderKind::Lit, Color::White());
+        m.lawn->name = "CityLawn";
+        m.lawn->SetMainTexture(CityTextures::Grass());
+        m.building = Material::Create(ShaderKind::Lit, Color::White());
+        m.building->name = "CityBuilding";
+        m.building->SetMainTexture(CityTextures::Window());
+        m.props = Material::Create(ShaderKind::Lit, Color::White());
+        m.props->name = "CityProps";
+        // Lamp heads glow by themselves: no point lights, which would cost per pixel.
+        m.lampHead = Material::Create(ShaderKind::Lit, Color(1.0f, 0.97f, 0.9f));
+        m.lampHead->name = "CityLampHead";
+        m.lampHead->SetColor(ShaderProperty::EmissionColor, Color(1.0f, 0.9f, 0.68f));
+        m.lampHead->SetFloat(ShaderProperty::Intensity, 1.1f);
+        m.water = Material::Create(ShaderKind::Lit, Color(0.24f, 0.56f, 0.80f));
+        m.water->name = "CityWater";
+        m.water->SetFloat(ShaderProperty::Smoothness, 0.85f);
+        return m;
+    }
+};
+
+class Builder {
+public:
+    Builder(Scene& scene, const CityLayout& city) : scene_(scene), city_(city), materials_(Materials::Make()) {}
+
+    GameObject& Build() {
+        GameObject& root = Create("City", nullptr);
+        BuildRoads(root);
+        BuildChunks(root);
+        BuildPlaza(root);
+        BuildEdge(root);
+        BuildSpawnPoints(root);
+        return root;
+    }
+
+    CityBuildStats stats;
+
+private:
+    GameObject& Create(std::string name, GameObject* parent) {
+        ++stats.objects;
+        return parent ? scene_.CreateObject(std::move(name), *parent) : scene_.CreateObject(std::move(name));
+    }
+
+    // Null when the writer holds nothing.
+    MeshRenderer* Render(GameObject& go, MeshPtr mesh, const MaterialPtr& material) {
+        if (!mesh || mesh->Indices().empty()) return nullptr;
+        ++stats.meshes;
+        stats.triangles += int(mesh->TriangleCount());
+        return &go.AddComponent<MeshRenderer>(std::move(mesh), material);
+    }
+
+    void Collide(GameObject& go, std::shared_ptr<TriangleMesh> mesh) {
+        if (!mesh || mesh->indices.empty()) return;
+        ++stats.colliders;
+        go.AddComponent<MeshCollider>(std::move(mesh));
+    }
+
+    void Box(GameObject& go, const Bounds& box, bool trigger = false) {
+        ++stats.colliders;
+        auto& c = go.AddComponent<BoxCollider>(box.Size());
+        c.SetCenter(box.center - go.GetTransform().Position());
+        if (trigger) c.SetIsTrigger(true);
+    }
+
+    void BuildRoads(GameObject& root) {
+        GameObject& roads = Create("Roads", &root);
+        const float crossing = city_.settings.crossingLength;
+        auto strip = [&](std::string name, auto&& fill) {
+            MeshWriter out(name);
+            fill(out);
+            GameObject& go = Create(std::move(name), &roads);
+            go.SetTag(city_.settings.roadTag);
+            Collide(go, out.Collision());
+            Render(go, out.Finish(), materials_.road);
+        };
+        // Streets along X carry the junctions of their row; streets along Z only their segments.
+        for (size_t j = 0; j < city_.streetZ.size(); ++j)
+            strip("RoadX" + std::to_string(j), [&](MeshWriter& out) {
+                for (const RoadSegment& seg : city_.segments)
+                    if (seg.alongX && seg.start.z == city_.streetZ[j]) CityDetail::AppendRoadSegment(out, seg, crossing);
+                for (size_t i = 0; i < city_.streetX.size(); ++i)
+                    CityDetail::AppendJunction(out, city_.junctions[size_t(city_.JunctionIndex(int(i), int(j)))]);
+            });
+        for (size_t i = 0; i < city_.streetX.size(); ++i)
+            strip("RoadZ" + std::to_string(i), [&](MeshWriter& out) {
+                for (const RoadSegment& seg : city_.segments)
+                    if (!seg.alongX && seg.start.x == city_.streetX[i]) CityDetail::AppendRoadSegment(out, seg, crossing);
+            });
+    }
+
+    // Buildings get a mesh per block, the rest a mesh per chunk: walls hide what is behind them, so
+    // their draws must sort front to back finely, while flat ground and thin props hardly overlap.
+    struct Chunk {
+        MeshWriter paving{"Pavement"}, lawn{"Lawn"};
+        std::vector<MeshPart> props, heads;
+        std::vector<Bounds> propBoxes;
+        bool used = false;
+    };
+    struct BlockBuildings {
+        MeshWriter mesh{"Buildings"};
+        std::vector<Bounds> boxes;
+    };
+
+    int ChunksX() const { return (city_.settings.blocksX + ChunkBlocks - 1) / ChunkBlocks; }
+    int ChunksZ() const { return (city_.settings.blocksZ + ChunkBlocks - 1) / ChunkBlocks; }
+
+    // The chunk a point belongs to, by the block it lies in (points past the grid go to the edge).
+    size_t ChunkOf(Vector3 p) const {
+        const CitySettings& s = city_.settings;
+        const float pitch = s.blockSize + s.roadWidth;
+        const int gx = std::clamp(int(std::floor((p.x - city_.streetX.front()) / pitch)), 0, s.blocksX - 1);
+        const int gz = std::clamp(int(std::floor((p.z - city_.streetZ.front()) / pitch)), 0, s.blocksZ - 1);
+        return size_t(gx / ChunkBlocks + (gz / ChunkBlocks) * ChunksX());
+    }
+
+    void BuildChunks(GameObject& root) {
+        std::vector<Chunk> chunks(size_t(ChunksX() * ChunksZ()));
+        std::vector<BlockBuildings> blocks(city_.blocks.size());
+        const CityDetail::PropMeshes props = CityDetail::PropMeshes::Make();
+        Random detail(city_.settings.seed ^ 0xB11D1265ull);
+        for (const CityBlock& block : city_.blocks) {
+            if (block.kind == BlockKind::Plaza) continue;  // its own object, tagged as road
+            Chunk& c = chunks[ChunkOf(block.area.center)];
+            c.used = true;
+            CityDetail::AppendBlockGround(c.paving, c.lawn, block, city_);
+        }
+        for (const Building& b : city_.buildings) {
+            if (b.block < 0 || size_t(b.block) >= blocks.size()) continue;
+            BlockBuildings& out = blocks[size_t(b.block)];
+            CityDetail::AppendBuilding(out.mesh, b, city_.settings, detail);
+            out.boxes.push_back(Bounds(b.base + Vector3(0, b.size.y * 0.5f, 0), b.size));
+        }
+        for (const StreetLamp& lamp : city_.lamps) {
+            Chunk& c = chunks[ChunkOf(lamp.base)];
+            CityDetail::AppendLamp(c.props, c.heads, lamp, props);
+            const float t = CityDetail::PoleThickness;
+            c.propBoxes.push_back(Bounds(lamp.base + Vector3(0, CityDetail::LampHeight * 0.5f, 0), {t, CityDetail::LampHeight, t}));
+        }
+        for (const Tree& tree : city_.trees) {
+            Chunk& c = chunks[ChunkOf(tree.base)];
+            CityDetail::AppendTree(c.props, tree, props);
+            const float t = CityDetail::TrunkThickness, h = tree.height * 0.5f;
+            c.propBoxes.push_back(Bounds(tree.base + Vector3(0, h * 0.5f, 0), {t, h, t}));
+        }
+        std::vector<GameObject*> chunkObjects(chunks.size(), nullptr);
+        for (int cz = 0; cz < ChunksZ(); ++cz) {
+            for (int cx = 0; cx < ChunksX(); ++cx) {
+                const size_t index = size_t(cx + cz * ChunksX());
+                Chunk& c = chunks[index];
+                GameObject& chunk = Create("Chunk" + std::to_string(cx) + "_" + std::to_string(cz), &root);
+                chunkObjects[index] = &chunk;
+                GameObject& ground = Create("Pavement", &chunk);
+                {
+                    auto collision = c.paving.Collision();
+                    const auto lawn = c.lawn.Collision();
+                    const auto base = uint32_t(collision->vertices.size());
+                    collision->vertices.insert(collision->vertices.end(), lawn->vertices.begin(), lawn->vertices.end());
+                    for (uint32_t i : lawn->indices) collision->indices.push_back(base + i);
+                    Collide(ground, std::move(collision));
+                }
+                Render(ground, c.paving.Finish(), materials_.paving);
+                if (!c.lawn.Empty()) Render(Create("Lawn", &chunk), c.lawn.Finish(), materials_.lawn);
+                if (!c.props.empty()) {
+                    GameObject& go = Create("Props", &chunk);
+                    Render(go, MeshBuilder::Merge(c.props), materials_.props);
+                    for (const Bounds& box : c.propBoxes) Box(go, box);
+                }
+                if (!c.heads.empty()) Render(Create("LampHeads", &chunk), MeshBuilder::Merge(c.heads), materials_.lampHead);
+            }
+        }
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            if (blocks[b].mesh.Empty()) continue;
+            const CityBlock& block = city_.blocks[b];
+            GameObject& go = Create("Buildings" + std::to_string(block.gridX) + "_" + std::to_string(block.gridZ),
+                                    chunkObjects[ChunkOf(block.area.center)]);
+            Render(go, blocks[b].mesh.Finish(), materials_.building);
+            for (const Bounds& box : blocks[b].boxes) Box(go, box);
+        }
+    }
+
+    void BuildPlaza(GameObject& root) {
+        const CityBlock& block = city_.blocks[size_t(city_.plazaBlock)];
+        GameObject& plaza = Create("Plaza", &root);
+        plaza.SetTag(city_.settings.roadTag);
+        MeshWriter ground("Plaza"), unused("Unused");
+        CityDetail::AppendBlockGround(ground, unused, block, city_);
+        Collide(plaza, ground.Collision());
+        Render(plaza, ground.Finish(), materials_.paving);
+        std::vector<MeshPtr> meshes;
+        std::vector<MeshPart> parts;
+        for (size_t i = 0; i < city_.ramps.size(); ++i) {
+            const Ramp& ramp = city_.ramps[i];
+            MeshPtr mesh = CityDetail::RampMesh(ramp);
+            const Quaternion rotation = Quaternion::Euler(0.0f, ramp.yaw, 0.0f);
+            GameObject& go = Create("Ramp" + std::to_string(i), &plaza);
+            go.SetTag(city_.settings.roadTag);
+            go.GetTransform().SetPositionAndRotation(ramp.position, rotation);
+            auto collision = std::make_shared<TriangleMesh>();
+            for (const Vertex& v : mesh->Vertices()) collision->vertices.push_back(v.position);
+            collision->indices = mesh->Indices();
+            Collide(go, std::move(collision));
+            parts.push_back({mesh.get(), Matrix4x4::TRS(ramp.position, rotation, Vector3::One()), Color32(255, 255, 255)});
+            meshes.push_back(std::move(mesh));
+        }
+        if (!parts.empty()) Render(Create("Ramps", &plaza), MeshBuilder::Merge(parts), materials_.props);
+    }
+
+    void BuildEdge(GameObject& root) {
+        const CitySettings& s = city_.settings;
+        GameObject& promenade = Create("Promenade", &root);
+        MeshWriter paving("Promenade");
+        CityDetail::AppendPromenade(paving, city_);
+        Collide(promenade, paving.Collision());
+        Render(promenade, paving.Finish(), materials_.paving);
+
+        GameObject& wall = Create("SeaWall", &root);
+        MeshWriter stone("SeaWall");
+        for (const Bounds& box : city_.seaWalls) {
+            stone.Sides(box.Min(), box.Max(), Color32(236, 232, 222), CityTextures::PavingPeriod);
+            auto uv = [](float x, float z) { return Vector2(x / CityTextures::PavingPeriod, z / CityTextures::PavingPeriod); };
+            stone.Top(box.Min().x, box.Min().z, box.Max().x, box.Max().z, box.Max().y, Color32(246, 244, 238), uv);
+            Box(wall, box);
+        }
+        Render(wall, stone.Finish(), materials_.paving);
+
+        // A frame round the city rather than one plane under it: nothing is shaded beneath the streets.
+        GameObject& water = Create("Water", &root);
+        MeshWriter sea("Water");
+        const Vector3 lo = city_.bounds.Min(), hi = city_.bounds.Max();
+        const float e = s.waterExtent, y = s.waterLevel;
+        auto none = [](float, float) { return Vector2(0, 0); };
+        const Color32 white(255, 255, 255);
+        sea.Top(lo.x - e, lo.z - e, hi.x + e, lo.z, y, white, none);
+        sea.Top(lo.x - e, hi.z, hi.x + e, hi.z + e, y, white, none);
+        sea.Top(lo.x - e, lo.z, lo.x, hi.z, y, white, none);
+        sea.Top(hi.x, lo.z, hi.x + e, hi.z, y, white, none);
+        Render(water, sea.Finish(), materials_.water);
+
+        for (size_t i = 0; i < city_.deathZones.size(); ++i) {
+            GameObject& zone = Create("DeathZone" + std::to_string(i), &root);
+            zone.SetTag(s.deathZoneTag);
+            zone.GetTransform().SetPosition(city_.deathZones[i].center);
+            Box(zone, city_.deathZones[i], true);
+        }
+    }
+
+    void BuildSpawnPoints(GameObject& root) {
+        for (size_t i = 0; i < city_.spawnPoints.size(); ++i) {
+            const SpawnPoint& sp = city_.spawnPoints[i];
+            GameObject& go = Create(i == 0 ? std::string("SpawnPoint") : "SpawnPoint" + std::to_string(i), &root);
+            go.GetTransform().SetPositionAndRotation(sp.position, Quaternion::Euler(0.0f, sp.yaw, 0.0f));
+        }
+    }
+
+    Scene& scene_;
+    const CityLayout& city_;
+    Materials materials_;
+};
+
+} // namespace
+
+GameObject& BuildCity(Scene& scene, const CityLayout& layout, CityBuildStats* stats) {
+    const CitySettings& s = layout.settings;
+    const bool consistent = s.blocksX >= 1 && s.blocksZ >= 1 && layout.blocks.size() == size_t(s.blocksX) * size_t(s.blocksZ) &&
+                            layout.streetX.size() == size_t(s.blocksX + 1) && layout.streetZ.size() == size_t(s.blocksZ + 1) &&
+                            layout.junctions.size() == layout.streetX.size() * layout.streetZ.size() &&
+                            layout.plazaBlock >= 0 && size_t(layout.plazaBlock) < layout.blocks.size();
+    if (!consistent) {
+        Log::Error("city: BuildCity was given an empty or inconsistent layout; building one from its settings instead");
+        const CityLayout fallback = GenerateCityLayout(layout.settings);
+        return BuildCity(scene, fallback, stats);
+    }
+    scene.BeginBuild();
+    Builder builder(scene, layout);
+    GameObject& root = builder.Build();
+    scene.EndBuild();
+    if (stats) *stats = builder.stats;
+    return root;
+}
+
+} // namespace Platform

@@ -1,0 +1,122 @@
+#pragma once
+// The city as plain data: what GenerateCityLayout lays out and BuildCity turns into scene objects.
+// World space, metres, left-handed (X right, Y up, Z forward); the road surface is at y = 0 and the
+// city is centred on the origin. Yaw angles are degrees about +Y, 0 facing +Z, 90 facing +X.
+#include <cstdint>
+#include <vector>
+
+#include "platform/city/CitySettings.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Bounds.h"
+#include "platform/traffic/RoadNetwork.h"
+
+namespace Platform {
+
+enum class BlockKind : std::uint8_t { Buildings, Park, Plaza };
+
+// A street between two junctions: its centre line runs from the edge of one junction's square to
+// the edge of the other's.
+struct RoadSegment {
+    Vector3 start;
+    Vector3 end;
+    int fromJunction = -1;
+    int toJunction = -1;
+    bool alongX = true;
+    float width = 0.0f;
+};
+
+// A square where streets meet; `arms` has a bit per street leaving it (JunctionArm).
+struct RoadJunction {
+    Vector3 centre;
+    float halfSize = 0.0f;
+    std::uint8_t arms = 0;
+};
+
+enum JunctionArm : std::uint8_t { ArmPlusX = 1, ArmMinusX = 2, ArmPlusZ = 4, ArmMinusZ = 8 };
+
+// The ground between four streets, kerb to kerb. Building and park blocks are raised slabs
+// (top at the kerb height); the plaza is flush with the road so cars drive straight in.
+struct CityBlock {
+    int gridX = 0;
+    int gridZ = 0;
+    BlockKind kind = BlockKind::Buildings;
+    Bounds area;  // x and z: kerb to kerb; y: from the road surface to the block's top
+};
+
+struct Building {
+    int block = -1;
+    Vector3 base;        // centre of the footprint, on the block's top
+    Vector3 size;        // footprint x and z, height y
+    Color32 colour;      // wall colour (pastel); windows are drawn over it
+    int floors = 1;      // rows of windows
+    int columnsX = 1;    // window columns on the faces looking along -Z and +Z
+    int columnsZ = 1;    // window columns on the faces looking along -X and +X
+    bool operator==(const Building&) const = default;
+};
+
+struct StreetLamp {
+    int block = -1;
+    Vector3 base;        // foot of the pole, on the pavement
+    Vector3 facing;      // unit, horizontal: from the pole towards the road its head hangs over
+    bool operator==(const StreetLamp&) const = default;
+};
+
+struct Tree {
+    int block = -1;
+    Vector3 base;              // foot of the trunk
+    float height = 5.0f;       // trunk and crown
+    float crownRadius = 1.6f;
+    int shade = 0;             // 0..2: which of the greens
+    bool operator==(const Tree&) const = default;
+};
+
+// A wedge rising from nothing at its back edge to `height` at its front edge, then dropping sheer,
+// for jumps. `position` is the footprint's centre on the ground; `yaw` the direction of travel up it.
+struct Ramp {
+    Vector3 position;
+    float yaw = 0.0f;
+    float length = 8.0f;  // along the direction of travel
+    float width = 4.0f;
+    float height = 1.5f;
+    bool operator==(const Ramp&) const = default;
+};
+
+// A place to put the player's car: on a lane, facing along it, a few metres past a junction.
+struct SpawnPoint {
+    Vector3 position;   // on the road surface
+    Vector3 forward;    // unit, along the lane
+    float yaw = 0.0f;
+    int lane = -1;      // index in CityLayout::traffic.lanes
+    bool operator==(const SpawnPoint&) const = default;
+};
+
+struct CityLayout {
+    CitySettings settings;             // as used, every field clamped into range
+    Bounds bounds;                     // ground inside the sea wall's outer face, y from water to wall top
+    std::vector<float> streetX;        // centre lines of the streets running along Z
+    std::vector<float> streetZ;        // centre lines of the streets running along X
+    std::vector<RoadJunction> junctions;  // row-major: streetX index + streetZ index * streetX.size()
+    std::vector<RoadSegment> segments;
+    std::vector<CityBlock> blocks;     // row-major: gridX + gridZ * blocksX
+    int parkBlock = -1;
+    int plazaBlock = -1;
+    std::vector<Building> buildings;
+    std::vector<Bounds> parkPaths;     // paved paths across the park (y: their top)
+    std::vector<StreetLamp> lamps;
+    std::vector<Tree> trees;
+    std::vector<Ramp> ramps;
+    std::vector<SpawnPoint> spawnPoints;
+    Bounds promenade;                  // the strip past the ring road, as its outer rectangle
+    std::vector<Bounds> seaWalls;      // four boxes around the city
+    std::vector<Bounds> deathZones;    // trigger boxes over the water, one per side
+    RoadNetwork traffic;               // lanes for traffic; junction indices match `junctions`
+
+    int JunctionIndex(int ix, int iz) const { return ix + iz * int(streetX.size()); }
+    int BlockIndex(int gx, int gz) const { return gx + gz * settings.blocksX; }
+};
+
+// Deterministic for a seed: the same settings always give the same layout. No scene objects.
+CityLayout GenerateCityLayout(const CitySettings& settings);
+
+} // namespace Platform

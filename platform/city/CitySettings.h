@@ -1,0 +1,57 @@
+#pragma once
+// What the city generator is asked for. Plain values with defaults; GenerateCityLayout clamps every
+// field into its range (with a warning) before use, so any value here still gives a valid city.
+// Metres, seconds and m/s throughout; the road surface is at y = 0.
+#include <cstdint>
+#include <string>
+
+namespace Platform {
+
+struct CitySettings {
+    std::uint64_t seed = 1;
+
+    // Grid of blocks between streets. A street runs along every block edge, the outer ones forming
+    // a ring road, so there are (blocksX + 1) streets along Z and (blocksZ + 1) along X. 2..16.
+    int blocksX = 6;
+    int blocksZ = 6;
+    float blockSize = 56.0f;      // kerb to kerb, pavements included; 24..160
+    float roadWidth = 9.0f;       // kerb to kerb: one lane each way, traffic on the right; 7..16
+    float pavementWidth = 3.0f;   // ring of pavement inside each block's kerb; 1.5..8
+    float kerbHeight = 0.15f;     // pavement top above the road; low enough to mount at an angle; 0.05..0.3
+    float crossingLength = 3.0f;  // zebra crossing along the road at each junction arm; 0..6
+
+    float minBuildingHeight = 9.0f;   // 4..200
+    float maxBuildingHeight = 42.0f;  // min..200
+    float floorHeight = 3.2f;         // one row of windows; 2.5..6
+    float windowSpacing = 3.0f;       // width of one window column; 1.5..8
+
+    float lampSpacing = 24.0f;    // along each pavement; 8..100
+    float treeDensity = 0.6f;     // 0 none .. 1 every free pavement spot and a dense park
+
+    // Which block (0-based grid position) is the park and which the open stunt plaza. Out-of-range
+    // values are clamped; the plaza moves to a neighbour when both name the same block.
+    int parkBlockX = 4;
+    int parkBlockZ = 1;
+    int plazaBlockX = 2;
+    int plazaBlockZ = 3;
+
+    int spawnPointCount = 8;      // 1..64, spread over the streets
+
+    // The edge: a promenade past the ring road, a low sea wall, then water below road level.
+    float promenadeWidth = 4.0f;  // 1..20
+    float seaWallHeight = 0.8f;   // above the promenade; 0.2..3
+    float waterLevel = -1.6f;     // below the road; -10..-0.3
+    float waterExtent = 500.0f;   // how far the water reaches past the wall; 20..2000
+    float deathZoneWidth = 60.0f; // trigger band along each side, starting at the wall; 5..500
+
+    float streetSpeedLimit = 11.0f;  // m/s on street lanes; 2..40
+    float turnSpeedLimit = 6.0f;     // m/s on turning connectors; 1..street limit
+
+    std::string roadTag = "Road";            // every drivable ground surface (roads, plaza, ramps)
+    std::string deathZoneTag = "DeathZone";  // the triggers over the water
+};
+
+// The settings with every field in range; each change is logged as a warning.
+CitySettings ClampCitySettings(const CitySettings& settings);
+
+} // namespace Platform

@@ -1,0 +1,196 @@
+// The built city in a physics world: lanes on road surfaces, solid obstacles, spawn points, the
+// death zones over the water, and what a chase camera has to draw.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/city/CityBuilder.h"
+#include "platform/city/CityLayout.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/PhysicsTestSupport.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/StripRenderer.h"
+
+namespace {
+
+using namespace Platform;
+
+class ZoneRecorder : public Component {
+public:
+    std::vector<std::string> entered;
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.GetGameObject().Tag()); }
+};
+
+class CityScene : public ::testing::Test {
+protected:
+    PhysicsTest::World w;
+    CityLayout city;
+    GameObject* root = nullptr;
+    CityBuildStats stats;
+
+    void Build(const CitySettings& settings = {}) {
+        city = GenerateCityLayout(settings);
+        w.Load([&](Scene& scene) { root = &BuildCity(scene, city, &stats); });
+    }
+    // What a ray straight down from `above` metres over the point hits first.
+    bool Below(Vector3 p, RaycastHit& hit, float above = 2.0f) {
+        return w.physics->Raycast(p + Vector3(0, above, 0), Vector3::Down(), hit, above + 5.0f);
+    }
+    std::string TagBelow(Vector3 p) {
+        RaycastHit hit;
+        return Below(p, hit) ? hit.collider->GetGameObject().Tag() : "(nothing)";
+    }
+};
+
+TEST_F(CityScene, EveryLaneRunsOnRoadSurface) {
+    Build();
+    int samples = 0;
+    for (size_t i = 0; i < city.traffic.lanes.size(); ++i) {
+        const auto& points = city.traffic.lanes[i].points;
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            const int steps = std::max(1, int(Vector3::Distance(points[k], points[k + 1]) / 2.0f));
+            for (int t = 0; t <= steps; ++t) {
+                const Vector3 p = Vector3::Lerp(points[k], points[k + 1], float(t) / float(steps));
+                RaycastHit hit;
+                ASSERT_TRUE(Below(p, hit)) << "lane " << i;
+                ASSERT_EQ(hit.collider->GetGameObject().Tag(), "Road") << "lane " << i << " at " << p.x << ", " << p.z;
+                ASSERT_NEAR(hit.point.y, p.y, 0.01f) << "lane " << i;
+                ++samples;
+            }
+        }
+    }
+    EXPECT_GT(samples, 1000);
+}
+
+TEST_F(CityScene, GroundHeightsAndTags) {
+    CitySettings settings;
+    settings.roadTag = "Tarmac";
+    Build(settings);
+    const CityBlock& block = city.blocks[0];
+    RaycastHit hit;
+    // The pavement just inside the kerb: raised, and not road.
+    ASSERT_TRUE(Below(block.area.Min() + Vector3(0.3f, 0, block.area.extents.z), hit));
+    EXPECT_NEAR(hit.point.y, settings.kerbHeight, 0.01f);
+    EXPECT_NE(hit.collider->GetGameObject().Tag(), "Tarmac");
+    // The plaza is flush with the road and counts as road; so does every ramp, halfway up.
+    EXPECT_EQ(TagBelow(city.blocks[size_t(city.plazaBlock)].area.center + Vector3(0.5f, 0, 0.5f)), "Tarmac");
+    for (const Ramp& ramp : city.ramps) {
+        ASSERT_TRUE(Below(ramp.position, hit, 6.0f));
+        EXPECT_EQ(hit.collider->GetGameObject().Tag(), "Tarmac");
+        EXPECT_NEAR(hit.point.y, ramp.height * 0.5f, 0.05f);
+    }
+    // Buildings and lamp posts are solid to their tops.
+    for (size_t i = 0; i < city.buildings.size(); i += 7) {
+        const Building& b = city.buildings[i];
+        ASSERT_TRUE(Below(b.base + Vector3(0, b.size.y, 0), hit));
+        EXPECT_NEAR(hit.point.y, b.base.y + b.size.y, 0.05f) << "building " << i;
+    }
+    for (size_t i = 0; i < city.lamps.size(); i += 11) {
+        ASSERT_TRUE(Below(city.lamps[i].base, hit, 8.0f));
+        EXPECT_GT(hit.point.y, city.lamps[i].base.y + 4.0f) << "lamp " << i;
+    }
+}
+
+TEST_F(CityScene, SpawnPointObjectsSitOnTheirLanes) {
+    Build();
+    ASSERT_GE(city.spawnPoints.size(), 2u);
+    for (size_t i = 0; i < city.spawnPoints.size(); ++i) {
+        const std::string name = i == 0 ? "SpawnPoint" : "SpawnPoint" + std::to_string(i);
+        GameObject* go = w.Rt().Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        const SpawnPoint& sp = city.spawnPoints[i];
+        const Lane& lane = city.traffic.lanes[size_t(sp.lane)];
+        EXPECT_LT(Vector3::Distance(go->GetTransform().Position(), sp.position), 0.01f);
+        EXPECT_GT(Vector3::Dot(go->GetTransform().Forward(), (lane.points.back() - lane.points.front()).Normalized()), 0.999f)
+            << name;
+        EXPECT_EQ(TagBelow(go->GetTransform().Position()), "Road") << name;
+        // A few metres past the junction it leaves, well before the next one.
+        const float along = Vector3::Distance(lane.points.front(), sp.position);
+        EXPECT_GT(along, 2.0f);
+        EXPECT_LT(along, 15.0f);
+    }
+}
+
+struct Drop {
+    const char* name;
+    float x, z;  // in half-sizes of the city: 1.0 is the sea wall's outer face
+    bool dies;
+};
+
+void PrintTo(const Drop& drop, std::ostream* os) { *os << drop.name; }
+
+class CityDeathZones : public CityScene, public ::testing::WithParamInterface<Drop> {};
+
+TEST_P(CityDeathZones, WhatFallsPastTheWallEntersATrigger) {
+    CitySettings settings;
+    settings.deathZoneTag = "Sea";
+    Build(settings);
+    const Drop& drop = GetParam();
+    const Vector3 half = city.bounds.extents;
+    const float beyond = 6.0f;
+    auto place = [&](float f, float h) { return f > 1.0f ? h + beyond : f < -1.0f ? -h - beyond : f * h; };
+    GameObject& box = w.Rt().CreateObject("Crate");
+    box.SetTag("Player");
+    box.GetTransform().SetPosition({place(drop.x, half.x), 3.0f, place(drop.z, half.z)});
+    box.AddComponent<RigidBody>().SetMass(800.0f);
+    box.AddComponent<BoxCollider>(Vector3(1.8f, 1.0f, 4.0f));
+    auto* recorder = &box.AddComponent<ZoneRecorder>();
+    w.Seconds(2.0f);
+    if (drop.dies) {
+        ASSERT_FALSE(recorder->entered.empty());
+        EXPECT_EQ(recorder->entered.front(), "Sea");
+        EXPECT_LT(box.GetTransform().Position().y, settings.waterLevel + 1.0f);
+    } else {
+        EXPECT_TRUE(recorder->entered.empty());
+        EXPECT_GT(box.GetTransform().Position().y, 0.0f) << "rests on the city";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CityDeathZones,
+                         ::testing::Values(Drop{"North", 0.3f, 2.0f, true}, Drop{"South", -0.5f, -2.0f, true},
+                                           Drop{"East", 2.0f, 0.1f, true}, Drop{"West", -2.0f, 0.7f, true},
+                                           Drop{"Corner", 2.0f, -2.0f, true}, Drop{"Centre", 0.0f, 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CityBuild, AnInconsistentLayoutIsRebuiltFromItsSettings) {
+    CityLayout missingBlock = GenerateCityLayout(CitySettings{});
+    missingBlock.blocks.pop_back();
+    CityLayout badPlaza = GenerateCityLayout(CitySettings{});
+    badPlaza.plazaBlock = 999;
+    for (const CityLayout* layout : {&missingBlock, &badPlaza}) {
+        PhysicsTest::World w;
+        TestSupport::LogCapture log;
+        CityBuildStats stats;
+        w.Load([&](Scene& scene) { BuildCity(scene, *layout, &stats); });
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(w.Rt().Find("SpawnPoint"), nullptr);
+        EXPECT_GT(stats.meshes, 10);
+    }
+}
+
+TEST_F(CityScene, AChaseViewDrawsInAFewDozenCalls) {
+    Screen::SetSize(1280, 720);
+    Build();
+    EXPECT_LE(stats.meshes, 150) << "even with nothing culled";
+    EXPECT_LT(stats.triangles, 150000);
+    const SpawnPoint& sp = city.spawnPoints.front();
+    GameObject& cam = w.Rt().CreateObject("Camera");
+    auto& camera = cam.AddComponent<Camera>();
+    camera.farClipPlane = 500.0f;
+    cam.GetTransform().SetPosition(sp.position - sp.forward * 6.0f + Vector3(0, 2.5f, 0));
+    cam.GetTransform().LookAt(sp.position + sp.forward * 10.0f);
+    const Matrix4x4 vp = camera.ViewProjectionMatrix();
+    RenderQueue queue;
+    queue.Build({vp, cam.GetTransform().Position(), Frustum(vp)}, MeshRenderer::Enabled(), ParticleSystem::Enabled(),
+                StripRenderer::Enabled(), &w.Rt());
+    EXPECT_GT(queue.Opaque().size(), 10u);
+    EXPECT_LE(queue.Opaque().size() + queue.Blended().size(), 150u);
+    EXPECT_GT(queue.CulledCount(), 0) << "chunks behind the camera are skipped";
+}
+
+} // namespace
