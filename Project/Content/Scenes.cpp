@@ -1,5 +1,6 @@
 #include "Content/Scenes.h"
 
+#include "Content/City/CityScene.h"
 #include "Content/Demo/DemoScene.h"
 #include "Content/Showcase/ShowcaseScene.h"
 #include "Content/TestTrack/TestTrackScene.h"
@@ -8,11 +9,12 @@
 namespace Vordane {
 
 void RegisterScenes(Platform::Runtime& runtime) {
+    runtime.RegisterScene(std::string(CitySceneName), BuildCityScene);
     runtime.RegisterScene(std::string(DemoSceneName), BuildDemoScene);
     runtime.RegisterScene(std::string(ShowcaseSceneName), BuildShowcaseScene);
     runtime.RegisterScene(std::string(TestTrackSceneName), BuildTestTrackScene);
 }
 
-std::string_view FirstSceneName() { return TestTrackSceneName; }
+std::string_view FirstSceneName() { return CitySceneName; }
 
 } // namespace Vordane

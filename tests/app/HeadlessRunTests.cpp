@@ -1,6 +1,8 @@
 // The game binary run headless end to end, as CI and tools run it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,10 +71,10 @@ TEST_F(HeadlessRun, ScriptedClicksAndDrivingShowInTheDumpsAndPersist) {
 }
 
 TEST_F(HeadlessRun, TheHatchbackDrivesOnTheTestTrack) {
-    // The test track is the first scene: full throttle, then a right turn before the ramp.
+    // Full throttle, then a right turn before the ramp.
     const std::string script = WriteScript("0 key down Up\n2.5 key down Right\n");
-    RunResult run = RunGame("--headless --seconds 5 --dt 0.02 --data-dir " + (dir_ / "data").string() + " --script " +
-                            script + " --dump-scene");
+    RunResult run = RunGame("--headless --scene TestTrack --seconds 5 --dt 0.02 --data-dir " + (dir_ / "data").string() +
+                            " --script " + script + " --dump-scene");
     ASSERT_EQ(run.exitCode, 0);
     const std::string key = "\"name\": \"Hatchback\", \"tag\": \"Player\", \"active\": true, \"position\": [";
     const size_t at = run.out.find(key);
@@ -82,6 +84,29 @@ TEST_F(HeadlessRun, TheHatchbackDrivesOnTheTestTrack) {
     EXPECT_GT(z, 12.0f) << x << " " << z; // it drove forward
     EXPECT_GT(x, 0.5f);           // and turned right
     EXPECT_NEAR(y, 0.31f, 0.05f); // on its wheels
+}
+
+// The position after `key` in a scene dump ("name": ..., "position": [x, y, z]).
+bool DumpedPosition(const std::string& out, const std::string& name, float (&p)[3]) {
+    const std::string key = "\"name\": \"" + name + "\"";
+    const size_t at = out.find(key);
+    if (at == std::string::npos) return false;
+    const size_t pos = out.find("\"position\": [", at);
+    return pos != std::string::npos && std::sscanf(out.c_str() + pos + 13, "%f, %f, %f", &p[0], &p[1], &p[2]) == 3;
+}
+
+TEST_F(HeadlessRun, TheGameStartsInTheCityAndTheFirstCarDrivesOff) {
+    const std::string script = WriteScript("0.5 key down Up\n");
+    RunResult run = RunGame("--headless --seconds 4 --dt 0.02 --data-dir " + (dir_ / "data").string() + " --script " +
+                            script + " --dump-scene");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\"scene\": \"City\""), std::string::npos);
+    float car[3], spawn[3];
+    ASSERT_TRUE(DumpedPosition(run.out, "Hatchback", car)) << run.out.substr(0, 400); // no saved car: roster car 0
+    ASSERT_TRUE(DumpedPosition(run.out, "CarSpawn", spawn));
+    const float dx = car[0] - spawn[0], dz = car[2] - spawn[2];
+    EXPECT_GT(std::sqrt(dx * dx + dz * dz), 15.0f);
+    EXPECT_LT(car[1], spawn[1]); // settled on its springs, not in the air
 }
 
 TEST_F(HeadlessRun, BadCommandLinesAndUnknownScenesFail) {

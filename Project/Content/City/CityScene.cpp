@@ -1,0 +1,139 @@
+#include "Content/City/CityScene.h"
+
+#include <memory>
+
+#include "Content/City/DrivingHud.h"
+#include "Scripts/Data/CarRoster.h"
+#include "Scripts/Game/DrivingShortcuts.h"
+#include "Scripts/Game/GameplayEvents.h"
+#include "Scripts/Game/InstantiateCar.h"
+#include "Scripts/Services.h"
+#include "Vehicle/CameraManager.h"
+#include "Vehicle/InputSystem.h"
+#include "Vehicle/SmoothFollow.h"
+#include "Vehicle/SoundFactory.h"
+#include "Vehicle/VehicleHorn.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/GameClips.h"
+#include "platform/city/CityBuilder.h"
+#include "platform/city/CityLayout.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderEnvironment.h"
+#include "platform/traffic/TrafficSystem.h"
+
+namespace Vordane {
+namespace {
+
+using namespace Platform;
+
+constexpr uint64_t CitySeed = 20261223;
+constexpr int TrafficCars = 30;
+// The car's root sits at axle height: spawn it a little above the road so it settles on its springs.
+constexpr float SpawnLift = 0.6f;
+
+// Chase, close chase and top-down, in the order the camera button cycles them.
+constexpr const char* CameraNames[] = {"ChaseCamera", "CloseCamera", "TopCamera"};
+
+void BuildLighting(Scene& scene) {
+    auto& environment = scene.CreateObject("Environment").AddComponent<RenderEnvironment>();
+    environment.settings.fogStart = 70.0f;
+    environment.settings.fogEnd = 330.0f;
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetRotation(Quaternion::Euler(48, -35, 0));
+    sun.AddComponent<Light>().type = LightType::Directional;
+}
+
+GameObject& BuildCamera(Scene& scene, const char* name, float distance, float height, float lookUp, float fov) {
+    GameObject& go = scene.CreateObject(name);
+    auto& camera = go.AddComponent<Camera>();
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 340.0f;
+    camera.fieldOfView = fov;
+    auto& follow = go.AddComponent<SmoothFollow>();
+    follow._distance = distance;
+    follow._height = height;
+    follow._offset = {0.0f, lookUp, 0.0f};
+    follow._minFov = fov;
+    follow._maxFov = fov + 14.0f;
+    return go;
+}
+
+void BuildSounds(Scene& scene) {
+    GameObject& factory = scene.CreateObject("SoundFactory");
+    auto& sounds = factory.AddComponent<SoundFactory>();
+    if (AudioSystem* audio = AudioSystem::Of(scene.GetRuntime())) {
+        sounds._defaultMixer = &audio->Group("Effects");
+        sounds._finishMixer = &audio->Group("Finish");
+    }
+    GameObject& horn = scene.CreateObject("HornSource");
+    auto& source = horn.AddComponent<AudioSource>();
+    source.clip = AudioClips::Get(GameClips::Horn);
+    source.loop = true;
+    source.playOnCreate = false;
+    source.spatialBlend = 0.0f;
+    source.volume = 0.8f;
+}
+
+} // namespace
+
+void BuildCityScene(Scene& scene) {
+    BuildLighting(scene);
+
+    CitySettings settings;
+    settings.seed = CitySeed;
+    auto layout = std::make_shared<CityLayout>(GenerateCityLayout(settings));
+    BuildCity(scene, *layout);
+
+    // The player's spawn: the city's first spawn point, lifted to axle height.
+    GameObject& spawn = scene.CreateObject("CarSpawn");
+    if (!layout->spawnPoints.empty()) {
+        const SpawnPoint& p = layout->spawnPoints.front();
+        spawn.GetTransform().SetPositionAndRotation(p.position + Vector3(0, SpawnLift, 0), Quaternion::Euler(0, p.yaw, 0));
+    } else {
+        Log::Error("the city has no spawn point; the car starts at the centre");
+        spawn.GetTransform().SetPosition({0, SpawnLift, 0});
+    }
+
+    GameObject& traffic = scene.CreateObject("Traffic");
+    auto& system = traffic.AddComponent<TrafficSystem>();
+    system.settings.carsAmount = TrafficCars;
+    system.settings.seed = CitySeed;
+    system.settings.keepClearPoint = spawn.GetTransform().Position();
+    system.SetNetwork(std::shared_ptr<const RoadNetwork>(layout, &layout->traffic));
+
+    BuildSounds(scene);
+    scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();
+
+    auto& spawner = scene.CreateObject("CarSpawner").AddComponent<InstantiateCar>();
+    spawner._cars = MakeCarData(CarRoster());
+    spawner.SetSpawnTransform(spawn);
+
+    GameObject& chase = BuildCamera(scene, CameraNames[0], 6.5f, 2.3f, 0.9f, 60.0f);
+    chase.SetTag(std::string(Camera::MainCameraTag));
+    chase.AddComponent<AudioListener>();
+    BuildCamera(scene, CameraNames[1], 4.3f, 1.5f, 0.8f, 62.0f);
+    BuildCamera(scene, CameraNames[2], 1.0f, 30.0f, 0.0f, 55.0f);
+
+    const CustomMobileInputType layoutKind = ControlLayout();
+    GameObject& driving = scene.CreateObject("DrivingInput");
+    auto& cameras = driving.AddComponent<CameraManager>();
+    cameras.camerasName.assign(std::begin(CameraNames), std::end(CameraNames));
+    auto& input = driving.AddComponent<CustomInputSystem>();
+    input._controllType = layoutKind;
+    input.controllType = layoutKind == CustomMobileInputType::Keyboard ? InputType::Keyboard : InputType::Mobile;
+    auto& flip = driving.AddComponent<CarFlip>();
+    auto& horn = driving.AddComponent<VehicleHorn>();
+    auto& shortcuts = driving.AddComponent<DrivingShortcuts>();
+    shortcuts.flip = &flip;
+    shortcuts.horn = &horn;
+
+    BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind});
+}
+
+} // namespace Vordane

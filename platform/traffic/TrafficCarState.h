@@ -1,0 +1,49 @@
+#pragma once
+// What the traffic system keeps for each of its cars between steps. Positions are along the car's
+// planned route: `route[0]` is the lane its centre is on, the rest are the lanes it will take next.
+#include <array>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace Platform {
+
+class RigidBody;
+
+struct TrafficCarState {
+    static constexpr int RouteCapacity = 6;
+    static constexpr int ProbeSlots = 3; // forward rays: centre, left, right, one per step in turn
+
+    Ref<GameObject> object;
+    Ref<RigidBody> body;
+    Ref<GameObject> model;  // shown between steps at the interpolated pose; may be null
+    std::array<Ref<GameObject>, 4> wheels;
+    int wheelCount = 0;
+
+    float halfLength = 2.2f, halfWidth = 0.9f, height = 1.5f; // m
+    float axleHalf = 1.3f;     // m, half the span over which the heading is taken
+    float wheelRadius = 0.32f; // m
+    float cruiseFactor = 1.0f; // of the lane's speed limit
+
+    std::array<int, RouteCapacity> route{};
+    int routeSize = 0;
+    float distance = 0.0f;   // m, the centre along route[0]
+    float speed = 0.0f;      // m/s
+    int prevLane = -1;       // the lane the rear is still on, -1 once clear of it
+    int clearedLane = -1;    // the lane whose stop line this car may cross (holding its way through)
+    int nextInLane = -1;     // the next car whose centre is on the same lane (intrusive list)
+    float waitSeconds = 0.0f; // standing at a stop line while it could not go
+    bool creeping = false;   // going through after a long wait; slow until past the junction
+    bool held = false;       // stopped by script
+    bool gone = false;       // its object was destroyed by someone else; no longer driven
+
+    std::array<float, ProbeSlots> probe{}; // m, free distance last seen ahead of the front bumper
+    int probeSlot = 0;
+    float wheelDegrees = 0.0f;
+
+    Vector3 position, previousPosition;
+    Quaternion rotation, previousRotation;
+};
+
+} // namespace Platform

@@ -1,0 +1,302 @@
+// Lifecycle, spawning and the read-only views of the traffic system; the driving is in TrafficDriving.cpp.
+#include "platform/traffic/TrafficSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace Platform {
+namespace {
+
+constexpr float SlotSpacing = 8.0f;   // m between candidate spawn spots along a lane
+constexpr float EndMargin = 0.5f;     // m a spawned car keeps from either end of its lane
+constexpr float SideMargin = 0.2f;    // m added to each side when testing spawn overlaps
+constexpr float TrafficCarMass = 1200.0f;
+
+void SetLayerInTree(GameObject& go, int layer) {
+    go.SetLayer(layer);
+    Transform& t = go.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) SetLayerInTree(t.GetChild(i)->GetGameObject(), layer);
+}
+
+void FindWheels(GameObject& go, TrafficCarState& car) {
+    Transform& t = go.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        GameObject& child = t.GetChild(i)->GetGameObject();
+        if (std::string_view(child.Name()).starts_with("Wheel") && car.wheelCount < int(car.wheels.size()))
+            car.wheels[size_t(car.wheelCount++)] = &child;
+        FindWheels(child, car);
+    }
+}
+
+// Footprint on the ground (XZ) as an oriented rectangle.
+struct Footprint {
+    float cx, cz;        // centre
+    float fx, fz;        // unit forward
+    float halfLength, halfWidth;
+};
+
+Footprint FootprintOf(Vector3 position, Quaternion rotation, float halfLength, float halfWidth) {
+    Vector3 f = rotation * Vector3::Forward();
+    f.y = 0.0f;
+    f = f.Normalized();
+    if (f.SqrMagnitude() < 0.5f) f = Vector3::Forward();
+    return {position.x, position.z, f.x, f.z, halfLength, halfWidth};
+}
+
+// Separating axes: the two rectangles' own axes.
+bool Overlap(const Footprint& a, const Footprint& b) {
+    const float dx = b.cx - a.cx, dz = b.cz - a.cz;
+    const float axes[4][2] = {{a.fx, a.fz}, {-a.fz, a.fx}, {b.fx, b.fz}, {-b.fz, b.fx}};
+    for (const auto& axis : axes) {
+        auto radius = [&](const Footprint& r) {
+            const float along = std::fabs(r.fx * axis[0] + r.fz * axis[1]);
+            const float across = std::fabs(-r.fz * axis[0] + r.fx * axis[1]);
+            return r.halfLength * along + r.halfWidth * across;
+        };
+        if (std::fabs(dx * axis[0] + dz * axis[1]) > radius(a) + radius(b)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TrafficSystem::SetNetwork(std::shared_ptr<const RoadNetwork> network) {
+    Clear();
+    network_ = std::move(network);
+    prepared_ = false;
+    if (started_) SpawnCars();
+}
+
+void TrafficSystem::Start() {
+    started_ = true;
+    if (network_)
+        SpawnCars();
+    else
+        Log::Info("traffic: no road network yet; cars spawn when one is set");
+}
+
+void TrafficSystem::OnDestroy() { Clear(); }
+
+void TrafficSystem::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    if (network_)
+        graph_.Build(*network_, settings.maxLateralAcceleration);
+    else
+        graph_.Reset();
+    laneFirst_.assign(size_t(graph_.LaneCount()), -1);
+    std::vector<int> groups;
+    for (int j = 0; j < graph_.JunctionCount(); ++j) groups.push_back(graph_.SignalGroups(j));
+    random_.Seed(settings.seed);
+    signals_.Reset(groups, random_);
+}
+
+void TrafficSystem::Respawn() {
+    Clear();
+    SpawnCars();
+}
+
+void TrafficSystem::Clear() {
+    for (TrafficCarState& car : cars_)
+        if (GameObject* go = car.object.Get()) GetRuntime().Destroy(*go);
+    cars_.clear();
+    std::fill(laneFirst_.begin(), laneFirst_.end(), -1);
+    prepared_ = false; // the next spawn starts again from the seed, with fresh signal offsets
+}
+
+TrafficSystem::Look TrafficSystem::DrawLook() {
+    Look look;
+    if (!settings.carTemplates.empty()) {
+        look.templateIndex = random_.Range(0, int(settings.carTemplates.size()) - 1);
+        look.size = Vector3(std::fabs(settings.templateSize.x), std::fabs(settings.templateSize.y),
+                            std::fabs(settings.templateSize.z));
+        look.wheelRadius = 0.33f;
+    } else {
+        look.builtIn = TrafficCarModel::RandomLook(random_);
+        const TrafficCarDimensions d = TrafficCarModel::Dimensions(look.builtIn.kind);
+        look.size = Vector3(d.width, d.height, d.length);
+        look.wheelRadius = d.wheelRadius;
+    }
+    return look;
+}
+
+void TrafficSystem::SpawnCars() {
+    Prepare();
+    if (!network_ || graph_.LaneCount() == 0) {
+        Log::Warning("traffic: the road network has no lanes; no cars spawned");
+        return;
+    }
+    const int wanted = std::max(0, settings.carsAmount);
+    if (wanted == 0) return;
+
+    struct Slot {
+        int lane;
+        float distance;
+    };
+    std::vector<Slot> slots;
+    for (int lane = 0; lane < graph_.LaneCount(); ++lane) {
+        if (!graph_.Usable(lane) || graph_.IsConnector(lane)) continue;
+        const float length = graph_.Length(lane);
+        for (float s = SlotSpacing * 0.5f; s <= length - 1.0f; s += SlotSpacing) slots.push_back({lane, s});
+    }
+    for (size_t i = slots.size(); i > 1; --i) std::swap(slots[i - 1], slots[size_t(random_.Range(0, int(i) - 1))]);
+
+    std::vector<Footprint> placed;
+    for (const TrafficCarState& car : cars_)
+        placed.push_back(FootprintOf(car.position, car.rotation, car.halfLength + settings.safeGap * 0.5f, car.halfWidth + SideMargin));
+    int spawned = 0;
+    for (int n = 0; n < wanted; ++n) {
+        const Look look = DrawLook();
+        const float halfLength = look.size.z * 0.5f;
+        bool found = false;
+        for (size_t i = 0; i < slots.size() && !found; ++i) {
+            const Slot slot = slots[i];
+            const float length = graph_.Length(slot.lane);
+            if (slot.distance < halfLength + EndMargin || slot.distance > length - halfLength - EndMargin) continue;
+            const Vector3 at = graph_.PointAt(slot.lane, slot.distance);
+            if (settings.keepClearPoint && Vector3::Distance(at, *settings.keepClearPoint) < settings.keepClearRadius) continue;
+            const Quaternion facing = Quaternion::LookRotation(graph_.DirectionAt(slot.lane, slot.distance));
+            const Footprint mine =
+                FootprintOf(at, facing, halfLength + settings.safeGap * 0.5f, look.size.x * 0.5f + SideMargin);
+            bool clear = true;
+            for (const Footprint& other : placed)
+                if (Overlap(mine, other)) {
+                    clear = false;
+                    break;
+                }
+            if (!clear) continue;
+            slots.erase(slots.begin() + std::ptrdiff_t(i));
+            const int index = CreateCar(slot.lane, slot.distance, 0.0f, look);
+            if (index < 0) break;
+            const TrafficCarState& car = cars_[size_t(index)];
+            placed.push_back(FootprintOf(car.position, car.rotation, car.halfLength + settings.safeGap * 0.5f, car.halfWidth + SideMargin));
+            found = true;
+            ++spawned;
+        }
+        if (!found) break;
+    }
+    if (spawned < wanted)
+        Log::Warning(Format("traffic: the road network holds only {0} of the {1} cars asked for", spawned, wanted));
+}
+
+int TrafficSystem::AddCar(int lane, float distance, float speed) {
+    Prepare();
+    if (!network_ || lane < 0 || lane >= graph_.LaneCount() || !graph_.Usable(lane)) {
+        Log::Warning(Format("traffic: cannot place a car on lane {0}", lane));
+        return -1;
+    }
+    const Look look = DrawLook();
+    return CreateCar(lane, std::clamp(distance, 0.0f, graph_.Length(lane)), std::max(0.0f, speed), look);
+}
+
+int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& look) {
+    TrafficCarState car;
+    car.route[0] = lane;
+    car.routeSize = 1;
+    ExtendRoute(car);
+    car.distance = distance;
+    car.speed = speed;
+    car.halfLength = look.size.z * 0.5f;
+    car.halfWidth = look.size.x * 0.5f;
+    car.height = look.size.y;
+    car.axleHalf = std::min(car.halfLength * 0.6f, 1.5f);
+    car.wheelRadius = look.wheelRadius > 0.05f ? look.wheelRadius : 0.32f;
+    car.cruiseFactor = std::max(0.1f, settings.cruiseFactor + random_.Range(-settings.cruiseSpread, settings.cruiseSpread));
+    car.probe.fill(Math::Infinity);
+    car.probeSlot = int(cars_.size()) % TrafficCarState::ProbeSlots; // spread the rays over the steps
+    Place(car, true);
+
+    Runtime& runtime = GetRuntime();
+    const TrafficCarLook builtIn = look.builtIn;
+    const Template build = look.templateIndex >= 0 ? settings.carTemplates[size_t(look.templateIndex)]
+                                                   : Template([builtIn](Scene& scene) -> GameObject& {
+                                                         return TrafficCarModel::Build(scene, builtIn);
+                                                     });
+    GameObject& root = runtime.Instantiate(build, car.position, car.rotation, &GetTransform());
+    SetLayerInTree(root, settings.carLayer);
+
+    RigidBody* body = root.GetComponent<RigidBody>();
+    if (!body) {
+        body = &root.AddComponent<RigidBody>();
+        body->SetMass(TrafficCarMass);
+    }
+    RigidBodySettings bodySettings = body->Settings();
+    bodySettings.isKinematic = true;
+    bodySettings.useGravity = false;
+    bodySettings.interpolate = false; // the "Model" child is shown interpolated instead
+    body->ApplySettings(bodySettings);
+    if (!root.GetComponentInChildren<Collider>(true)) {
+        constexpr float clearance = 0.15f;
+        auto& box = root.AddComponent<BoxCollider>(Vector3(look.size.x, std::max(0.2f, look.size.y - clearance), look.size.z));
+        box.SetCenter({0.0f, clearance + (look.size.y - clearance) * 0.5f, 0.0f});
+    }
+
+    car.object = &root;
+    car.body = body;
+    if (Transform* model = root.GetTransform().Find("Model")) car.model = &model->GetGameObject();
+    FindWheels(root, car);
+
+    const int index = int(cars_.size());
+    cars_.push_back(car);
+    Link(index, lane);
+    OnCarSpawned(root, index);
+    return index;
+}
+
+void TrafficSystem::ExtendRoute(TrafficCarState& car) {
+    while (car.routeSize > 0 && car.routeSize < TrafficCarState::RouteCapacity) {
+        const auto next = graph_.Next(car.route[size_t(car.routeSize - 1)]);
+        if (next.empty()) return;
+        car.route[size_t(car.routeSize++)] = next[size_t(random_.Range(0, int(next.size()) - 1))];
+    }
+}
+
+void TrafficSystem::Link(int car, int lane) {
+    cars_[size_t(car)].nextInLane = laneFirst_[size_t(lane)];
+    laneFirst_[size_t(lane)] = car;
+}
+
+void TrafficSystem::Unlink(int car, int lane) {
+    int* at = &laneFirst_[size_t(lane)];
+    while (*at >= 0) {
+        if (*at == car) {
+            *at = cars_[size_t(car)].nextInLane;
+            cars_[size_t(car)].nextInLane = -1;
+            return;
+        }
+        at = &cars_[size_t(*at)].nextInLane;
+    }
+}
+
+void TrafficSystem::HoldCar(int car, bool held) {
+    if (car >= 0 && car < CarCount()) cars_[size_t(car)].held = held;
+}
+
+GameObject* TrafficSystem::CarObject(int car) const {
+    return car >= 0 && car < CarCount() ? cars_[size_t(car)].object.Get() : nullptr;
+}
+Vector3 TrafficSystem::CarPosition(int car) const {
+    return car >= 0 && car < CarCount() ? cars_[size_t(car)].position : Vector3::Zero();
+}
+Quaternion TrafficSystem::CarRotation(int car) const {
+    return car >= 0 && car < CarCount() ? cars_[size_t(car)].rotation : Quaternion::Identity();
+}
+float TrafficSystem::CarSpeed(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].speed : 0.0f; }
+int TrafficSystem::CarLane(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].route[0] : -1; }
+float TrafficSystem::CarDistance(int car) const {
+    return car >= 0 && car < CarCount() ? cars_[size_t(car)].distance : 0.0f;
+}
+Vector3 TrafficSystem::CarSize(int car) const {
+    if (car < 0 || car >= CarCount()) return Vector3::Zero();
+    const TrafficCarState& c = cars_[size_t(car)];
+    return {c.halfWidth * 2.0f, c.height, c.halfLength * 2.0f};
+}
+
+} // namespace Platform
