@@ -18,11 +18,7 @@
 #include "platform/render/TextureFactory.h"
 #include "platform/render/Window.h"
 
-// The benchmark links only the platform, so the showcase scene's sources are compiled in here.
-#include "Project/Content/Showcase/ShowcaseCar.cpp"
-#include "Project/Content/Showcase/ShowcaseComponents.cpp"
-#include "Project/Content/Showcase/ShowcaseHud.cpp"
-#include "Project/Content/Showcase/ShowcaseScene.cpp"
+#include "Content/Showcase/ShowcaseScene.h"
 
 namespace {
 
@@ -123,5 +119,19 @@ void BM_RenderStress5000Boxes(benchmark::State& state) { RunScene(state, BuildSt
 
 BENCHMARK(BM_RenderShowcase)->Arg(100)->Arg(70)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RenderStress5000Boxes)->Arg(100)->Arg(70)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+namespace {
+
+// What a frame costs with nothing in it: the clear, the sky, the scaled target's blit and the swap.
+void BM_RenderEmptyFrame(benchmark::State& state) {
+    const bool sky = state.range(1) != 0;
+    RunScene(state, [sky](Scene& scene) {
+        GameObject& cam = scene.CreateObject("Main Camera");
+        cam.AddComponent<Camera>().clearFlags = sky ? CameraClear::Sky : CameraClear::SolidColor;
+    });
+}
+BENCHMARK(BM_RenderEmptyFrame)->Args({100, 0})->Args({70, 0})->Args({70, 1})->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -121,28 +121,35 @@ private:
             });
     }
 
-    // Buildings get a mesh per block, the rest a mesh per chunk: walls hide what is behind them, so
-    // their draws must sort front to back finely, while flat ground and thin props hardly overlap.
+    // Buildings and props get meshes per block, the ground a mesh per chunk: walls hide what is
+    // behind them, so their draws must sort front to back finely, and props are dropped past their
+    // draw distance block by block, while flat ground hardly overlaps.
     struct Chunk {
         MeshWriter paving{"Pavement"}, lawn{"Lawn"};
-        std::vector<MeshPart> props, heads;
-        std::vector<Bounds> propBoxes;
         bool used = false;
     };
     struct BlockBuildings {
         MeshWriter mesh{"Buildings"};
         std::vector<Bounds> boxes;
+        std::vector<MeshPart> props, heads;
+        std::vector<Bounds> propBoxes;
     };
 
     int ChunksX() const { return (city_.settings.blocksX + ChunkBlocks - 1) / ChunkBlocks; }
     int ChunksZ() const { return (city_.settings.blocksZ + ChunkBlocks - 1) / ChunkBlocks; }
 
-    // The chunk a point belongs to, by the block it lies in (points past the grid go to the edge).
-    size_t ChunkOf(Vector3 p) const {
+    // The block a point lies in, by grid position (points past the grid go to the edge block).
+    size_t BlockOf(Vector3 p) const {
         const CitySettings& s = city_.settings;
         const float pitch = s.blockSize + s.roadWidth;
         const int gx = std::clamp(int(std::floor((p.x - city_.streetX.front()) / pitch)), 0, s.blocksX - 1);
         const int gz = std::clamp(int(std::floor((p.z - city_.streetZ.front()) / pitch)), 0, s.blocksZ - 1);
+        return size_t(city_.BlockIndex(gx, gz));
+    }
+
+    // The chunk a point belongs to, by the block it lies in.
+    size_t ChunkOf(Vector3 p) const {
+        const int block = int(BlockOf(p)), gx = block % city_.settings.blocksX, gz = block / city_.settings.blocksX;
         return size_t(gx / ChunkBlocks + (gz / ChunkBlocks) * ChunksX());
     }
 
@@ -163,14 +170,16 @@ private:
             CityDetail::AppendBuilding(out.mesh, b, city_.settings, detail);
             out.boxes.push_back(Bounds(b.base + Vector3(0, b.size.y * 0.5f, 0), b.size));
         }
+        // Lamps and trees go with the block they stand in (one past the grid joins the nearest).
+        auto blockOf = [&](Vector3 p) -> BlockBuildings& { return blocks[BlockOf(p)]; };
         for (const StreetLamp& lamp : city_.lamps) {
-            Chunk& c = chunks[ChunkOf(lamp.base)];
+            BlockBuildings& c = blockOf(lamp.base);
             CityDetail::AppendLamp(c.props, c.heads, lamp, props);
             const float t = CityDetail::PoleThickness;
             c.propBoxes.push_back(Bounds(lamp.base + Vector3(0, CityDetail::LampHeight * 0.5f, 0), {t, CityDetail::LampHeight, t}));
         }
         for (const Tree& tree : city_.trees) {
-            Chunk& c = chunks[ChunkOf(tree.base)];
+            BlockBuildings& c = blockOf(tree.base);
             CityDetail::AppendTree(c.props, tree, props);
             const float t = CityDetail::TrunkThickness, h = tree.height * 0.5f;
             c.propBoxes.push_back(Bounds(tree.base + Vector3(0, h * 0.5f, 0), {t, h, t}));
@@ -193,21 +202,26 @@ private:
                 }
                 Render(ground, c.paving.Finish(), materials_.paving);
                 if (!c.lawn.Empty()) Render(Create("Lawn", &chunk), c.lawn.Finish(), materials_.lawn);
-                if (!c.props.empty()) {
-                    GameObject& go = Create("Props", &chunk);
-                    Render(go, MeshBuilder::Merge(c.props), materials_.props);
-                    for (const Bounds& box : c.propBoxes) Box(go, box);
-                }
-                if (!c.heads.empty()) Render(Create("LampHeads", &chunk), MeshBuilder::Merge(c.heads), materials_.lampHead);
             }
         }
+        const float propDistance = city_.settings.propDrawDistance;
         for (size_t b = 0; b < blocks.size(); ++b) {
-            if (blocks[b].mesh.Empty()) continue;
+            BlockBuildings& c = blocks[b];
             const CityBlock& block = city_.blocks[b];
-            GameObject& go = Create("Buildings" + std::to_string(block.gridX) + "_" + std::to_string(block.gridZ),
-                                    chunkObjects[ChunkOf(block.area.center)]);
-            Render(go, blocks[b].mesh.Finish(), materials_.building);
-            for (const Bounds& box : blocks[b].boxes) Box(go, box);
+            GameObject* chunk = chunkObjects[ChunkOf(block.area.center)];
+            if (!c.mesh.Empty()) {
+                GameObject& go = Create("Buildings" + std::to_string(block.gridX) + "_" + std::to_string(block.gridZ), chunk);
+                Render(go, c.mesh.Finish(), materials_.building);
+                for (const Bounds& box : c.boxes) Box(go, box);
+            }
+            if (!c.props.empty()) {
+                GameObject& go = Create("Props", chunk);
+                if (MeshRenderer* r = Render(go, MeshBuilder::Merge(c.props), materials_.props)) r->cullDistance = propDistance;
+                for (const Bounds& box : c.propBoxes) Box(go, box);
+            }
+            if (!c.heads.empty())
+                if (MeshRenderer* r = Render(Create("LampHeads", chunk), MeshBuilder::Merge(c.heads), materials_.lampHead))
+                    r->cullDistance = propDistance;
         }
     }
 

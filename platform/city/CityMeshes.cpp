@@ -149,11 +149,11 @@ void AppendPromenade(MeshWriter& paving, const CityLayout& city) {
 
 PropMeshes PropMeshes::Make() {
     PropMeshes m;
-    m.pole = MeshBuilder::Cylinder(0.09f, 0.07f, LampHeight, 6);
+    m.pole = MeshBuilder::Cylinder(0.09f, 0.07f, LampHeight, 4); // thin enough that four sides read as round
     m.arm = MeshBuilder::Box({0.07f, 0.07f, LampArm});
     m.head = MeshBuilder::Box({0.34f, 0.14f, 0.75f});
-    m.trunk = MeshBuilder::Cylinder(0.17f, 0.12f, 1.0f, 5);
-    m.roundCrown = MeshBuilder::Sphere(1.0f, 7, 5);
+    m.trunk = MeshBuilder::Cylinder(0.17f, 0.12f, 1.0f, 4);
+    m.roundCrown = MeshBuilder::Sphere(1.0f, 6, 4);
     m.coneCrown = MeshBuilder::Cylinder(1.0f, 0.0f, 1.0f, 7);
     return m;
 }

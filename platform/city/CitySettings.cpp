@@ -63,6 +63,7 @@ CitySettings ClampCitySettings(const CitySettings& in) {
         Log::Warning("city: park and plaza name the same block; plaza moved to " +
                      Format("({0}, {1})", s.plazaBlockX, s.plazaBlockZ));
     }
+    if (s.propDrawDistance != 0.0f) ClampFloat(s.propDrawDistance, 40.0f, 2000.0f, d.propDrawDistance, "propDrawDistance");
     ClampInt(s.spawnPointCount, 1, 64, "spawnPointCount");
     ClampFloat(s.promenadeWidth, 1.0f, 20.0f, d.promenadeWidth, "promenadeWidth");
     ClampFloat(s.seaWallHeight, 0.2f, 3.0f, d.seaWallHeight, "seaWallHeight");

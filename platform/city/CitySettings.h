@@ -27,6 +27,10 @@ struct CitySettings {
 
     float lampSpacing = 24.0f;    // along each pavement; 8..100
     float treeDensity = 0.6f;     // 0 none .. 1 every free pavement spot and a dense park
+    // Lamps and trees are drawn (in one mesh per block) up to this far from the camera; past it they
+    // are lost in the fog anyway, and their many small triangles are what a software rasteriser
+    // spends most on. 0 draws them at any distance; otherwise 40..2000.
+    float propDrawDistance = 170.0f;
 
     // Which block (0-based grid position) is the park and which the open stunt plaza. Out-of-range
     // values are clamped; the plaza moves to a neighbour when both name the same block.

@@ -27,6 +27,10 @@ public:
     // darkening projectors).
     bool castShadows = true;
     bool receiveShadows = true;
+    // Not drawn once the nearest point of its bounds is farther than this from the camera (m; 0:
+    // always drawn). For small props, whose triangles cost a software rasteriser as much up close as
+    // far off in the fog.
+    float cullDistance = 0.0f;
 
     const MeshPtr& GetMesh() const { return mesh_; }
     void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }

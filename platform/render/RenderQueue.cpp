@@ -60,7 +60,8 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         if (!mesh || mesh->Indices().empty()) continue;
         const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
         const Bounds bounds = mesh->GetBounds().Transformed(model);
-        if (!view.frustum.Intersects(bounds)) {
+        if (!view.frustum.Intersects(bounds) ||
+            (r->cullDistance > 0.0f && bounds.SqrDistance(view.position) > r->cullDistance * r->cullDistance)) {
             ++culled_;
             continue;
         }

@@ -42,8 +42,8 @@ constexpr const char* CameraNames[] = {"ChaseCamera", "CloseCamera", "TopCamera"
 
 void BuildLighting(Scene& scene) {
     auto& environment = scene.CreateObject("Environment").AddComponent<RenderEnvironment>();
-    environment.settings.fogStart = 70.0f;
-    environment.settings.fogEnd = 330.0f;
+    environment.settings.fogStart = 60.0f;
+    environment.settings.fogEnd = 230.0f;
     GameObject& sun = scene.CreateObject("Sun");
     sun.GetTransform().SetRotation(Quaternion::Euler(48, -35, 0));
     sun.AddComponent<Light>().type = LightType::Directional;
@@ -53,7 +53,7 @@ GameObject& BuildCamera(Scene& scene, const char* name, float distance, float he
     GameObject& go = scene.CreateObject(name);
     auto& camera = go.AddComponent<Camera>();
     camera.nearClipPlane = 0.3f;
-    camera.farClipPlane = 340.0f;
+    camera.farClipPlane = 240.0f;
     camera.fieldOfView = fov;
     auto& follow = go.AddComponent<SmoothFollow>();
     follow._distance = distance;

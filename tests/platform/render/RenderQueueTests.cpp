@@ -109,6 +109,19 @@ TEST_F(RenderQueueTest, WhatIsOutOfViewDisabledOrElsewhereIsNotDrawn) {
     EXPECT_EQ(queue.CulledCount(), 3);
 }
 
+TEST_F(RenderQueueTest, APropPastItsCullDistanceIsSkippedMeasuredToItsNearestPoint) {
+    // Unit boxes ahead: the near face of the one at 40.5 m is 40 m away.
+    Add("Near", {0, 0, 30}, box, red).cullDistance = 40.0f;
+    Add("Edge", {0, 0, 40.5f}, box, red).cullDistance = 40.0f;
+    Add("Far", {0, 0, 41}, box, red).cullDistance = 40.0f;
+    Add("Unlimited", {0, 0, 200}, box, red);
+    Build();
+    uint32_t drawn = 0;
+    for (const auto& item : queue.Opaque()) drawn += item.instanceCount;
+    EXPECT_EQ(drawn, 3u);
+    EXPECT_EQ(queue.CulledCount(), 1);
+}
+
 TEST_F(RenderQueueTest, BlendedThingsAreSortedBackToFrontAfterGroundMarks) {
     Add("Near", {0, 0, 5}, box, glass);
     Add("Far", {0, 0, 30}, box, glass);

@@ -1,0 +1,112 @@
+// The city scene as the game runs it: a headless frame of logic and physics with the player's car
+// and 30 traffic cars (mean and 99th percentile per frame), and whole rendered frames at 1280x720.
+//   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
+//   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Content/City/CityScene.h"
+#include "app/PlatformServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/traffic/TrafficSystem.h"
+
+namespace {
+
+using namespace Platform;
+
+// Everything a run of the game installs, on a manual clock.
+struct CityRuntime {
+    ManualClock clock;
+    Runtime runtime{clock};
+    Input input;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
+    std::unique_ptr<Vordane::App::PlatformServices> services;
+
+    explicit CityRuntime(bool headless) {
+        Log::SetMinimumLevel(LogLevel::Warning);
+        runtime.SetService(prefs.get());
+        runtime.SetService(&input);
+        runtime.AddHook(FramePhase::Input, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
+        services = std::make_unique<Vordane::App::PlatformServices>(runtime, headless);
+        runtime.RegisterScene(std::string(Vordane::CitySceneName), Vordane::BuildCityScene);
+        runtime.LoadScene(std::string(Vordane::CitySceneName));
+    }
+    ~CityRuntime() {
+        runtime.Shutdown();
+        services.reset();
+    }
+    void Frame() {
+        input.NewFrame();
+        clock.Advance(1.0 / 60.0);
+        runtime.RunFrame();
+    }
+};
+
+void BM_CityFrameHeadless(benchmark::State& state) {
+    CityRuntime city(true);
+    for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
+    city.input.SetAxis("Vertical", 1.0f);       // the player drives off
+    std::vector<double> micros;
+    micros.reserve(100000);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        city.Frame();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros) sum += m;
+    state.counters["mean_us"] = sum / double(micros.size());
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    const auto* traffic = city.runtime.FindFirst<TrafficSystem>();
+    state.counters["trafficCars"] = traffic ? traffic->CarCount() : 0;
+}
+BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_RenderCity(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetMinimumLevel(LogLevel::Warning);
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    auto window = Window::Open(settings);
+    if (!window) {
+        state.SkipWithError("no GL ES 3 context");
+        return;
+    }
+    RendererSettings rendering;
+    rendering.renderScale = float(state.range(0)) / 100.0f;
+    auto renderer = Renderer::Create(rendering);
+    window->UpdateScreenSize();
+    {
+        CityRuntime city(true); // silent audio; the UI still draws over the 3D view
+        renderer->Install(city.runtime);
+        for (int i = 0; i < 60; ++i) { // build, first uploads, the car settled and the camera placed
+            city.Frame();
+            window->Swap();
+        }
+        city.input.SetAxis("Vertical", 1.0f);
+        for (auto _ : state) {
+            city.Frame();
+            window->Swap();
+        }
+        const RenderStats& stats = renderer->Stats();
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["drawCalls"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
+        renderer->Uninstall();
+    }
+}
+BENCHMARK(BM_RenderCity)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
