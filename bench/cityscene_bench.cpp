@@ -85,13 +85,14 @@ void BM_RenderCity(benchmark::State& state) {
         return;
     }
     RendererSettings rendering;
-    rendering.renderScale = float(state.range(0)) / 100.0f;
+    rendering.renderScale = float(state.range(0)) / 100.0f; // 0: automatic, with the frame time
     auto renderer = Renderer::Create(rendering);
     window->UpdateScreenSize();
     {
         CityRuntime city(true); // silent audio; the UI still draws over the 3D view
         renderer->Install(city.runtime);
-        for (int i = 0; i < 60; ++i) { // build, first uploads, the car settled and the camera placed
+        // Build, first uploads, the car settled and the camera placed; 3 s for an automatic scale to settle.
+        for (int i = 0; i < (state.range(0) == 0 ? 180 : 60); ++i) {
             city.Frame();
             window->Swap();
         }
@@ -104,9 +105,10 @@ void BM_RenderCity(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawCalls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
+        state.counters["scale"] = renderer->RenderScale();
         renderer->Uninstall();
     }
 }
-BENCHMARK(BM_RenderCity)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -32,7 +32,7 @@ struct Gl {
     std::unique_ptr<Renderer> renderer;
 };
 
-// Argument: the 3D render scale in percent (70 is what a software rasteriser gets by default).
+// Argument: the 3D render scale in percent, 0 for automatic (moved with the frame time).
 Gl& Context(int scalePercent) {
     static Gl gl;
     static int current = -1;
@@ -95,7 +95,8 @@ void RunScene(benchmark::State& state, const SceneBuilder& build) {
     gl.renderer->Install(runtime);
     runtime.RegisterScene("Bench", build);
     runtime.LoadScene("Bench");
-    for (int i = 0; i < 3; ++i) { // build, first uploads, shader variants warmed up
+    // Build, first uploads, shader variants warmed up; 3 s for an automatic scale to settle.
+    for (int i = 0; i < (state.range(0) == 0 ? 180 : 3); ++i) {
         clock.Advance(1.0 / 60.0);
         runtime.RunFrame();
         gl.window->Swap();
@@ -110,6 +111,7 @@ void RunScene(benchmark::State& state, const SceneBuilder& build) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["instances"] = stats.instances;
+    state.counters["scale"] = gl.renderer->RenderScale();
     gl.renderer->Uninstall();
     runtime.Shutdown();
 }
@@ -117,8 +119,8 @@ void RunScene(benchmark::State& state, const SceneBuilder& build) {
 void BM_RenderShowcase(benchmark::State& state) { RunScene(state, Vordane::BuildShowcaseScene); }
 void BM_RenderStress5000Boxes(benchmark::State& state) { RunScene(state, BuildStressScene); }
 
-BENCHMARK(BM_RenderShowcase)->Arg(100)->Arg(70)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderStress5000Boxes)->Arg(100)->Arg(70)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderShowcase)->Arg(0)->Arg(100)->Arg(70)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderStress5000Boxes)->Arg(0)->Arg(100)->Arg(70)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -3,15 +3,18 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
@@ -82,6 +85,9 @@ struct Renderer::Impl {
     const GlProgram* current = nullptr;
     int width = 0, height = 0;
     float renderScale = 1.0f;
+    // Set when the scale is automatic; fed the real interval between frames.
+    std::optional<DynamicResolution> dynamicScale;
+    std::chrono::steady_clock::time_point lastFrame{};
     bool software = false;
     // The smaller target the 3D scene draws into when renderScale < 1.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -409,6 +415,7 @@ bool Renderer::Impl::SceneTarget(int w, int h) {
     if (!complete) {
         Log::Error("cannot make the scaled scene target; drawing at full resolution");
         renderScale = 1.0f;
+        dynamicScale.reset();
         return false;
     }
     sceneWidth = w;
@@ -564,11 +571,26 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
     }
     d.software = IsSoftwareRasterizer();
     float scale = settings.renderScale;
-    if (!(scale > 0.0f)) scale = d.software ? RendererSettings::SoftwareRenderScale : 1.0f;
-    d.renderScale = std::clamp(scale, 0.25f, 1.0f);
-    if (d.renderScale < 1.0f)
-        Log::Info("3D drawn at " + std::to_string(int(std::lround(d.renderScale * 100.0f))) + "% of the window's resolution" +
+    if (!(scale > 0.0f)) {
+        DynamicResolutionSettings dynamic;
+        if (d.software) {
+            dynamic.minScale = 0.5f;
+            dynamic.maxScale = 0.8f;
+            dynamic.startScale = RendererSettings::SoftwareRenderScale;
+        } else {
+            dynamic.minScale = 0.6f;
+            dynamic.startScale = 1.0f;
+        }
+        d.dynamicScale.emplace(dynamic);
+        scale = d.dynamicScale->Scale();
+        Log::Info("3D drawn at " + std::to_string(int(std::lround(scale * 100.0f))) + "% of the window's resolution, kept between " +
+                  std::to_string(int(std::lround(dynamic.minScale * 100.0f))) + "% and " +
+                  std::to_string(int(std::lround(dynamic.maxScale * 100.0f))) + "% by the frame time" +
                   (d.software ? " (software rasteriser)" : ""));
+    }
+    d.renderScale = std::clamp(scale, 0.25f, 1.0f);
+    if (!d.dynamicScale && d.renderScale < 1.0f)
+        Log::Info("3D drawn at " + std::to_string(int(std::lround(d.renderScale * 100.0f))) + "% of the window's resolution");
     return r;
 }
 
@@ -602,6 +624,12 @@ void Renderer::Render(const Runtime& runtime) {
     d.current = nullptr;
     d.width = Screen::Width();
     d.height = Screen::Height();
+    if (d.dynamicScale) {
+        const auto now = std::chrono::steady_clock::now();
+        if (d.lastFrame.time_since_epoch().count() != 0)
+            d.renderScale = d.dynamicScale->Update(std::chrono::duration<float>(now - d.lastFrame).count());
+        d.lastFrame = now;
+    }
     d.GatherScene(runtime);
 
     std::vector<const Camera*> cameras;

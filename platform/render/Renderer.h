@@ -21,8 +21,9 @@ bool IsSoftwareRasterizer();
 
 struct RendererSettings {
     // Fraction of the screen's resolution the 3D scene is drawn at, then scaled up (the 2D overlay
-    // always draws at full resolution, so the UI stays crisp). 0: automatic, 1 on a GPU and
-    // SoftwareRenderScale on a software rasteriser, whose cost grows with every pixel. 0.25..1.
+    // always draws at full resolution, so the UI stays crisp). 0.25..1, or 0: automatic, moved
+    // with the frame time to stay within 1/60 s (DynamicResolution): on a GPU from 1 down to 0.6,
+    // on a software rasteriser, whose cost grows with every pixel, from 0.7 within 0.5..0.8.
     float renderScale = 0.0f;
     static constexpr float SoftwareRenderScale = 0.7f;
 };
