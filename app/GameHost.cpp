@@ -1,10 +1,12 @@
 #include "app/GameHost.h"
 
+#include <cmath>
 #include <ostream>
 
 #include "Content/Scenes.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
+#include "app/ProcessClock.h"
 #include "app/PlatformServices.h"
 #include "app/SceneDump.h"
 #include "app/WindowedLoop.h"
@@ -27,10 +29,18 @@ void RunHeadless(const Options& options, Platform::ManualClock& clock, Platform:
         input.NewFrame();
         script.ApplyDue(clock.NowSeconds(), input, runtime);
         runtime.RunFrame();
+        if (frame == 0) LogFirstFrame(runtime.ActiveSceneName());
     }
 }
 
 } // namespace
+
+void LogFirstFrame(std::string_view scene) {
+    const double seconds = SecondsSinceProcessStart();
+    if (seconds > 0.0)
+        Platform::Log::Info("first frame of " + std::string(scene) + " " + std::to_string(int(std::lround(seconds * 1000.0))) +
+                            " ms after the process started");
+}
 
 int RunGame(const Options& options, std::ostream& out) {
     if (!options.logFile.empty() && !Platform::Log::OpenFile(options.logFile))

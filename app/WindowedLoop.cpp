@@ -5,7 +5,9 @@
 #include <csignal>
 #include <thread>
 
+#include "app/GameHost.h"
 #include "app/InputScript.h"
+#include "app/ProcessClock.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -47,6 +49,7 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
     std::signal(SIGTERM, OnStopSignal);
     const bool screenshot = !options.screenshotPath.empty();
     bool paused = false;
+    int swaps = 0;
     int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
     while (!runtime.QuitRequested()) {
@@ -82,6 +85,8 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
             break;
         }
         window->Swap();
+        // The second swap waits for the first frame to be drawn: that is when the player sees it.
+        if (++swaps == 2) LogFirstFrame(runtime.ActiveSceneName());
         if (!options.vsync && !screenshot) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(FrameCapSeconds));
