@@ -84,4 +84,24 @@ TEST_F(Screenshot, AScreenshotThatCannotBeWrittenFails) {
               1);
 }
 
+// The game's first scene from the chase camera: sky over the street, the car ahead, the road round
+// it and the speed read-out under it.
+TEST_F(Screenshot, CityFromTheChaseCamera) {
+    const std::string png = (dir_ / "city.png").string();
+    ASSERT_EQ(RunWindowed("--size 1280x720 --screenshot " + png + " --screenshot-after 1 --data-dir " + (dir_ / "data").string()), 0);
+    Platform::Image image;
+    ASSERT_TRUE(Platform::ReadPng(png, image));
+    ASSERT_EQ(image.width, 1280);
+    const auto show = [&](int x, int y) {
+        const Color32 c = image.At(x, y);
+        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    };
+    EXPECT_TRUE(Bluish(image.At(630, 40))) << "sky down the street " << show(630, 40);
+    const Color32 car = image.At(640, 440);
+    EXPECT_TRUE(car.r > 170 && car.g < 130 && car.b < 100) << "the orange hatchback " << show(640, 440);
+    for (int x : {330, 950}) EXPECT_TRUE(Greyish(image.At(x, 560)) || Greyish(image.At(x, 620))) << "road or pavement " << show(x, 560);
+    const Color32 pill = image.At(560, 660);
+    EXPECT_LT(pill.r + pill.g + pill.b, 250) << "speed read-out " << show(560, 660);
+}
+
 } // namespace
