@@ -53,6 +53,12 @@ void VirtualAxisButton::Update() {
     Publish(GetRuntime(), *this);
 }
 
+void VirtualAxisButton::OnDestroy() {
+    // Normally already gone through OnDisable; a runtime torn down without disabling must not
+    // leave a dangling entry behind.
+    std::erase(Moving(), this);
+}
+
 void VirtualAxisButton::OnDisable() {
     holders_.clear();
     if (current_ == 0.0f) return;

@@ -26,6 +26,7 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     std::vector<int> holders_;
