@@ -3,43 +3,16 @@
 
 #include <cmath>
 
-#include "Content/Cars/CarModel.h"
+#include "Project/Cars/ProvingGround.h"
 #include "Content/Cars/Hatchback.h"
-#include "Vehicle/VehicleController2017.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/WheelCollider.h"
-#include "support/TestRuntime.h"
 
 namespace {
 
 using namespace Platform;
 
-struct Proving {
-    TestSupport::LogCapture quiet;
-    TestSupport::TestRuntime t;
-    std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
-    std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
-    VehicleController2017* car = nullptr;
-    RigidBody* body = nullptr;
-
-    Proving() {
-        t.Load([&](Scene& s) {
-            auto mesh = std::make_shared<TriangleMesh>();
-            const float h = 2000.0f;
-            mesh->vertices = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-            mesh->indices = {0, 2, 1, 0, 3, 2};
-            s.CreateObject("Ground").AddComponent<MeshCollider>(mesh);
-            GameObject& root = Vordane::BuildCarModel(s, Vordane::HatchbackSpec());
-            root.GetTransform().SetPosition({0, 0.5f, -1500});
-        });
-        car = t.runtime.FindFirst<VehicleController2017>();
-        body = car->GetComponent<RigidBody>();
-        Run(1.5f); // settle on the springs
-    }
-    void Run(float seconds) { t.Frames(int(std::lround(seconds / 0.02f)), 0.02); }
+// The hatchback as its own spec builds it (the roster file may tune it otherwise).
+struct Proving : CarsTest::ProvingGround {
+    Proving() : ProvingGround(Vordane::HatchbackSpec()) {}
     float Z() const { return body->Position().z; }
 };
 
