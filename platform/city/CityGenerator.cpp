@@ -127,6 +127,18 @@ void LayBuildings(CityLayout& city) {
     }
 }
 
+// One tree with its size drawn from the given ranges (metres) and one of the three greens; the draws
+// stay in this order so a seed keeps its trees.
+Tree DrawTree(Random& rng, int block, Vector3 base, float minHeight, float maxHeight, float minCrown, float maxCrown) {
+    Tree tree;
+    tree.block = block;
+    tree.base = base;
+    tree.height = rng.Range(minHeight, maxHeight);
+    tree.crownRadius = rng.Range(minCrown, maxCrown);
+    tree.shade = rng.Range(0, 2);
+    return tree;
+}
+
 // Lamps along every kerb, heads over the road; street trees halfway between them on building and
 // park blocks.
 void LayStreetFurniture(CityLayout& city) {
@@ -156,13 +168,8 @@ void LayStreetFurniture(CityLayout& city) {
                 const float tt = t + s.lampSpacing * 0.5f;
                 if (block.kind == BlockKind::Plaza || k + 1 >= count || tt > side.length - margin) continue;
                 if (rng.Value() >= s.treeDensity) continue;
-                Tree tree;
-                tree.block = int(b);
-                tree.base = side.start + side.along * tt - side.normal * treeInset;
-                tree.height = rng.Range(4.5f, 6.5f);
-                tree.crownRadius = rng.Range(1.3f, 1.8f);
-                tree.shade = rng.Range(0, 2);
-                city.trees.push_back(tree);
+                city.trees.push_back(DrawTree(rng, int(b), side.start + side.along * tt - side.normal * treeInset, 4.5f, 6.5f,
+                                              1.3f, 1.8f));
             }
         }
     }
@@ -188,13 +195,7 @@ void LayPark(CityLayout& city) {
         for (size_t i = firstTree; i < city.trees.size() && !crowded; ++i)
             crowded = (city.trees[i].base - p).SqrMagnitude() < 4.2f * 4.2f;
         if (crowded) continue;
-        Tree tree;
-        tree.block = city.parkBlock;
-        tree.base = p;
-        tree.height = rng.Range(5.0f, 8.0f);
-        tree.crownRadius = rng.Range(1.6f, 2.3f);
-        tree.shade = rng.Range(0, 2);
-        city.trees.push_back(tree);
+        city.trees.push_back(DrawTree(rng, city.parkBlock, p, 5.0f, 8.0f, 1.6f, 2.3f)); // park trees grow larger
     }
 }
 
