@@ -53,6 +53,7 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
     blended_.clear();
     instances_.clear();
     culled_ = 0;
+    fogged_ = 0;
 
     for (const MeshRenderer* r : renderers) {
         if (!Visible(r, runtime)) continue;
@@ -65,6 +66,12 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
             ++culled_;
             continue;
         }
+        // The nearest view depth of the box: its centre's depth less its reach along the view axis.
+        const bool fogged = view.fogEnd > 0.0f &&
+                            Vector3::Dot(bounds.center - view.position, view.forward) -
+                                    (std::fabs(view.forward.x) * bounds.extents.x + std::fabs(view.forward.y) * bounds.extents.y +
+                                     std::fabs(view.forward.z) * bounds.extents.z) >
+                                view.fogEnd;
         // From the box's centre, so a huge ground plane counts as far and goes after what stands on it.
         const float distance = Vector3::Distance(bounds.center, view.position);
         bool influenced = false;
@@ -122,6 +129,8 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
                 item.influenced = influenced;
                 instances_.push_back(p.instance);
                 blended_.push_back(item);
+            } else if (fogged) {
+                ++fogged_;
             } else {
                 pending_.push_back(p);
             }

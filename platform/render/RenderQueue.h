@@ -45,6 +45,10 @@ struct ViewInfo {
     Matrix4x4 viewProjection;
     Vector3 position;
     Frustum frustum;
+    // With fog that is full at fogEnd (view depth, m), an opaque thing wholly beyond it would come
+    // out as plain fog colour: it is left out instead. 0: no such culling.
+    Vector3 forward{0.0f, 0.0f, 1.0f};
+    float fogEnd = 0.0f;
 };
 
 struct DrawItem {
@@ -75,6 +79,8 @@ public:
     const std::vector<DrawItem>& Blended() const { return blended_; }
     const std::vector<InstanceData>& Instances() const { return instances_; }
     int CulledCount() const { return culled_; }
+    // Opaque submeshes left out as lost in the fog.
+    int FoggedCount() const { return fogged_; }
 
     static InstanceData MakeInstance(const Matrix4x4& model, Color color, Color emission, float alpha);
 
@@ -95,6 +101,7 @@ private:
     std::vector<DrawItem> blended_;
     std::vector<InstanceData> instances_;
     int culled_ = 0;
+    int fogged_ = 0;
 };
 
 } // namespace Platform

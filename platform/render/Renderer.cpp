@@ -456,9 +456,12 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     const Matrix4x4 viewProjection = camera->ViewProjectionMatrix();
     const Vector3 eye = camera->GetTransform().Position();
     ViewInfo view{viewProjection, eye, Frustum(viewProjection)};
+    view.forward = camera->GetTransform().Forward();
+    // Linear fog is full at its end; a little margin keeps the cut out of sight.
+    if (env.fog && env.fogEnd > env.fogStart) view.fogEnd = env.fogEnd * 1.02f;
     queue.Build(view, MeshRenderer::Enabled(), ParticleSystem::Enabled(), StripRenderer::Enabled(), &runtime,
                 influences);
-    stats.culled += queue.CulledCount();
+    stats.culled += queue.CulledCount() + queue.FoggedCount();
 
     // Particle quads face this camera, so they are built per camera into the instance-free meshes.
     const Transform& ct = camera->GetTransform();

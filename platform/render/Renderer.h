@@ -33,7 +33,7 @@ struct RenderStats {
     int batches = 0;        // mesh draws (each instanced)
     int instances = 0;      // mesh instances drawn
     int triangles = 0;
-    int culled = 0;         // renderers outside every camera's view
+    int culled = 0;         // renderers outside every camera's view or lost in the fog
     int cameras = 0;
     int textureUploads = 0; // textures sent to the GPU this frame (new or changed)
     int meshUploads = 0;

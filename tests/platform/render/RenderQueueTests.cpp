@@ -122,6 +122,25 @@ TEST_F(RenderQueueTest, APropPastItsCullDistanceIsSkippedMeasuredToItsNearestPoi
     EXPECT_EQ(queue.CulledCount(), 1);
 }
 
+TEST_F(RenderQueueTest, OpaqueThingsWhollyPastTheFogEndAreLeftOutGlassIsNot) {
+    // Camera at the origin looking along +Z, fog full at 100 m of view depth.
+    Add("Inside", {0, 0, 90}, box, red);
+    Add("Straddling", {0, 0, 100.4f}, box, red); // its near face at 99.9 m
+    Add("Beyond", {0, 0, 101}, box, red);
+    Add("OffAxis", {60, 0, 95}, box, red);        // 111 m away, yet only 94.5 m deep: not fogged
+    Add("GlassBeyond", {0, 3, 120}, box, glass);
+    const Matrix4x4 vp = camera->ViewProjectionMatrix();
+    ViewInfo view{vp, Vector3::Zero(), Frustum(vp)};
+    view.forward = Vector3::Forward();
+    view.fogEnd = 100.0f;
+    queue.Build(view, MeshRenderer::Enabled(), {}, {}, &t.runtime);
+    uint32_t drawn = 0;
+    for (const auto& item : queue.Opaque()) drawn += item.instanceCount;
+    EXPECT_EQ(drawn, 3u);
+    EXPECT_EQ(queue.FoggedCount(), 1);
+    EXPECT_EQ(queue.Blended().size(), 1u);
+}
+
 TEST_F(RenderQueueTest, BlendedThingsAreSortedBackToFrontAfterGroundMarks) {
     Add("Near", {0, 0, 5}, box, glass);
     Add("Far", {0, 0, 30}, box, glass);
