@@ -53,6 +53,7 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
     int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
     while (!runtime.QuitRequested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         input.NewFrame();
         events.Poll();
         script.ApplyDue(clock.NowSeconds(), input, runtime);
@@ -85,6 +86,8 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
             break;
         }
         window->Swap();
+        // What the frame cost from its start to its swap, before the cap's sleep.
+        renderer->ReportFrameWork(std::chrono::duration<float>(std::chrono::steady_clock::now() - frameStart).count());
         // The second swap waits for the first frame to be drawn: that is when the player sees it.
         if (++swaps == 2) LogFirstFrame(runtime.ActiveSceneName());
         if (!options.vsync && !screenshot) {

@@ -88,6 +88,7 @@ struct Renderer::Impl {
     // Set when the scale is automatic; fed the real interval between frames.
     std::optional<DynamicResolution> dynamicScale;
     std::chrono::steady_clock::time_point lastFrame{};
+    float reportedWork = -1.0f; // seconds; < 0 until a loop reports
     bool software = false;
     // The smaller target the 3D scene draws into when renderScale < 1.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -598,6 +599,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
 }
 
 float Renderer::RenderScale() const { return impl_->renderScale; }
+void Renderer::ReportFrameWork(float seconds) { impl_->reportedWork = seconds; }
 bool Renderer::IsSoftware() const { return impl_->software; }
 
 void Renderer::Install(Runtime& runtime) {
@@ -629,7 +631,9 @@ void Renderer::Render(const Runtime& runtime) {
     d.height = Screen::Height();
     if (d.dynamicScale) {
         const auto now = std::chrono::steady_clock::now();
-        if (d.lastFrame.time_since_epoch().count() != 0)
+        if (d.reportedWork >= 0.0f)
+            d.renderScale = d.dynamicScale->Update(d.reportedWork);
+        else if (d.lastFrame.time_since_epoch().count() != 0)
             d.renderScale = d.dynamicScale->Update(std::chrono::duration<float>(now - d.lastFrame).count());
         d.lastFrame = now;
     }

@@ -61,6 +61,10 @@ public:
     const RenderStats& Stats() const;
     // The scale the 3D scene is drawn at (settings resolved).
     float RenderScale() const;
+    // A loop that sleeps between frames (a frame cap) reports how long each frame really worked, from
+    // its start to its swap, so an automatic scale follows the work rather than the cap. Without
+    // reports the scale follows the interval between frames.
+    void ReportFrameWork(float seconds);
     // Mesa's llvmpipe or another CPU rasteriser rather than a GPU.
     bool IsSoftware() const;
     // The frame just drawn (before the buffers are swapped), top row first, alpha opaque.
