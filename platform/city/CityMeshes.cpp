@@ -67,17 +67,32 @@ void AppendJunction(MeshWriter& out, const RoadJunction& j) {
 void AppendBuilding(MeshWriter& out, const Building& b, const CitySettings& s, Random& detail) {
     const Vector3 lo(b.base.x - b.size.x * 0.5f, b.base.y, b.base.z - b.size.z * 0.5f);
     const Vector3 hi(b.base.x + b.size.x * 0.5f, b.base.y + b.size.y, b.base.z + b.size.z * 0.5f);
-    const float rows = b.size.y / s.floorHeight;
+    // A taller ground floor in a deeper tone with shop windows twice as wide, then the upper floors.
+    const float ground = std::min(s.floorHeight * 1.3f, b.size.y * 0.5f);
+    const float mid = lo.y + ground;
+    const float rows = (b.size.y - ground) / s.floorHeight;
     const float cx = float(b.columnsX), cz = float(b.columnsZ);
+    const float shopX = std::max(1.0f, std::round(cx * 0.5f)), shopZ = std::max(1.0f, std::round(cz * 0.5f));
     const Color32 wall = b.colour;
-    out.Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1}, {0, 0}, {cx, 0},
-             {cx, rows}, {0, rows}, wall);
-    out.Quad({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1}, {0, 0}, {cx, 0},
-             {cx, rows}, {0, rows}, wall);
-    out.Quad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0}, {0, 0}, {cz, 0},
-             {cz, rows}, {0, rows}, wall);
-    out.Quad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0}, {0, 0}, {cz, 0},
-             {cz, rows}, {0, rows}, wall);
+    const Color32 plinth = Scale(wall, 0.78f, Color32(120, 110, 104), 0.25f);
+    // Each face: its two bottom corners (left, right as seen from outside), its outward normal and
+    // how many window columns it has.
+    const struct {
+        Vector3 left, right, normal;
+        float columns, shops;
+    } faces[] = {
+        {{lo.x, 0, lo.z}, {hi.x, 0, lo.z}, {0, 0, -1}, cx, shopX},
+        {{hi.x, 0, hi.z}, {lo.x, 0, hi.z}, {0, 0, 1}, cx, shopX},
+        {{lo.x, 0, hi.z}, {lo.x, 0, lo.z}, {-1, 0, 0}, cz, shopZ},
+        {{hi.x, 0, lo.z}, {hi.x, 0, hi.z}, {1, 0, 0}, cz, shopZ},
+    };
+    for (const auto& f : faces) {
+        const auto at = [](Vector3 p, float y) { return Vector3(p.x, y, p.z); };
+        out.Quad(at(f.left, lo.y), at(f.right, lo.y), at(f.right, mid), at(f.left, mid), f.normal, {0, 0}, {f.shops, 0},
+                 {f.shops, 1}, {0, 1}, plinth);
+        out.Quad(at(f.left, mid), at(f.right, mid), at(f.right, hi.y), at(f.left, hi.y), f.normal, {0, 0}, {f.columns, 0},
+                 {f.columns, rows}, {0, rows}, wall);
+    }
     const Color32 roof = Scale(wall, 0.8f, Color32(170, 172, 178), 0.55f);
     auto plain = [](float, float) { return CityTextures::WallTexel; };
     out.Top(lo.x, lo.z, hi.x, hi.z, hi.y, roof, plain);
