@@ -3,6 +3,7 @@
 // throttle, steering and hand brake to the car once per frame, cycles the driving cameras on C and
 // shows the on-screen arrows for the arrows layout.
 #include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 
@@ -18,6 +19,8 @@ enum class CustomMobileInputType { MobileSteer = 0, MobileArrows = 1, Keyboard =
 
 class InputSystem : public Platform::Component {
 public:
+    // Before the car, so this frame's keys are in the torque of the next fixed step.
+    static constexpr int ExecutionOrder = Platform::ExecutionOrder::Input;
     // The virtual button the on-screen hand brake holds, and how far the pad's left trigger must go.
     static constexpr const char* HandBrakeButton = "HandBrake";
     static constexpr float HandBrakeTrigger = 0.3f;

@@ -2,6 +2,7 @@
 // The chase camera: stays behind and above the car, swings round after it with a damping that grows
 // with speed, follows its height smoothly and widens the field of view as the car goes faster.
 #include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 
@@ -14,6 +15,7 @@ class VehicleController2017;
 
 class SmoothFollow : public Platform::Component {
 public:
+    static constexpr int ExecutionOrder = Platform::ExecutionOrder::Camera;
     float _distance = 10.0f;       // m behind the look-at point
     float _height = 5.0f;          // m above it
     float _heightDamping = 2.0f;   // 1/s

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
 
 namespace Platform::Ui {
 class Label;
@@ -12,6 +13,7 @@ class VehicleController2017;
 
 class SpeedStats : public Platform::Component {
 public:
+    static constexpr int ExecutionOrder = Platform::ExecutionOrder::Presentation;
     std::string _speedTemplate = "{0}";
     Platform::Ref<Platform::Ui::Label> _speedText;
 

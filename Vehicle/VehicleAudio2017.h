@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
 
 namespace Platform {
 class AudioSource;
@@ -14,6 +15,8 @@ class VehicleController2017;
 
 class VehicleAudio2017 : public Platform::Component {
 public:
+    // Reads the revs and slip the controller worked out this frame.
+    static constexpr int ExecutionOrder = Platform::ExecutionOrder::Late;
     Platform::AudioClipPtr EngineSound;
     Platform::Ref<Platform::AudioSource> gearSource;
     Platform::AudioClipPtr gearShiftClip;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
@@ -24,6 +25,8 @@ class VehicleAudio2017;
 
 class VehicleController2017 : public Platform::Component {
 public:
+    // After the driving input and before what follows or shows the car.
+    static constexpr int ExecutionOrder = Platform::ExecutionOrder::Control;
     static constexpr float SpeedMultiplier = 3.6f; // m/s → km/h
 
     // Raised once per car, on the first frame its body moves upwards after being dropped.

@@ -64,7 +64,8 @@ int RunGame(const Options& options, std::ostream& out) {
         Platform::Input input;
         runtime.SetService(prefs.get());
         runtime.SetService(&input);
-        runtime.AddHook(Platform::FramePhase::Input,
+        // Devices first: UI pointer routing and everything after reads this frame's smoothed input.
+        runtime.AddHook(Platform::FramePhase::Input, Platform::HookPriority::First,
                         [&] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
         PlatformServices services(runtime, options.headless);
         // A paused or closing game may be killed at any moment: make the saves durable now.
@@ -74,7 +75,7 @@ int RunGame(const Options& options, std::ostream& out) {
         runtime.ApplicationQuitting.Add([&] { prefs->Sync(); });
         // Each set is already in the file; a periodic sync bounds what a power cut can take to seconds.
         double lastSync = 0.0;
-        runtime.AddHook(Platform::FramePhase::Render, [&] {
+        runtime.AddHook(Platform::FramePhase::FrameEnd, Platform::HookPriority::Default, [&] {
             const double now = runtime.GetTime().RealtimeSinceStartup();
             if (prefs->HasUnsyncedWrites() && now - lastSync >= PrefsSyncInterval) {
                 prefs->Sync();

@@ -16,7 +16,7 @@ PlatformServices::PlatformServices(Platform::Runtime& runtime, bool headless)
       tweens_(Platform::TweenSystem::Install(runtime)),
       ui_(Platform::Ui::UiSystem::Install(runtime)) {
     // After the UI's own layout hook, so the list is this frame's.
-    runtime.AddHook(Platform::FramePhase::UILayout, [&runtime, ui = ui_.get()] {
+    runtime.AddHook(Platform::FramePhase::Layout, Platform::HookPriority::Late, [&runtime, ui = ui_.get()] {
         if (auto* renderer = runtime.GetService<Platform::Renderer>()) renderer->SubmitOverlay(ui->DrawList());
     });
 }

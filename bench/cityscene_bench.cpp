@@ -36,7 +36,7 @@ struct CityRuntime {
         Log::SetMinimumLevel(LogLevel::Warning);
         runtime.SetService(prefs.get());
         runtime.SetService(&input);
-        runtime.AddHook(FramePhase::Input, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
+        runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
         services = std::make_unique<Vordane::App::PlatformServices>(runtime, headless);
         runtime.RegisterScene(std::string(Vordane::CitySceneName), Vordane::BuildCityScene);
         runtime.LoadScene(std::string(Vordane::CitySceneName));

@@ -54,7 +54,7 @@ AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend
     sources_.reserve(ExpectedVoices);
     if (runtime.GetService<AudioSystem>()) Log::Warning("audio: a second AudioSystem replaces the first");
     runtime.SetService<AudioSystem>(this);
-    hook_ = runtime.AddHook(FramePhase::UILayout, [this] { Update(); });
+    hook_ = runtime.AddHook(FramePhase::Audio, HookPriority::Default, [this] { Update(); });
     // The runtime unloads its scenes after this, so sources find no system and leave us alone.
     quitting_ = runtime.ApplicationQuitting.Connect([this] { Detach(); });
 }

@@ -42,6 +42,9 @@ public:
     const std::string& Name() const;
     bool CompareTag(std::string_view tag) const;
 
+    // Its type's band within a phase (see ExecutionOrder.h), then creation order.
+    int ExecutionOrderValue() const { return executionOrder_; }
+
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an active object, and past OnEnable.
@@ -86,6 +89,8 @@ private:
     friend class PhaseList;
 
     GameObject* gameObject_ = nullptr;
+    uint64_t sequence_ = 0; // creation order within its runtime
+    int executionOrder_ = 0;
     uint8_t phases_ = 0;
     bool enabled_ = true;
     bool created_ = false;

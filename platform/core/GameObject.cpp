@@ -30,9 +30,11 @@ void GameObject::OnParentChanged() {
     if (live_) GetRuntime().RefreshActive(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, uint8_t phases) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t phases, int executionOrder) {
     component->gameObject_ = this;
     component->phases_ = phases;
+    component->executionOrder_ = executionOrder;
+    component->sequence_ = ++GetRuntime().componentSequence_;
     components_.push_back(std::move(component));
     GetRuntime().OnComponentAttached(*components_.back());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -42,7 +43,7 @@ public:
     T& AddComponent(A&&... args) {
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
-        Attach(std::move(component), PhasesOf<T>());
+        Attach(std::move(component), PhasesOf<T>(), ExecutionOrderOf<T>());
         return ref;
     }
 
@@ -89,7 +90,7 @@ private:
     friend class Transform;
 
     GameObject(Scene& scene, std::string name);
-    void Attach(std::unique_ptr<Component> component, uint8_t phases);
+    void Attach(std::unique_ptr<Component> component, uint8_t phases, int executionOrder);
     void OnParentChanged();
     bool ComputeActive() const;
 

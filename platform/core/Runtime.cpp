@@ -385,19 +385,55 @@ void Runtime::ProcessSceneRequests() {
 
 // --- frame ------------------------------------------------------------------------------------
 
-HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
+HookId Runtime::AddHook(FramePhase phase, int priority, std::function<void()> hook) {
     const HookId id = nextHookId_++;
-    hooks_[size_t(phase)].push_back({id, std::move(hook)});
+    HookList& list = hooks_[size_t(phase)];
+    Hook entry{id, priority, std::move(hook)};
+    if (list.depth > 0)
+        list.waiting.push_back(std::move(entry));
+    else
+        InsertHook(list, std::move(entry));
     return id;
 }
 
+void Runtime::InsertHook(HookList& list, Hook hook) {
+    auto at = std::upper_bound(list.hooks.begin(), list.hooks.end(), hook.priority,
+                               [](int priority, const Hook& h) { return priority < h.priority; });
+    list.hooks.insert(at, std::move(hook));
+}
+
 void Runtime::RemoveHook(HookId id) {
-    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    for (HookList& list : hooks_) {
+        std::erase_if(list.waiting, [id](const Hook& h) { return h.id == id; });
+        for (Hook& h : list.hooks)
+            if (h.id == id && !h.dead) {
+                h.dead = true;
+                list.hasDead = true;
+            }
+        if (list.depth == 0 && list.hasDead) {
+            std::erase_if(list.hooks, [](const Hook& h) { return h.dead; });
+            list.hasDead = false;
+        }
+    }
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    auto& list = hooks_[size_t(phase)];
-    for (size_t i = 0; i < list.size(); ++i) list[i].run();
+    HookList& list = hooks_[size_t(phase)];
+    ++list.depth;
+    // Nothing is inserted or erased during the pass (additions wait, removals only mark), so a hook
+    // may remove itself or any other without freeing a running callable or shifting the next one.
+    for (size_t i = 0; i < list.hooks.size(); ++i)
+        if (!list.hooks[i].dead) list.hooks[i].run();
+    if (--list.depth > 0) return;
+    if (list.hasDead) {
+        std::erase_if(list.hooks, [](const Hook& h) { return h.dead; });
+        list.hasDead = false;
+    }
+    if (!list.waiting.empty()) {
+        std::vector<Hook> waiting = std::move(list.waiting);
+        list.waiting.clear();
+        for (Hook& h : waiting) InsertHook(list, std::move(h));
+    }
 }
 
 void Runtime::Post(std::function<void()> task) {
@@ -450,11 +486,13 @@ void Runtime::RunFrame() {
     FlushStarts();
     updates_.Run([](Component& c) { c.Update(); });
     routines_.ResumeAfterUpdate(time_);
-    RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Animation);
     lateUpdates_.Run([](Component& c) { c.LateUpdate(); });
     FlushDestroyed();
-    RunHooks(FramePhase::UILayout);
+    RunHooks(FramePhase::Layout);
+    RunHooks(FramePhase::Audio);
     RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::FrameEnd);
     routines_.ResumeEndOfFrame(time_);
 }
 

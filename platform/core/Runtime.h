@@ -4,16 +4,18 @@
 //
 // Frame order (RunFrame):
 //   begin: posted tasks, pending scene switches
-//   Input hooks
+//   Input hooks (devices, then UI pointer routing)
 //   fixed steps (0.02 s each, at most MaxFixedStepsPerFrame, the rest dropped):
 //       pending starts, FixedUpdate, FixedStep hooks (physics step and its callbacks)
 //   pending starts, Update
 //   routines (waits on frames, game and real time, conditions)
-//   Tweens hooks
+//   Animation hooks (interpolated physics poses, tweens)
 //   LateUpdate
 //   destroy queue flushed (delayed destroys that are due, then everything queued)
-//   UILayout hooks, Render hooks
+//   Layout hooks (UI layout and draw list), Audio hooks, Render hooks, FrameEnd hooks (saving)
 //   end-of-frame routines
+// Within FixedUpdate, Update and LateUpdate components run by their type's ExecutionOrder band, then
+// in creation order; hooks of one phase run by priority, then in the order they were added.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,9 +35,18 @@
 
 namespace Platform {
 
-enum class FramePhase { Input, FixedStep, Tweens, UILayout, Render, Count };
+enum class FramePhase { Input, FixedStep, Animation, Layout, Audio, Render, FrameEnd, Count };
 
 using HookId = uint64_t;
+
+// Where a hook runs among the hooks of its phase: lower first, equal ones in the order they were added.
+struct HookPriority {
+    static constexpr int First = -1000;
+    static constexpr int Early = -100;
+    static constexpr int Default = 0;
+    static constexpr int Late = 100;
+    static constexpr int Last = 1000;
+};
 
 class Runtime {
 public:
@@ -125,7 +136,12 @@ public:
 
     // --- frame --------------------------------------------------------------------------------
     void RunFrame();
-    HookId AddHook(FramePhase phase, std::function<void()> hook);
+    // A hook added during its own phase's pass first runs in the next pass. Removing one (itself
+    // included) during a pass never makes another hook of that pass skip its turn.
+    HookId AddHook(FramePhase phase, int priority, std::function<void()> hook);
+    HookId AddHook(FramePhase phase, std::function<void()> hook) {
+        return AddHook(phase, HookPriority::Default, std::move(hook));
+    }
     void RemoveHook(HookId id);
     // Thread-safe; the task runs on the main thread at the start of the next frame.
     void Post(std::function<void()> task);
@@ -221,10 +237,20 @@ private:
 
     struct Hook {
         HookId id;
+        int priority;
         std::function<void()> run;
+        bool dead = false;
     };
-    std::vector<Hook> hooks_[size_t(FramePhase::Count)];
+    struct HookList {
+        std::vector<Hook> hooks;   // by priority, then id
+        std::vector<Hook> waiting; // added during a pass of this phase
+        int depth = 0;
+        bool hasDead = false;
+    };
+    void InsertHook(HookList& list, Hook hook);
+    HookList hooks_[size_t(FramePhase::Count)];
     HookId nextHookId_ = 1;
+    uint64_t componentSequence_ = 0;
 
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_, postedScratch_;

@@ -28,8 +28,8 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : runtime_(&runtime) {
         for (Component* c : strays)
             if (c->IsActiveAndEnabled()) c->OnEnable(); // registers it again; nothing else runs
     });
-    hooks_.push_back(runtime.AddHook(FramePhase::FixedStep, [this] { OnFixedStep(); }));
-    hooks_.push_back(runtime.AddHook(FramePhase::Tweens, [this] { OnShow(); }));
+    hooks_.push_back(runtime.AddHook(FramePhase::FixedStep, HookPriority::Default, [this] { OnFixedStep(); }));
+    hooks_.push_back(runtime.AddHook(FramePhase::Animation, HookPriority::Early, [this] { OnShow(); }));
     WorldFor(runtime.PersistentScene());
     AdoptLiveComponents();
 }

@@ -606,7 +606,7 @@ void Renderer::Install(Runtime& runtime) {
     Uninstall();
     runtime_ = &runtime;
     runtime.SetService<Renderer>(this);
-    hook_ = runtime.AddHook(FramePhase::Render, [this] { Render(*runtime_); });
+    hook_ = runtime.AddHook(FramePhase::Render, HookPriority::Default, [this] { Render(*runtime_); });
 }
 
 void Renderer::Uninstall() {

@@ -25,7 +25,7 @@ TweenSystem::TweenSystem(Runtime& runtime) : runtime_(&runtime) {
     releases_.reserve(ReservedSlots);
     if (runtime.GetService<TweenSystem>()) Log::Warning("tweens: a second TweenSystem replaces the first");
     runtime.SetService<TweenSystem>(this);
-    hook_ = runtime.AddHook(FramePhase::Tweens, [this] {
+    hook_ = runtime.AddHook(FramePhase::Animation, HookPriority::Default, [this] {
         const Time& time = runtime_->GetTime();
         Update(time.DeltaTime(), time.UnscaledDeltaTime());
     });

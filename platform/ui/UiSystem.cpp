@@ -12,8 +12,8 @@ namespace Platform::Ui {
 std::unique_ptr<UiSystem> UiSystem::Install(Runtime& runtime) {
     std::unique_ptr<UiSystem> ui(new UiSystem(runtime));
     runtime.SetService(ui.get());
-    ui->inputHook_ = runtime.AddHook(FramePhase::Input, [s = ui.get()] { s->ProcessInput(); });
-    ui->layoutHook_ = runtime.AddHook(FramePhase::UILayout, [s = ui.get()] { s->Layout(); });
+    ui->inputHook_ = runtime.AddHook(FramePhase::Input, HookPriority::Default, [s = ui.get()] { s->ProcessInput(); });
+    ui->layoutHook_ = runtime.AddHook(FramePhase::Layout, HookPriority::Default, [s = ui.get()] { s->Layout(); });
     // Canvases enabled before the service existed.
     for (Canvas* c : runtime.FindAll<Canvas>())
         if (c->IsActiveAndEnabled()) ui->RegisterCanvas(*c);

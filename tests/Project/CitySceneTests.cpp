@@ -34,7 +34,7 @@ struct CityRun {
     explicit CityRun(int carIndex) {
         t.runtime.SetService(prefs.get());
         t.runtime.SetService(&input);
-        t.runtime.AddHook(FramePhase::Input, [this] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
+        t.runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
         ui = Ui::UiSystem::Install(t.runtime);
         prefs->SetInt(Vordane::CarIndexKey, carIndex);
         t.Load(Vordane::BuildCityScene, std::string(Vordane::CitySceneName), 0.02);
