@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -98,6 +99,36 @@ TEST(CityScene, SavedCarDrivesOffTurnsWithTheCameraAndComesBackFromTheWater) {
     }
     ASSERT_TRUE(respawned);
     EXPECT_LT(body->Velocity().Magnitude(), 0.5f);
+}
+
+// A key pressed before a frame is in the wheel torque of that frame's first fixed step, or at worst
+// the next frame's: the driving input runs before the car, whatever order they were built in.
+TEST(CityScene, AKeyReachesTheWheelTorqueWithinOneFrame) {
+    CityRun city(0);
+    std::vector<WheelCollider*> wheels;
+    city.Car().GetGameObject().GetComponentsInChildren(wheels);
+    ASSERT_FALSE(wheels.empty());
+    std::vector<float> firstStepTorque; // per frame, what the physics step about to run will use
+    bool seenThisFrame = false;
+    city.t.runtime.AddHook(FramePhase::Input, [&] { seenThisFrame = false; });
+    city.t.runtime.AddHook(FramePhase::FixedStep, HookPriority::First, [&] {
+        if (seenThisFrame) return;
+        seenThisFrame = true;
+        float torque = 0.0f;
+        for (const WheelCollider* w : wheels) torque = std::max(torque, std::fabs(w->MotorTorque()));
+        firstStepTorque.push_back(torque);
+    });
+    city.Seconds(0.1);
+    ASSERT_EQ(firstStepTorque.back(), 0.0f) << "at rest with nothing pressed";
+    firstStepTorque.clear();
+
+    city.input.NewFrame();
+    city.input.KeyDown(Key::Up);
+    city.t.Frame(0.02);
+    city.Seconds(0.04);
+    ASSERT_EQ(firstStepTorque.size(), 3u);
+    EXPECT_GT(std::max(firstStepTorque[0], firstStepTorque[1]), 0.0f)
+        << "torque per frame: " << firstStepTorque[0] << ", " << firstStepTorque[1] << ", " << firstStepTorque[2];
 }
 
 } // namespace
