@@ -2,6 +2,7 @@
 
 #include "Gameplay/SaveKeys.h"
 #include "Vehicle/CameraManager.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -25,13 +26,15 @@ void InputSystem::Start() {
     const PrefsStore* prefs = Store(GetRuntime());
     const int layout = prefs ? prefs->GetInt(Vordane::ControlTypeKey) : 0;
     if (GameObject* arrows = arrowKeys.Get()) arrows->SetActive(layout == int(CustomMobileInputType::MobileArrows));
-    StartRoutine(FindCar());
+    PlayerCar& player = PlayerCar::Of(GetRuntime());
+    _carChanged = player.Changed.Connect(this, &InputSystem::Drive);
+    Drive(player.Handle());
 }
 
-Routine InputSystem::FindCar() {
-    co_await EndOfFrame(); // the car spawned at scene creation exists by now
-    controller = GetRuntime().FindFirst<VehicleController2017>();
-    if (VehicleController2017* car = controller.Get()) _controllerRB = car->GetComponent<RigidBody>();
+void InputSystem::Drive(Ref<VehicleController2017> car) {
+    controller = car;
+    VehicleController2017* c = controller.Get();
+    _controllerRB = c ? c->GetComponent<RigidBody>() : nullptr;
 }
 
 void InputSystem::HandBrake() {

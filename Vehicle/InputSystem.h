@@ -50,7 +50,8 @@ public:
     void Update() override;
 
 private:
-    Platform::Routine FindCar();
+    void Drive(Platform::Ref<VehicleController2017> car);
+    Platform::Connection _carChanged;
     Platform::Ref<Platform::RigidBody> _controllerRB;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"
 #include "platform/math/MathUtil.h"
@@ -19,14 +20,15 @@ Quaternion Yaw(float degrees) { return Quaternion::Euler(0.0f, degrees, 0.0f); }
 
 void SmoothFollow::Start() {
     _currentCamera = GetComponent<Camera>();
-    StartRoutine(FindCar());
+    PlayerCar& player = PlayerCar::Of(GetRuntime());
+    _carChanged = player.Changed.Connect(this, &SmoothFollow::Follow);
+    Follow(player.Handle());
 }
 
-Routine SmoothFollow::FindCar() {
-    co_await EndOfFrame(); // the car is spawned by then
-    _vehicleController = GetRuntime().FindFirst<VehicleController2017>();
+void SmoothFollow::Follow(Ref<VehicleController2017> next) {
+    _vehicleController = next;
     VehicleController2017* car = _vehicleController.Get();
-    if (!car) co_return;
+    if (!car) return;
     _target = &car->GetGameObject();
     _carPhysics = car->GetComponent<RigidBody>();
     SetInitialRotation();

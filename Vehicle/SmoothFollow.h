@@ -2,6 +2,7 @@
 // The chase camera: stays behind and above the car, swings round after it with a damping that grows
 // with speed, follows its height smoothly and widens the field of view as the car goes faster.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
@@ -35,7 +36,8 @@ public:
     void LateUpdate() override;
 
 private:
-    Platform::Routine FindCar();
+    void Follow(Platform::Ref<VehicleController2017> car);
+    Platform::Connection _carChanged;
     Platform::Vector3 LookAtPoint(float yaw) const;
 
     bool _initialRotationSet = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/ExecutionOrder.h"
 
 namespace Platform::Ui {
@@ -26,4 +27,5 @@ public:
 
 private:
     Platform::Ref<VehicleController2017> _vehicle;
+    Platform::Connection _carChanged;
 };

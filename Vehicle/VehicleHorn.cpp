@@ -1,15 +1,15 @@
 #include "Vehicle/VehicleHorn.h"
 
+#include "Vehicle/PlayerCar.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 using namespace Platform;
 
-void VehicleHorn::Start() { StartRoutine(FindHorn()); }
-
-Routine VehicleHorn::FindHorn() {
-    co_await EndOfFrame();
-    if (GameObject* go = GetRuntime().Find("HornSource")) hornSource = go->GetComponent<AudioSource>();
+void VehicleHorn::Start() {
+    if (hornSource.IsNull()) Log::Warning("VehicleHorn on \"" + Name() + "\" has no horn source");
+    _carChanged = PlayerCar::Of(GetRuntime()).Changed.Connect([this](Ref<VehicleController2017>) { HornOff(); });
 }
 
 void VehicleHorn::HornOn() {

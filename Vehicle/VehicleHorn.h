@@ -1,6 +1,8 @@
 #pragma once
-// Starts and stops the horn: the audio source on the scene object named "HornSource".
+// Starts and stops the horn: the audio source on the scene object named "HornSource", which the
+// scene builder hands over. A held horn stops when the player's car changes.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace Platform {
 class AudioSource;
@@ -16,5 +18,5 @@ public:
     void Start() override;
 
 private:
-    Platform::Routine FindHorn();
+    Platform::Connection _carChanged;
 };

@@ -83,7 +83,7 @@ int RunGame(const Options& options, std::ostream& out) {
             }
         });
 
-        SetControlLayout(options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
+        SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
                          : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
                                                         : CustomMobileInputType::Keyboard);
         RegisterScenes(runtime);

@@ -6,29 +6,52 @@
 #include "platform/prefs/PrefsStore.h"
 
 namespace Vordane {
+namespace {
+
+struct MissingStore {
+    std::unique_ptr<Platform::PrefsStore> scratch;
+};
+
+struct IdleInput {
+    Platform::Input input; // nothing feeds it: every key up, every axis 0
+};
+
+struct ControlLayoutSetting {
+    CustomMobileInputType layout = CustomMobileInputType::Keyboard;
+};
+
+} // namespace
 
 Platform::PrefsStore& Prefs() {
-    if (Platform::Runtime* runtime = Platform::Runtime::Current())
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    if (runtime)
         if (auto* prefs = runtime->GetService<Platform::PrefsStore>()) return *prefs;
-    static const std::unique_ptr<Platform::PrefsStore> fallback = [] {
-        Platform::Log::Error("no settings store installed; values are kept in memory only");
-        return Platform::PrefsStore::InMemory();
-    }();
-    return *fallback;
+    // Kept per runtime so no value leaks from one run (or test) into the next.
+    static std::unique_ptr<Platform::PrefsStore> noRuntime;
+    std::unique_ptr<Platform::PrefsStore>& scratch = runtime ? runtime->State<MissingStore>().scratch : noRuntime;
+    if (!scratch) {
+        Platform::Log::Error("no settings store is installed: nothing set now will be saved");
+        scratch = Platform::PrefsStore::InMemory();
+    }
+    return *scratch;
 }
 
 Platform::Input& GameInput() {
-    if (Platform::Runtime* runtime = Platform::Runtime::Current())
-        if (auto* input = runtime->GetService<Platform::Input>()) return *input;
-    static Platform::Input idle; // nothing feeds it: every key up, every axis 0
-    return idle;
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    if (!runtime) {
+        static Platform::Input idle;
+        return idle;
+    }
+    if (auto* input = runtime->GetService<Platform::Input>()) return *input;
+    return runtime->State<IdleInput>().input;
 }
 
-namespace {
-CustomMobileInputType controlLayout = CustomMobileInputType::Keyboard;
+CustomMobileInputType ControlLayout(const Platform::Runtime& runtime) {
+    return runtime.State<ControlLayoutSetting>().layout;
 }
 
-CustomMobileInputType ControlLayout() { return controlLayout; }
-void SetControlLayout(CustomMobileInputType layout) { controlLayout = layout; }
+void SetControlLayout(Platform::Runtime& runtime, CustomMobileInputType layout) {
+    runtime.State<ControlLayoutSetting>().layout = layout;
+}
 
 } // namespace Vordane

@@ -1,23 +1,27 @@
 #pragma once
 // The platform services the game's components reach without a reference chain: the settings store
-// and the input state of the running game. Installed by the app on the current runtime.
+// and the input state of the running game, installed by the app on the runtime, and the control
+// layout the app chose for it.
 #include "Vehicle/InputSystem.h"
 
 namespace Platform {
 class Input;
 class PrefsStore;
+class Runtime;
 } // namespace Platform
 
 namespace Vordane {
 
-// Never null: without an installed store (a tool, a test without set-up) an in-memory one is used,
-// with an error line, so nothing crashes and nothing pretends to be saved.
+// The current runtime's settings store. Without one installed, the first call logs an error (which
+// fails a test) and the calls get a store of that runtime that is never written anywhere: a
+// missing store is a fault to fix, not a way to run.
 Platform::PrefsStore& Prefs();
+// The current runtime's input; an idle one (nothing pressed) when none is installed.
 Platform::Input& GameInput();
 
 // The on-screen control layout the driving scenes build (the desktop default is the keyboard; the
-// app's --controls picks a touch layout). Process-wide, set before scenes are loaded.
-CustomMobileInputType ControlLayout();
-void SetControlLayout(CustomMobileInputType layout);
+// app's --controls picks a touch layout). The runtime's own, set before scenes are loaded.
+CustomMobileInputType ControlLayout(const Platform::Runtime& runtime);
+void SetControlLayout(Platform::Runtime& runtime, CustomMobileInputType layout);
 
 } // namespace Vordane

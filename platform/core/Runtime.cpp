@@ -7,7 +7,12 @@
 
 namespace Platform {
 namespace {
-Runtime* g_current = nullptr;
+// Live runtimes, oldest first; the current one is the newest. Runtimes are made and ended on the
+// main thread, in any order.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 constexpr int MaxDestroyRounds = 16;
 } // namespace
 
@@ -18,16 +23,22 @@ Runtime::Runtime(const Clock& clock, const WallClock* wallClock) : clock_(&clock
     }
     startSeconds_ = lastSeconds_ = clock_->NowSeconds();
     persistent_.reset(new Scene(*this, "DontDestroyOnLoad", true, true));
-    previous_ = g_current;
-    g_current = this;
+    LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
     Shutdown();
-    if (g_current == this) g_current = previous_;
+    // Newest first: later state may refer to earlier.
+    while (!states_.empty()) states_.pop_back();
+    std::erase(LiveRuntimes(), this);
 }
 
-Runtime* Runtime::Current() { return g_current; }
+size_t Runtime::LiveCount() { return LiveRuntimes().size(); }
+
+Runtime* Runtime::Current() {
+    const auto& live = LiveRuntimes();
+    return live.empty() ? nullptr : live.back();
+}
 
 // --- services ---------------------------------------------------------------------------------
 
@@ -43,6 +54,12 @@ void Runtime::SetServicePointer(const void* key, void* service) {
 void* Runtime::GetServicePointer(const void* key) const {
     for (const auto& entry : services_)
         if (entry.first == key) return entry.second;
+    return nullptr;
+}
+
+void* Runtime::GetStatePointer(const void* key) const {
+    for (const auto& entry : states_)
+        if (entry.key == key) return entry.state.get();
     return nullptr;
 }
 

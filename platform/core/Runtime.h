@@ -31,6 +31,7 @@
 #include "platform/core/PhaseList.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 
 namespace Platform {
@@ -58,8 +59,10 @@ public:
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // The most recently created runtime that still exists (for code with no component at hand).
+    // The most recently created runtime that still exists, or null (for code with no component at
+    // hand). Never dangles, whatever order runtimes end in.
     static Runtime* Current();
+    static size_t LiveCount();
 
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -166,6 +169,27 @@ public:
         return static_cast<T*>(GetServicePointer(TypeKey<T>()));
     }
 
+    // State that belongs to this runtime: made on first use, destroyed after every scene is gone (so
+    // components may still reach it in OnDestroy). For what would otherwise be process-wide.
+    template <class T>
+    T& State() const {
+        if (void* p = GetStatePointer(TypeKey<T>())) return *static_cast<T*>(p);
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        states_.push_back({TypeKey<T>(), std::move(made)});
+        return ref;
+    }
+
+    // --- screen: the drawable area in pixels; the window sets it, headless runs keep the default ---
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height) {
+        if (width > 0 && height > 0) {
+            screenWidth_ = width;
+            screenHeight_ = height;
+        }
+    }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -178,6 +202,7 @@ private:
     }
     void SetServicePointer(const void* key, void* service);
     void* GetServicePointer(const void* key) const;
+    void* GetStatePointer(const void* key) const;
 
     // Lifecycle plumbing used by objects, components and scenes.
     void RefreshActive(GameObject& object);
@@ -256,11 +281,17 @@ private:
     std::vector<std::function<void()>> posted_, postedScratch_;
 
     std::vector<std::pair<const void*, void*>> services_;
+    struct OwnedState {
+        const void* key;
+        std::shared_ptr<void> state; // keeps its type's deleter
+    };
+    mutable std::vector<OwnedState> states_; // made on first use, also through a const runtime
+    int screenWidth_ = Screen::DefaultWidth;
+    int screenHeight_ = Screen::DefaultHeight;
 
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
-    Runtime* previous_ = nullptr;
 };
 
 } // namespace Platform

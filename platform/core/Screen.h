@@ -1,5 +1,6 @@
 #pragma once
-// Size of the game's drawable area in pixels. The window sets it; headless runs keep the default.
+// Size of the game's drawable area in pixels, as the current runtime holds it (Runtime::ScreenWidth);
+// the defaults when no runtime exists.
 namespace Platform {
 
 class Screen {
@@ -7,19 +8,13 @@ public:
     static constexpr int DefaultWidth = 1280;
     static constexpr int DefaultHeight = 720;
 
-    static int Width() { return width_; }
-    static int Height() { return height_; }
-    static float Aspect() { return height_ > 0 ? float(width_) / float(height_) : 1.0f; }
-    static void SetSize(int width, int height) {
-        if (width > 0 && height > 0) {
-            width_ = width;
-            height_ = height;
-        }
+    static int Width();
+    static int Height();
+    static float Aspect() {
+        const int h = Height();
+        return h > 0 ? float(Width()) / float(h) : 1.0f;
     }
-
-private:
-    static inline int width_ = DefaultWidth;
-    static inline int height_ = DefaultHeight;
+    static void SetSize(int width, int height);
 };
 
 } // namespace Platform

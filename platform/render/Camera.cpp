@@ -17,8 +17,8 @@ Camera* Camera::Main() {
 
 Camera* Camera::Main(const Runtime& runtime) {
     Camera* best = nullptr;
-    for (Camera* c : Enabled()) {
-        if (&c->GetRuntime() != &runtime || !c->CompareTag(MainCameraTag)) continue;
+    for (Camera* c : Enabled(runtime)) {
+        if (!c->CompareTag(MainCameraTag)) continue;
         if (!best || c->depth < best->depth) best = c;
     }
     return best;

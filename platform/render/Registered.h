@@ -1,16 +1,19 @@
 #pragma once
-// The enabled components of one kind, kept in a flat list so the renderer walks them each frame
-// without searching the scene. A component joins in OnEnable and leaves in OnDisable (and at the
-// latest when it is freed). The list spans every runtime; the renderer keeps those of its own.
-// Order is not creation order (removal swaps the last one in). Main thread only.
+// The enabled components of one kind in one runtime, kept in a flat list so the renderer walks them
+// each frame without searching the scene. A component joins in OnEnable and leaves in OnDisable (and
+// at the latest when it is freed). The list is the runtime's own state, so two runtimes never see
+// each other's components. Order is not creation order (removal swaps the last one in). Main thread
+// only.
 #include <vector>
+
+#include "platform/core/Runtime.h"
 
 namespace Platform {
 
 template <class T>
 class Registered {
 public:
-    static const std::vector<T*>& Enabled() { return List(); }
+    static const std::vector<T*>& Enabled(const Runtime& runtime) { return runtime.State<List>().items; }
 
 protected:
     Registered() = default;
@@ -20,12 +23,14 @@ protected:
 
     void Register() {
         if (slot_ >= 0) return;
-        slot_ = int(List().size());
-        List().push_back(static_cast<T*>(this));
+        runtime_ = &static_cast<T*>(this)->GetRuntime();
+        auto& list = runtime_->template State<List>().items;
+        slot_ = int(list.size());
+        list.push_back(static_cast<T*>(this));
     }
     void Unregister() {
         if (slot_ < 0) return;
-        auto& list = List();
+        auto& list = runtime_->template State<List>().items;
         T* last = list.back();
         list[size_t(slot_)] = last;
         static_cast<Registered*>(last)->slot_ = slot_;
@@ -34,10 +39,10 @@ protected:
     }
 
 private:
-    static std::vector<T*>& List() {
-        static std::vector<T*> list;
-        return list;
-    }
+    struct List {
+        std::vector<T*> items;
+    };
+    Runtime* runtime_ = nullptr;
     int slot_ = -1;
 };
 

@@ -6,8 +6,8 @@ namespace Platform {
 
 const EnvironmentSettings& RenderEnvironment::Current(const Runtime& runtime) {
     static const EnvironmentSettings defaults;
-    for (const RenderEnvironment* e : Enabled())
-        if (&e->GetRuntime() == &runtime) return e->settings;
+    for (const RenderEnvironment* e : Enabled(runtime))
+        return e->settings;
     return defaults;
 }
 

@@ -192,8 +192,8 @@ void Renderer::Impl::GatherScene(const Runtime& runtime) {
     sunColor = env.sunColor * env.sunIntensity;
     bool haveSun = false;
     lights.clear();
-    for (const Light* l : Light::Enabled()) {
-        if (&l->GetRuntime() != &runtime || !l->IsActiveAndEnabled() || !(l->intensity > 0.0f)) continue;
+    for (const Light* l : Light::Enabled(runtime)) {
+        if (!l->IsActiveAndEnabled() || !(l->intensity > 0.0f)) continue;
         const Transform& t = l->GetTransform();
         if (l->type == LightType::Directional) {
             if (haveSun) continue;
@@ -215,8 +215,8 @@ void Renderer::Impl::GatherScene(const Runtime& runtime) {
     influences.clear();
     for (const LightInfo& l : lights) influences.push_back(Reach::Sphere(l.position, l.range));
     projectors.clear();
-    for (const Projector* p : Projector::Enabled()) {
-        if (&p->GetRuntime() != &runtime || !p->IsActiveAndEnabled() || !p->material) continue;
+    for (const Projector* p : Projector::Enabled(runtime)) {
+        if (!p->IsActiveAndEnabled() || !p->material) continue;
         const Material& m = *p->material;
         ProjectorInfo info;
         info.worldToClip = p->WorldToProjectorClip();
@@ -460,7 +460,7 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     view.forward = camera->GetTransform().Forward();
     // Linear fog is full at its end; a little margin keeps the cut out of sight.
     if (env.fog && env.fogEnd > env.fogStart) view.fogEnd = env.fogEnd * 1.02f;
-    queue.Build(view, MeshRenderer::Enabled(), ParticleSystem::Enabled(), StripRenderer::Enabled(), &runtime,
+    queue.Build(view, MeshRenderer::Enabled(runtime), ParticleSystem::Enabled(runtime), StripRenderer::Enabled(runtime), &runtime,
                 influences);
     stats.culled += queue.CulledCount() + queue.FoggedCount();
 
@@ -640,8 +640,8 @@ void Renderer::Render(const Runtime& runtime) {
     d.GatherScene(runtime);
 
     std::vector<const Camera*> cameras;
-    for (const Camera* c : Camera::Enabled())
-        if (&c->GetRuntime() == &runtime && c->IsActiveAndEnabled()) cameras.push_back(c);
+    for (const Camera* c : Camera::Enabled(runtime))
+        if (c->IsActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     // The 3D scene goes to the scaled target when there is one; the overlay always to the screen.

@@ -3,6 +3,7 @@
 // controller's per-frame work can be checked against exact speeds and directions.
 #include <memory>
 
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -53,6 +54,7 @@ struct FreeCar {
             car->brakeLights.emplace_back(brake);
             car->reverseLights.emplace_back(reverse);
             car->lightMaterial = tail;
+            PlayerCar::Of(s.GetRuntime()).Set(car);
         });
     }
 

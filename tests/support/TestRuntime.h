@@ -1,8 +1,11 @@
 #pragma once
 // A runtime on a manual clock for tests: frames advance time by exactly the step asked for.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
+#include "platform/core/EventHubs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -13,6 +16,16 @@ public:
     Platform::ManualClock clock;
     Platform::ManualWallClock wallClock;
     Platform::Runtime runtime{clock, &wallClock};
+
+    // Once the scenes are torn down, a listener still on a hub belonged to something that is gone
+    // (hubs are process-wide, so only the last runtime of a test can tell).
+    ~TestRuntime() {
+        runtime.Shutdown();
+        if (Platform::Runtime::LiveCount() > 1) return;
+        const std::string left = Platform::EventHubs::Leftovers();
+        EXPECT_TRUE(left.empty()) << "listeners left on event hubs after teardown: " << left;
+        Platform::EventHubs::ResetAll();
+    }
 
     // Registers a scene with this builder, loads it and runs the frame that builds it.
     Platform::Scene& Load(std::function<void(Platform::Scene&)> build, const std::string& name = "Test",
@@ -33,6 +46,14 @@ public:
     }
 };
 
+// Outside a LogCapture an error line fails the running test (TestMain installs this watch): an error
+// a test does not expect is a fault, such as a component saving with no settings store.
+inline void WatchForUnexpectedErrors() {
+    Platform::Log::SetSink([](Platform::LogLevel level, std::string_view text) {
+        if (level == Platform::LogLevel::Error) ADD_FAILURE() << "unexpected error line: " << text;
+    });
+}
+
 // Keeps the log quiet for the test's lifetime and collects what was written.
 class LogCapture {
 public:
@@ -45,7 +66,7 @@ public:
         });
     }
     ~LogCapture() {
-        Platform::Log::SetSink(nullptr);
+        WatchForUnexpectedErrors();
         Platform::Log::SetStderrEnabled(true);
     }
     int Count(Platform::LogLevel level) const {

@@ -64,7 +64,8 @@ GameObject& BuildCamera(Scene& scene, const char* name, float distance, float he
     return go;
 }
 
-void BuildSounds(Scene& scene) {
+// Returns the horn's source.
+AudioSource& BuildSounds(Scene& scene) {
     GameObject& factory = scene.CreateObject("SoundFactory");
     auto& sounds = factory.AddComponent<SoundFactory>();
     if (AudioSystem* audio = AudioSystem::Of(scene.GetRuntime())) {
@@ -78,6 +79,7 @@ void BuildSounds(Scene& scene) {
     source.playOnCreate = false;
     source.spatialBlend = 0.0f;
     source.volume = 0.8f;
+    return source;
 }
 
 } // namespace
@@ -107,7 +109,7 @@ void BuildCityScene(Scene& scene) {
     system.settings.keepClearPoint = spawn.GetTransform().Position();
     system.SetNetwork(std::shared_ptr<const RoadNetwork>(layout, &layout->traffic));
 
-    BuildSounds(scene);
+    AudioSource& hornSource = BuildSounds(scene);
     scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();
 
     auto& spawner = scene.CreateObject("CarSpawner").AddComponent<InstantiateCar>();
@@ -120,7 +122,7 @@ void BuildCityScene(Scene& scene) {
     BuildCamera(scene, CameraNames[1], 4.3f, 1.5f, 0.8f, 62.0f);
     BuildCamera(scene, CameraNames[2], 1.0f, 30.0f, 0.0f, 55.0f);
 
-    const CustomMobileInputType layoutKind = ControlLayout();
+    const CustomMobileInputType layoutKind = ControlLayout(scene.GetRuntime());
     GameObject& driving = scene.CreateObject("DrivingInput");
     auto& cameras = driving.AddComponent<CameraManager>();
     cameras.camerasName.assign(std::begin(CameraNames), std::end(CameraNames));
@@ -129,6 +131,7 @@ void BuildCityScene(Scene& scene) {
     input.controllType = layoutKind == CustomMobileInputType::Keyboard ? InputType::Keyboard : InputType::Mobile;
     auto& flip = driving.AddComponent<CarFlip>();
     auto& horn = driving.AddComponent<VehicleHorn>();
+    horn.hornSource = &hornSource;
     auto& shortcuts = driving.AddComponent<DrivingShortcuts>();
     shortcuts.flip = &flip;
     shortcuts.horn = &horn;

@@ -1,6 +1,7 @@
 #include "Content/TestTrack/TestDriving.h"
 
 #include "Scripts/Services.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -9,7 +10,7 @@ namespace Vordane::TestTrack {
 
 using namespace Platform;
 
-void KeyboardDriver::Start() { car_ = GetRuntime().FindFirst<VehicleController2017>(); }
+void KeyboardDriver::Start() { car_ = PlayerCar::Of(GetRuntime()).Handle(); }
 
 void KeyboardDriver::Update() {
     VehicleController2017* car = car_.Get();

@@ -5,7 +5,9 @@
 #include "Content/Cars/CarModel.h"
 #include "Content/Cars/Hatchback.h"
 #include "Content/TestTrack/TestDriving.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/SmoothFollow.h"
+#include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Scene.h"
 #include "platform/math/MathUtil.h"
@@ -89,6 +91,7 @@ void BuildTestTrackScene(Scene& scene) {
     spawn.GetTransform().SetPosition({0, 0.6f, 0});
     GameObject& car = BuildCarModel(scene, HatchbackSpec());
     car.GetTransform().SetPositionAndRotation(spawn.GetTransform().Position(), Quaternion::Identity());
+    PlayerCar::Of(scene.GetRuntime()).Set(car.GetComponent<VehicleController2017>());
 
     GameObject& driver = scene.CreateObject("Driver");
     driver.AddComponent<TestTrack::KeyboardDriver>();

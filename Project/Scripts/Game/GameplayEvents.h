@@ -3,6 +3,7 @@
 // death-zone event (static) and collected money (on the scene's instance).
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/EventHubs.h"
 
 namespace Vordane {
 
@@ -12,6 +13,10 @@ public:
 
     static inline Platform::Event<> OnDeathZoneEnter;
     static void SendDeathZoneEnter() { OnDeathZoneEnter.Raise(); }
+
+    static size_t ListenerCount() { return Platform::CountListeners(OnDeathZoneEnter); }
+    static void Reset() { Platform::ClearListeners(OnDeathZoneEnter); }
+    static inline const Platform::HubRegistration registration{"GameplayEvents", &ListenerCount, &Reset};
 
     Platform::Event<int> DollarsCollected;
     void SendDollarsCollected(int amount) { DollarsCollected.Raise(amount); }

@@ -3,6 +3,7 @@
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Services.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -40,7 +41,9 @@ VehicleController2017* InstantiateCar::SpawnCar() {
     GameObject& car = GetRuntime().Instantiate(_cars[size_t(index)].CarModel, position, rotation);
     _spawnedCar = car.GetComponent<RigidBody>();
     _carSpawned = true;
-    return car.GetComponent<VehicleController2017>();
+    VehicleController2017* controller = car.GetComponent<VehicleController2017>();
+    PlayerCar::Of(GetRuntime()).Set(controller);
+    return controller;
 }
 
 void InstantiateCar::ResetVelocity() {
@@ -59,8 +62,7 @@ void InstantiateCar::RespawnCar() {
 }
 
 void CarFlip::Flip() {
-    // The player's car (its controller stands in for the appearance loader until the garage lands).
-    VehicleController2017* car = GetRuntime().FindFirst<VehicleController2017>();
+    VehicleController2017* car = PlayerCar::Of(GetRuntime()).Get();
     if (!car) return;
     Transform& t = car->GetTransform();
     // A hair of tolerance: a car exactly on its side reads ±1e-8, and on its side it stays.

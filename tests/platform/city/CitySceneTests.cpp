@@ -186,8 +186,8 @@ TEST_F(CityScene, AChaseViewDrawsInAFewDozenCalls) {
     cam.GetTransform().LookAt(sp.position + sp.forward * 10.0f);
     const Matrix4x4 vp = camera.ViewProjectionMatrix();
     RenderQueue queue;
-    queue.Build({vp, cam.GetTransform().Position(), Frustum(vp)}, MeshRenderer::Enabled(), ParticleSystem::Enabled(),
-                StripRenderer::Enabled(), &w.Rt());
+    queue.Build({vp, cam.GetTransform().Position(), Frustum(vp)}, MeshRenderer::Enabled(w.Rt()), ParticleSystem::Enabled(w.Rt()),
+                StripRenderer::Enabled(w.Rt()), &w.Rt());
     EXPECT_GT(queue.Opaque().size(), 10u);
     EXPECT_LE(queue.Opaque().size() + queue.Blended().size(), 150u);
     EXPECT_GT(queue.CulledCount(), 0) << "chunks behind the camera are skipped";

@@ -70,7 +70,9 @@ TEST(Scenes, LeavingASceneKeepsOnlyPersistentObjects) {
     EXPECT_TRUE(kept);
     EXPECT_FALSE(dropped);
     EXPECT_NE(t.runtime.Find("KeptChild"), nullptr);
+    TestSupport::LogCapture log;
     EXPECT_FALSE(t.runtime.LoadScene("Nowhere"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 TEST(Scenes, ShutdownDeliversQuitThenDestroys) {

@@ -39,8 +39,8 @@ protected:
     }
     void Build() {
         const Matrix4x4 vp = camera->ViewProjectionMatrix();
-        queue.Build({vp, camera->GetTransform().Position(), Frustum(vp)}, MeshRenderer::Enabled(),
-                    ParticleSystem::Enabled(), StripRenderer::Enabled(), &t.runtime);
+        queue.Build({vp, camera->GetTransform().Position(), Frustum(vp)}, MeshRenderer::Enabled(t.runtime),
+                    ParticleSystem::Enabled(t.runtime), StripRenderer::Enabled(t.runtime), &t.runtime);
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(RenderQueueTest, DistanceBandsAndInfluenceSplitBatchesNearestFirst) {
     Add("Near", {0, 0, 12}, box, red);
     const Reach glow = Reach::Sphere({0, 0, 5}, 2.0f);
     const Matrix4x4 vp = camera->ViewProjectionMatrix();
-    queue.Build({vp, Vector3::Zero(), Frustum(vp)}, MeshRenderer::Enabled(), {}, {}, &t.runtime, {&glow, 1});
+    queue.Build({vp, Vector3::Zero(), Frustum(vp)}, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime, {&glow, 1});
     // Bands below 16, 32, 64, 128, 256 m hold 1 (and the glowing one apart), 0, 1, 2, 2 boxes.
     ASSERT_EQ(queue.Opaque().size(), 5u);
     EXPECT_TRUE(queue.Opaque()[0].influenced != queue.Opaque()[1].influenced);
@@ -133,7 +133,7 @@ TEST_F(RenderQueueTest, OpaqueThingsWhollyPastTheFogEndAreLeftOutGlassIsNot) {
     ViewInfo view{vp, Vector3::Zero(), Frustum(vp)};
     view.forward = Vector3::Forward();
     view.fogEnd = 100.0f;
-    queue.Build(view, MeshRenderer::Enabled(), {}, {}, &t.runtime);
+    queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime);
     uint32_t drawn = 0;
     for (const auto& item : queue.Opaque()) drawn += item.instanceCount;
     EXPECT_EQ(drawn, 3u);

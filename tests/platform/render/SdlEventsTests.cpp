@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/render/SdlEvents.h"
 
@@ -12,11 +13,12 @@ using namespace Platform;
 
 class SdlEventsTest : public ::testing::Test {
 protected:
+    ManualClock clock;
+    Runtime runtime{clock}; // holds the screen size
     Input input;
     SdlEvents events{input, nullptr};
 
     void SetUp() override { Screen::SetSize(800, 600); }
-    void TearDown() override { Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight); }
 
     void Key(SDL_Keycode key, bool down, bool repeat = false) {
         SDL_Event e{};
