@@ -8,6 +8,7 @@
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Game/InstantiateCar.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
@@ -51,7 +52,7 @@ struct CityRun {
             t.Frame(0.02);
         }
     }
-    VehicleController2017& Car() { return *t.runtime.FindFirst<VehicleController2017>(); }
+    VehicleController2017& Car() { return *PlayerCar::Of(t.runtime).Get(); }
     Transform& CarTransform() { return Car().GetTransform(); }
     Transform& Camera() { return t.runtime.Find("ChaseCamera")->GetTransform(); }
     Transform& Spawn() { return t.runtime.Find("CarSpawn")->GetTransform(); }
@@ -99,6 +100,28 @@ TEST(CityScene, SavedCarDrivesOffTurnsWithTheCameraAndComesBackFromTheWater) {
     }
     ASSERT_TRUE(respawned);
     EXPECT_LT(body->Velocity().Magnitude(), 0.5f);
+}
+
+// The garage will show several cars and ghosts will add more: what drives and follows the car is the
+// player's car, as the spawner sets it, never the first car found.
+TEST(CityScene, InputAndCameraFollowThePlayersCarWhenItChanges) {
+    CityRun city(0);
+    VehicleController2017& first = city.Car();
+    auto* spawner = city.t.runtime.FindFirst<Vordane::InstantiateCar>();
+    ASSERT_NE(spawner, nullptr);
+    VehicleController2017* second = spawner->SpawnCar();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, &first);
+    EXPECT_EQ(PlayerCar::Of(city.t.runtime).Get(), second);
+    second->GetComponent<RigidBody>()->SetPositionAndRotation(first.GetTransform().Position() + Vector3(0, 0, 12),
+                                                              first.GetTransform().Rotation());
+    city.Seconds(1.0);
+    city.input.SetAxis("Vertical", 1.0f);
+    city.Seconds(2.0);
+    EXPECT_GT(std::fabs(second->EngineSpeed()), 10.0f) << "the new car is driven";
+    EXPECT_LT(std::fabs(first.EngineSpeed()), 1.0f) << "the old one is left alone";
+    const Vector3 toCar = second->GetTransform().Position() - city.Camera().Position();
+    EXPECT_LT(Vector3(toCar.x, 0, toCar.z).Magnitude(), 14.0f) << "the chase camera follows the new car";
 }
 
 // A key pressed before a frame is in the wheel torque of that frame's first fixed step, or at worst

@@ -1,0 +1,30 @@
+// How the game reaches the runtime's services: a missing settings store is a loud fault, never a
+// quiet store that would drop a player's earnings, and nothing set without one leaks into a later run.
+#include <gtest/gtest.h>
+
+#include "Scripts/Services.h"
+#include "platform/prefs/PrefsStore.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace Platform;
+
+TEST(Services, AMissingSettingsStoreIsAnErrorAndItsValuesStayWithThatRuntime) {
+    TestSupport::LogCapture log;
+    {
+        TestSupport::TestRuntime t;
+        Vordane::Prefs().SetInt("Dollars", 500);
+        Vordane::Prefs().SetInt("Coins", 3);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once, plainly";
+        EXPECT_EQ(Vordane::Prefs().GetInt("Dollars"), 500);
+    }
+    TestSupport::TestRuntime next;
+    EXPECT_FALSE(Vordane::Prefs().HasKey("Dollars"));
+    auto store = PrefsStore::InMemory();
+    next.runtime.SetService(store.get());
+    EXPECT_EQ(&Vordane::Prefs(), store.get());
+    next.runtime.SetService<PrefsStore>(nullptr);
+}
+
+} // namespace
