@@ -62,7 +62,8 @@ void InputSystem::Update() {
     // cameras. The on-screen hand-brake button holds the virtual button of that name.
     const Gamepad& pad = input->GetGamepad();
     handBrake = input->GetKey(Key::Space) || pad.GetButton(GamepadButton::A) ||
-                pad.GetAxis(GamepadAxis::LeftTrigger) > HandBrakeTrigger || input->GetVirtualButton(HandBrakeButton);
+                (padTriggerIsHandBrake && pad.GetAxis(GamepadAxis::LeftTrigger) > HandBrakeTrigger) ||
+                input->GetVirtualButton(HandBrakeButton);
     if (input->GetKeyDown(Key::C) || pad.GetButtonDown(GamepadButton::Y)) {
         if (CameraManager* cameras = camManager.Get())
             cameras->NextCam();

@@ -31,6 +31,8 @@ public:
     float motorInput = 0.0f;
     float steerInput = 0.0f;
     bool handBrake = false;
+    // The pad's left trigger holds the hand brake (unless it is the brake pedal, see DesktopPedals).
+    bool padTriggerIsHandBrake = true;
     Platform::Ref<Platform::GameObject> arrowKeys;
     Platform::Ref<CameraManager> camManager;
     Platform::Event<> OnSkidEnable;

@@ -83,6 +83,7 @@ int RunGame(const Options& options, std::ostream& out) {
             }
         });
 
+        SetClassicKeyboard(runtime, options.controls == "classic");
         SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
                          : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
                                                         : CustomMobileInputType::Keyboard);

@@ -98,8 +98,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.screenshotAfter = s;
         } else if (a == "--controls") {
             if (!value(v)) return r;
-            if (v != "keyboard" && v != "wheel" && v != "arrows") {
-                r.error = "--controls needs keyboard, wheel or arrows, got \"" + v + "\"";
+            if (v != "keyboard" && v != "classic" && v != "wheel" && v != "arrows") {
+                r.error = "--controls needs keyboard, classic, wheel or arrows, got \"" + v + "\"";
                 return r;
             }
             o.controls = v;
@@ -157,7 +157,7 @@ std::string UsageText() {
            "  --prefs-dump          print the saved settings as JSON at the end\n"
            "  --dump-scene          print the active scene's objects as JSON at the end\n"
            "  --log-file FILE       also write the log to FILE\n"
-           "  --controls LAYOUT     keyboard (default), or the touch layouts wheel or arrows\n"
+           "  --controls LAYOUT     keyboard (default), classic (no reverse), or the touch layouts wheel or arrows\n"
            "window (without --headless):\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          fill the screen at the desktop's resolution\n"

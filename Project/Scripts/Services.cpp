@@ -18,6 +18,7 @@ struct IdleInput {
 
 struct ControlLayoutSetting {
     CustomMobileInputType layout = CustomMobileInputType::Keyboard;
+    bool classicKeyboard = false;
 };
 
 } // namespace
@@ -52,6 +53,12 @@ CustomMobileInputType ControlLayout(const Platform::Runtime& runtime) {
 
 void SetControlLayout(Platform::Runtime& runtime, CustomMobileInputType layout) {
     runtime.State<ControlLayoutSetting>().layout = layout;
+}
+
+bool ClassicKeyboard(const Platform::Runtime& runtime) { return runtime.State<ControlLayoutSetting>().classicKeyboard; }
+
+void SetClassicKeyboard(Platform::Runtime& runtime, bool classic) {
+    runtime.State<ControlLayoutSetting>().classicKeyboard = classic;
 }
 
 } // namespace Vordane

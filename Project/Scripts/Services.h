@@ -23,5 +23,9 @@ Platform::Input& GameInput();
 // app's --controls picks a touch layout). The runtime's own, set before scenes are loaded.
 CustomMobileInputType ControlLayout(const Platform::Runtime& runtime);
 void SetControlLayout(Platform::Runtime& runtime, CustomMobileInputType layout);
+// The keyboard layout drives through the touch pedals' operations (reverse on Down) unless the
+// classic keyboard is chosen: throttle on Up only, Down lifts off.
+bool ClassicKeyboard(const Platform::Runtime& runtime);
+void SetClassicKeyboard(Platform::Runtime& runtime, bool classic);
 
 } // namespace Vordane

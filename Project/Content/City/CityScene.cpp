@@ -12,7 +12,9 @@
 #include "Vehicle/InputSystem.h"
 #include "Vehicle/SmoothFollow.h"
 #include "Vehicle/SoundFactory.h"
+#include "Vehicle/DesktopPedals.h"
 #include "Vehicle/VehicleHorn.h"
+#include "Scripts/Game/CarRecover.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -123,20 +125,29 @@ void BuildCityScene(Scene& scene) {
     BuildCamera(scene, CameraNames[2], 1.0f, 30.0f, 0.0f, 55.0f);
 
     const CustomMobileInputType layoutKind = ControlLayout(scene.GetRuntime());
+    const bool pedalKeys = layoutKind == CustomMobileInputType::Keyboard && !ClassicKeyboard(scene.GetRuntime());
     GameObject& driving = scene.CreateObject("DrivingInput");
     auto& cameras = driving.AddComponent<CameraManager>();
     cameras.camerasName.assign(std::begin(CameraNames), std::end(CameraNames));
     auto& input = driving.AddComponent<CustomInputSystem>();
     input._controllType = layoutKind;
-    input.controllType = layoutKind == CustomMobileInputType::Keyboard ? InputType::Keyboard : InputType::Mobile;
+    // The classic keyboard reads the named axes itself; every other layout steers through the virtual
+    // axis and throttles through the pedal operations, which the desktop keys work too.
+    input.controllType =
+        layoutKind == CustomMobileInputType::Keyboard && !pedalKeys ? InputType::Keyboard : InputType::Mobile;
+    if (pedalKeys) driving.AddComponent<DesktopPedals>().input = &input;
     auto& flip = driving.AddComponent<CarFlip>();
+    auto& recover = driving.AddComponent<CarRecover>();
+    recover.lanes = std::shared_ptr<const RoadNetwork>(layout, &layout->traffic);
+    recover.lift = SpawnLift;
     auto& horn = driving.AddComponent<VehicleHorn>();
     horn.hornSource = &hornSource;
     auto& shortcuts = driving.AddComponent<DrivingShortcuts>();
     shortcuts.flip = &flip;
     shortcuts.horn = &horn;
+    shortcuts.recover = &recover;
 
-    BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind});
+    BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
 }
 
 } // namespace Vordane

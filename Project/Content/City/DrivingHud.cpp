@@ -9,6 +9,7 @@
 #include "Vehicle/CameraManager.h"
 #include "Vehicle/SpeedStats.h"
 #include "Vehicle/VehicleHorn.h"
+#include "Scripts/Game/CarRecover.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -174,6 +175,10 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     if (targets.flip) flip.onClick.AddCall([f = Ref<CarFlip>(targets.flip)] {
         if (CarFlip* cf = f.Get()) cf->Flip();
     });
+    Button& recover = RoundButton(canvas, "RecoverButton", "RESET", -546);
+    if (targets.recover) recover.onClick.AddCall([r = Ref<CarRecover>(targets.recover)] {
+        if (CarRecover* cr = r.Get()) cr->Recover();
+    });
     Button& horn = RoundButton(canvas, "HornButton", "HORN", -376);
     if (targets.horn) {
         auto& trigger = horn.GetGameObject().AddComponent<PointerTrigger>();
@@ -196,16 +201,19 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     }
     if (targets.layout == CustomMobileInputType::Keyboard) {
         controls.GetGameObject().SetActive(false);
-        Label& hint = CreateLabel(canvas, "ControlsHint",
-                                  "\u2191 drive    \u2190 \u2192 steer    SPACE hand brake    C camera    F flip    H horn",
-                                  26.0f, Color(1, 1, 1, 0.85f));
+        const char* keys = targets.classicKeyboard
+                               ? "\u2191 drive    \u2193 lift off    \u2190 \u2192 steer    SPACE hand brake\n"
+                                 "R reset    C camera    F flip    H horn"
+                               : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer    SPACE hand brake\n"
+                                 "R reset    C camera    F flip    H horn";
+        Label& hint = CreateLabel(canvas, "ControlsHint", keys, 26.0f, Color(1, 1, 1, 0.85f));
         hint.horizontalAlign = HorizontalAlign::Left;
         hint.verticalAlign = VerticalAlign::Bottom;
         hint.shadowColor = Color(0, 0, 0, 0.5f);
         Box(hint).SetAnchors({0, 0}, {0, 0});
         Box(hint).pivot = {0, 0};
         Box(hint).anchoredPosition = {36, 30};
-        Box(hint).sizeDelta = {560, 80};
+        Box(hint).sizeDelta = {640, 80};
     }
     return canvas;
 }

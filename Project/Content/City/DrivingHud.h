@@ -16,6 +16,7 @@ class VehicleHorn;
 namespace Vordane {
 
 class CarFlip;
+class CarRecover;
 
 struct DrivingHudTargets {
     InputSystem* input = nullptr;      // receives the pedals; its arrowKeys is set to the arrows group
@@ -23,9 +24,11 @@ struct DrivingHudTargets {
     CarFlip* flip = nullptr;
     VehicleHorn* horn = nullptr;
     CustomMobileInputType layout = CustomMobileInputType::Keyboard;
+    CarRecover* recover = nullptr;
+    bool classicKeyboard = false; // the keyboard hint says Down lifts off
 };
 
-// Returns the canvas ("DrivingHud"). Named objects for scripts: "CameraButton", "FlipButton",
+// Returns the canvas ("DrivingHud"). Named objects for scripts: "CameraButton", "FlipButton", "RecoverButton",
 // "HornButton", "SpeedText", "TouchControls", "SteeringWheel", "ArrowKeys" ("SteerLeft",
 // "SteerRight"), "ThrottlePedal", "BrakePedal", "HandBrakeButton".
 Platform::GameObject& BuildDrivingHud(Platform::Scene& scene, const DrivingHudTargets& targets);
