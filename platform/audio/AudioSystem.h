@@ -26,9 +26,9 @@ class AudioListener;
 
 class AudioSystem {
 public:
-    // Opens the backend the settings ask for (falling back to silent), builds the game's clips, sets
-    // the service and adds the frame hook. The caller owns the result; destroy it before the runtime
-    // or let the runtime's shutdown detach it.
+    // Opens the backend the settings ask for (falling back to silent), sets the service and adds the
+    // frame hook. The caller owns the result; destroy it before the runtime or let the runtime's
+    // shutdown detach it.
     static std::unique_ptr<AudioSystem> Install(Runtime& runtime, const AudioSettings& settings = {});
     static std::unique_ptr<AudioSystem> Install(Runtime& runtime, AudioBackendKind kind);
     static AudioSystem* Of(const Runtime& runtime) { return runtime.GetService<AudioSystem>(); }
