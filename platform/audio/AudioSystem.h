@@ -3,7 +3,7 @@
 // advances every playing source and hands the voices to the backend. Installed once by the app:
 //
 //   auto audio = AudioSystem::Install(runtime);              // SDL device, or silent without one
-//   source.output = &audio->Group("Finish");                   // reached later via AudioSystem::Of
+//   source.output = &audio->Group("Effects");                  // reached later via AudioSystem::Of
 //
 // The hook runs in the UILayout phase: after LateUpdate and the destroy flush, so the listener has its
 // final pose for the frame and destroyed sources are already gone, and before Render, whose buffer
