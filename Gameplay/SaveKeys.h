@@ -119,6 +119,10 @@ inline constexpr std::string_view IsRatedKey = "IsRated";
 // int, absent -1: garage returns counted towards the rate prompt; set to -1 at quit.
 inline constexpr std::string_view GarageReturnsKey = "GarageReturns";
 
+// --- Demo scene (global) ---
+// int: clicks counted by the demo scene's button.
+inline constexpr std::string_view DemoClicksKey = "DemoClicks";
+
 // prefix directly followed by index in decimal: no separator, sign or leading zeros ("Minutes12").
 // index must be >= 0; a negative one is a bug, logged, and replaced by 0.
 std::string ComposeKey(std::string_view prefix, int index);

@@ -4,12 +4,14 @@
 #include <ostream>
 
 #include "Content/Scenes.h"
+#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
 #include "app/PlatformServices.h"
 #include "app/SceneDump.h"
 #include "app/WindowedLoop.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -88,6 +90,8 @@ int RunGame(const Options& options, std::ostream& out) {
                          : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
                                                         : CustomMobileInputType::Keyboard);
         RegisterScenes(runtime);
+        GameClips::Register(services.Clips());
+        services.Clips().Preload(); // synthesised now rather than in the middle of a drive
         const std::string first = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
         if (!runtime.LoadScene(first)) {
             Platform::Log::Error("cannot start: there is no scene \"" + first + "\"");

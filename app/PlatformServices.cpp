@@ -1,5 +1,6 @@
 #include "app/PlatformServices.h"
 
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -11,6 +12,7 @@ namespace Vordane::App {
 
 PlatformServices::PlatformServices(Platform::Runtime& runtime, bool headless)
     : physics_(Platform::PhysicsSystem::Install(runtime)),
+      clips_(Platform::AudioClips::Install(runtime)),
       audio_(headless ? Platform::AudioSystem::Install(runtime, Platform::AudioBackendKind::Silent)
                       : Platform::AudioSystem::Install(runtime)),
       tweens_(Platform::TweenSystem::Install(runtime)),

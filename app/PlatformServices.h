@@ -1,9 +1,11 @@
 #pragma once
-// The platform systems every run installs on its runtime: physics, audio (silent when headless or
-// without a device), tweens and the UI, whose draw list goes to the renderer when there is one.
+// The platform systems every run installs on its runtime: physics, the clip registry, audio (silent
+// when headless or without a device), tweens and the UI, whose draw list goes to the renderer when
+// there is one.
 #include <memory>
 
 namespace Platform {
+class AudioClips;
 class AudioSystem;
 class PhysicsSystem;
 class Runtime;
@@ -23,8 +25,12 @@ public:
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
 
+    // Empty until the game registers its sounds.
+    Platform::AudioClips& Clips() { return *clips_; }
+
 private:
     std::unique_ptr<Platform::PhysicsSystem> physics_;
+    std::unique_ptr<Platform::AudioClips> clips_;
     std::unique_ptr<Platform::AudioSystem> audio_;
     std::unique_ptr<Platform::TweenSystem> tweens_;
     std::unique_ptr<Platform::Ui::UiSystem> ui_;

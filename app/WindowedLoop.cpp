@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "Scripts/Game/DrivingAxes.h"
 #include "app/GameHost.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
@@ -12,8 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlEvents.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SdlEvents.h"
 #include "platform/render/Window.h"
 
 namespace Vordane::App {
@@ -43,7 +44,7 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
     std::unique_ptr<Platform::Renderer> renderer = Platform::Renderer::Create(rendering);
     if (!renderer) return 1;
     renderer->Install(runtime);
-    Platform::SdlEvents events(input, window.get());
+    Platform::SdlEvents events(input, window->Handle(), DrivingPadAxes());
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -1,7 +1,8 @@
 #pragma once
 // The windowed game loop: a resizable SDL window with a GL ES 3 context, the renderer installed on
-// the runtime, SDL events fed to the input, and Runtime::RunFrame() on real time until the game or
-// the player quits. Losing focus or minimising pauses the runtime (no frames run while paused).
+// the runtime, SDL events fed to the input (a game controller through the game's pad axes), and
+// Runtime::RunFrame() on real time until the game or the player quits. Losing focus or minimising
+// pauses the runtime (no frames run while paused).
 #include "app/Options.h"
 
 namespace Platform {

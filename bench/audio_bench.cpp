@@ -4,17 +4,18 @@
 #include <memory>
 #include <vector>
 
+#include "Scripts/Audio/GameClips.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/GameClips.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
 
 namespace {
 
 using namespace Platform;
+namespace GameClips = Vordane::GameClips;
 
 constexpr int DeviceRate = 48000;
 constexpr int BlockFrames = DeviceRate / 100; // 10 ms
@@ -23,8 +24,10 @@ constexpr int BlockFrames = DeviceRate / 100; // 10 ms
 // every voice interpolates. The budget is the block's 10 ms of real time.
 void BM_Mix32VoicesPer10msBlock(benchmark::State& state) {
     Mixer mixer(DeviceRate);
+    AudioClips registry;
+    GameClips::Register(registry);
     std::vector<AudioClipPtr> clips;
-    for (const GameClips::Recipe& r : GameClips::Recipes()) clips.push_back(AudioClips::Get(r.name));
+    for (const GameClips::Recipe& r : GameClips::Recipes()) clips.push_back(registry.Get(r.name));
     for (uint16_t v = 0; v < 32; ++v) {
         MixCommand start;
         start.type = MixCommand::Type::Start;
@@ -53,7 +56,8 @@ void BM_AudioFrameWith32SpatialSources(benchmark::State& state) {
     Runtime runtime(clock);
     auto audio = AudioSystem::Install(runtime, AudioBackendKind::Silent);
     runtime.CreateObject("Camera").AddComponent<AudioListener>();
-    const AudioClipPtr engine = AudioClips::Get(GameClips::Engine);
+    auto clips = GameClips::Install(runtime);
+    const AudioClipPtr engine = clips->Get(GameClips::Engine);
     for (int i = 0; i < 32; ++i) {
         auto& s = runtime.CreateObject("Car").AddComponent<AudioSource>();
         s.GetTransform().SetPosition({float(i * 3 - 48), 0.0f, float(10 + i)});

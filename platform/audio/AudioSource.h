@@ -5,7 +5,7 @@
 // its object deactivated or destroyed.
 //
 //   auto& horn = go.AddComponent<AudioSource>();
-//   horn.clip = AudioClips::Get("Horn");
+//   horn.clip = AudioClips::Get(runtime, "Horn");
 //   horn.loop = true;
 //   horn.Play();
 #include <cstdint>

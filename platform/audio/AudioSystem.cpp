@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -37,7 +36,6 @@ std::unique_ptr<AudioBackend> OpenBackend(const AudioSettings& settings) {
 } // namespace
 
 std::unique_ptr<AudioSystem> AudioSystem::Install(Runtime& runtime, const AudioSettings& settings) {
-    AudioClips::Preload();
     return std::make_unique<AudioSystem>(runtime, OpenBackend(settings));
 }
 

@@ -3,7 +3,7 @@
 // advances every playing source and hands the voices to the backend. Installed once by the app:
 //
 //   auto audio = AudioSystem::Install(runtime);              // SDL device, or silent without one
-//   source.output = &audio->Group("Finish");                   // reached later via AudioSystem::Of
+//   source.output = &audio->Group("Effects");                  // reached later via AudioSystem::Of
 //
 // The hook runs in the UILayout phase: after LateUpdate and the destroy flush, so the listener has its
 // final pose for the frame and destroyed sources are already gone, and before Render, whose buffer
@@ -26,9 +26,9 @@ class AudioListener;
 
 class AudioSystem {
 public:
-    // Opens the backend the settings ask for (falling back to silent), builds the game's clips, sets
-    // the service and adds the frame hook. The caller owns the result; destroy it before the runtime
-    // or let the runtime's shutdown detach it.
+    // Opens the backend the settings ask for (falling back to silent), sets the service and adds the
+    // frame hook. The caller owns the result; destroy it before the runtime or let the runtime's
+    // shutdown detach it.
     static std::unique_ptr<AudioSystem> Install(Runtime& runtime, const AudioSettings& settings = {});
     static std::unique_ptr<AudioSystem> Install(Runtime& runtime, AudioBackendKind kind);
     static AudioSystem* Of(const Runtime& runtime) { return runtime.GetService<AudioSystem>(); }

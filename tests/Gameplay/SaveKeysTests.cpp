@@ -108,6 +108,7 @@ TEST_F(SaveKeysTest, KeyTextsAreTheSavedOnesAndAllDiffer) {
         {IsFirstLaunchKey, "IsFirstLaunch"},
         {IsRatedKey, "IsRated"},
         {GarageReturnsKey, "GarageReturns"},
+        {DemoClicksKey, "DemoClicks"},
     };
     std::set<std::string_view> seen;
     for (const auto& [key, text] : keys) {

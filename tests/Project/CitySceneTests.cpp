@@ -6,10 +6,12 @@
 
 #include "Content/City/CityScene.h"
 #include "Gameplay/SaveKeys.h"
+#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Game/InstantiateCar.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -31,6 +33,7 @@ struct CityRun {
     std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
     std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
     std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
+    std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
     std::unique_ptr<Ui::UiSystem> ui;
 
     explicit CityRun(int carIndex) {

@@ -5,9 +5,11 @@
 #include "Content/Cars/CarModel.h"
 #include "Content/Cars/Hatchback.h"
 #include "Gameplay/SaveKeys.h"
+#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Game/InstantiateCar.h"
 #include "Vehicle/VehicleController2017.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -26,6 +28,7 @@ struct City {
     std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
     std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
     std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
+    std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
     Vordane::InstantiateCar* spawner = nullptr;
     GameObject* spawn = nullptr;
 

@@ -4,10 +4,8 @@
 #include "Vehicle/SoundFactory.h"
 #include "Vehicle/SpeedStats.h"
 #include "Vehicle/VehicleAudio2017.h"
-#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/GameClips.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiBuilder.h"
@@ -16,6 +14,11 @@ namespace {
 
 using namespace Platform;
 using CarTest::FreeCar;
+
+// The kit plays whatever clips the game gives it; plain tones of a known length stand in for them.
+AudioClipPtr Tone(const char* name, float seconds) {
+    return std::make_shared<const AudioClip>(name, 1, 8000, std::vector<float>(size_t(seconds * 8000), 0.1f));
+}
 
 struct WithAudio {
     TestSupport::LogCapture quiet;
@@ -32,9 +35,9 @@ TEST(SoundFactory, GrowsByOnePerBusyClipAndReturnsSourcesInRealTime) {
     factory._finishMixer = &w.audio->Group("Finish");
     ASSERT_EQ(SoundFactory::Instance.Get(), &factory);
 
-    const AudioClipPtr chime = AudioClips::Get(GameClips::Checkpoint);
+    const AudioClipPtr chime = Tone("Checkpoint", 0.9f);
     factory.PlayAudio(chime, false);
-    factory.PlayAudio(AudioClips::Get(GameClips::Finish), true); // the one idle source is taken
+    factory.PlayAudio(Tone("Finish", 2.6f), true); // the one idle source is taken
     EXPECT_EQ(factory.PoolSize(), 2u);
     EXPECT_EQ(factory.ActiveCount(), 2u);
     std::vector<AudioSource*> sources;
@@ -83,10 +86,10 @@ TEST(VehicleAudio, CrashSoundAboveTheThresholdOnly) {
     auto& engine = car.AddComponent<AudioSource>();
     auto& crash = w.f.t.runtime.CreateObject("Crash", &car.GetTransform()).AddComponent<AudioSource>();
     crash.playOnCreate = false;
-    crash.clip = AudioClips::Get(GameClips::Crash);
+    crash.clip = Tone("Crash", 1.6f);
     auto& sound = car.AddComponent<VehicleAudio2017>();
     sound.audioSource = &engine;
-    sound.EngineSound = AudioClips::Get(GameClips::Engine);
+    sound.EngineSound = Tone("Engine", 1.0f);
     sound.crashSound = &crash;
     w.f.t.Frames(2);
     EXPECT_TRUE(engine.IsPlaying());

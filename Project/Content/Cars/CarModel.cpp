@@ -6,12 +6,12 @@
 #include <cmath>
 #include <span>
 
+#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Game/DeathZoneCollision.h"
 #include "Vehicle/VehicleAudio2017.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameClips.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -231,12 +231,13 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     engine.playOnCreate = false;
     engine.spatialBlend = 0.6f;
     auto& audio = root.AddComponent<VehicleAudio2017>();
-    audio.EngineSound = AudioClips::Get(GameClips::Engine);
-    audio.gearShiftClip = AudioClips::Get(GameClips::GearShift);
+    const Runtime& runtime = scene.GetRuntime();
+    audio.EngineSound = AudioClips::Get(runtime, GameClips::Engine);
+    audio.gearShiftClip = AudioClips::Get(runtime, GameClips::GearShift);
     audio.audioSource = &engine;
     GameObject& sounds = Part(scene, "Sounds", root, Vector3::Zero());
     auto& crash = sounds.AddComponent<AudioSource>();
-    crash.clip = AudioClips::Get(GameClips::Crash);
+    crash.clip = AudioClips::Get(runtime, GameClips::Crash);
     crash.playOnCreate = false;
     crash.spatialBlend = 0.6f;
     audio.crashSound = &crash;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Content/City/DrivingHud.h"
+#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Game/DrivingShortcuts.h"
 #include "Scripts/Game/GameplayEvents.h"
@@ -19,7 +20,6 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/GameClips.h"
 #include "platform/city/CityBuilder.h"
 #include "platform/city/CityLayout.h"
 #include "platform/core/Log.h"
@@ -76,7 +76,7 @@ AudioSource& BuildSounds(Scene& scene) {
     }
     GameObject& horn = scene.CreateObject("HornSource");
     auto& source = horn.AddComponent<AudioSource>();
-    source.clip = AudioClips::Get(GameClips::Horn);
+    source.clip = AudioClips::Get(scene.GetRuntime(), GameClips::Horn);
     source.loop = true;
     source.playOnCreate = false;
     source.spatialBlend = 0.0f;

@@ -3,6 +3,8 @@
 // store, a mover driven by the named axes, and a clock label run by a routine.
 #include <string_view>
 
+#include "Gameplay/SaveKeys.h" // DemoClicksKey, what the button counts into
+
 namespace Platform {
 class Scene;
 }
@@ -10,7 +12,6 @@ class Scene;
 namespace Vordane {
 
 inline constexpr std::string_view DemoSceneName = "Demo";
-inline constexpr std::string_view DemoClicksKey = "DemoClicks";
 
 void BuildDemoScene(Platform::Scene& scene);
 

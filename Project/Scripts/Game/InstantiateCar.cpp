@@ -14,8 +14,6 @@ namespace Vordane {
 
 using namespace Platform;
 
-static_assert(InstantiateCar::CarIndexKey == CarIndexKey);
-
 void InstantiateCar::OnCreate() {
     _deathZone = GameplayEvents::OnDeathZoneEnter.Connect(this, &InstantiateCar::RespawnCar);
     if (!_carSpawned) SpawnCar();

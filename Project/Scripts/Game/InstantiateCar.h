@@ -1,7 +1,6 @@
 #pragma once
-// Creates the player's car from the roster entry saved under "CarIndex" at the spawn point, and puts
-// it back there, at rest, whenever it falls into a death zone.
-#include <string_view>
+// Creates the player's car from the roster entry saved under CarIndexKey (Gameplay/SaveKeys.h) at the
+// spawn point, and puts it back there, at rest, whenever it falls into a death zone.
 #include <vector>
 
 #include "Scripts/CarData.h"
@@ -19,8 +18,6 @@ namespace Vordane {
 
 class InstantiateCar : public Platform::Component {
 public:
-    static constexpr std::string_view CarIndexKey = "CarIndex";
-
     Platform::Ref<Platform::GameObject> _spawnTransform;
     std::vector<CarData> _cars; // roster order, as in the garage
 

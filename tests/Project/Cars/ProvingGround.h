@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "Content/Cars/CarModel.h"
+#include "Scripts/Audio/GameClips.h"
 #include "Vehicle/VehicleController2017.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -23,6 +25,7 @@ struct ProvingGround {
     TestSupport::TestRuntime t;
     std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
     std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
+    std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
     GameObject* root = nullptr;
     VehicleController2017* car = nullptr;
     RigidBody* body = nullptr;

@@ -1,14 +1,16 @@
-#include "platform/audio/GameClips.h"
+#include "Scripts/Audio/GameClips.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/ClipSynth.h"
 
-namespace Platform::GameClips {
+namespace Vordane::GameClips {
 namespace {
-using namespace Synth;
+using Platform::AudioClip;
+using namespace Platform::Synth;
 
 float At(size_t frame) { return float(frame) / float(Rate); }
 
@@ -413,4 +415,14 @@ constexpr Recipe AllRecipes[] = {
 
 std::span<const Recipe> Recipes() { return AllRecipes; }
 
-} // namespace Platform::GameClips
+void Register(Platform::AudioClips& clips) {
+    for (const Recipe& recipe : AllRecipes) clips.Register(recipe.name, recipe.make);
+}
+
+std::unique_ptr<Platform::AudioClips> Install(Platform::Runtime& runtime) {
+    auto clips = Platform::AudioClips::Install(runtime);
+    Register(*clips);
+    return clips;
+}
+
+} // namespace Vordane::GameClips

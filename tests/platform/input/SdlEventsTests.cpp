@@ -1,11 +1,12 @@
-// SDL events into input: keys by name, mouse as touch 0, fingers, focus, the game controller.
+// SDL events into input: keys by name, mouse as touch 0, fingers, focus, the game controller and the
+// named axes it is bound to.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
-#include "platform/render/SdlEvents.h"
+#include "platform/input/SdlEvents.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     ManualClock clock;
     Runtime runtime{clock}; // holds the screen size
     Input input;
-    SdlEvents events{input, nullptr};
+    SdlEvents events{input, nullptr, {{"Steer", {{GamepadAxis::LeftX}}}, {"Throttle", {{GamepadAxis::LeftY}}}}};
 
     void SetUp() override { Screen::SetSize(800, 600); }
 
@@ -151,30 +152,27 @@ TEST_F(SdlEventsTest, LosingFocusReleasesEverythingAndWindowStateIsTracked) {
     EXPECT_TRUE(events.QuitRequested());
 }
 
-TEST_F(SdlEventsTest, TheControllerDrivesButtonsAndHoldsTheNamedAxesWhileOffCentre) {
+TEST_F(SdlEventsTest, TheControllerDrivesButtonsAndHoldsItsBoundAxesWhileOffCentre) {
     input.GetGamepad().Connect("pad");
     Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32767 / 2);
     Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, -32767); // pushed up
+    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START, 0);
     events.ApplyGamepadAxes();
     const Gamepad& pad = input.GetGamepad();
     EXPECT_NEAR(pad.GetAxis("leftx"), (0.5f - Gamepad::DeadZone) / (1.0f - Gamepad::DeadZone), 1e-3f);
     EXPECT_NEAR(pad.GetAxis(GamepadAxis::LeftY), 1.0f, 1e-4f);
+    EXPECT_NEAR(pad.GetAxis(GamepadAxis::LeftTrigger), 1.0f, 1e-4f);
     EXPECT_TRUE(pad.GetButtonDown("start"));
-    EXPECT_NEAR(input.GetAxis("Horizontal"), pad.GetAxis("leftx"), 1e-6f);
-    EXPECT_NEAR(input.GetAxis("Vertical"), 1.0f, 1e-6f);
-    // Triggers win over the stick for throttle.
-    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    events.ApplyGamepadAxes();
-    EXPECT_NEAR(input.GetAxis("Vertical"), -1.0f, 1e-6f);
-    // Back to centre: the keyboard has the axes again.
+    EXPECT_NEAR(input.GetAxis("Steer"), pad.GetAxis("leftx"), 1e-6f);
+    EXPECT_NEAR(input.GetAxis("Throttle"), 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 0.0f); // not bound here
+    // Back to centre: the bound axes are let go.
     Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 1000); // inside the dead zone
     Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 0);
-    Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
     events.ApplyGamepadAxes();
-    Key(SDLK_RIGHT, true);
-    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
-    EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Steer"), 0.0f);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Throttle"), 0.0f);
     input.NewFrame();
     EXPECT_FALSE(pad.GetButtonDown(GamepadButton::Start));
     EXPECT_TRUE(pad.GetButton(GamepadButton::Start));

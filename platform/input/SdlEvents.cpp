@@ -1,4 +1,4 @@
-#include "platform/render/SdlEvents.h"
+#include "platform/input/SdlEvents.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/render/Window.h"
 
 namespace Platform {
 namespace {
@@ -56,7 +55,8 @@ int MouseButtonOf(uint8_t sdlButton) {
 
 } // namespace
 
-SdlEvents::SdlEvents(Input& input, const Window* window) : input_(input), window_(window) {}
+SdlEvents::SdlEvents(Input& input, SDL_Window* window, std::vector<GamepadAxisBinding> padAxes)
+    : input_(input), window_(window), padAxes_(std::move(padAxes)) {}
 
 SdlEvents::~SdlEvents() { CloseController(); }
 
@@ -72,7 +72,7 @@ Vector2 SdlEvents::MousePixels(int x, int y) const {
     float sx = 1.0f, sy = 1.0f;
     if (window_) {
         int w = 0, h = 0;
-        window_->Size(w, h);
+        SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0) {
             sx = float(Screen::Width()) / float(w);
             sy = float(Screen::Height()) / float(h);
@@ -218,25 +218,6 @@ void SdlEvents::Handle(const SDL_Event& e) {
     }
 }
 
-void SdlEvents::ApplyGamepadAxes() {
-    const Gamepad& pad = input_.GetGamepad();
-    const float steer = pad.IsConnected() ? pad.GetAxis(GamepadAxis::LeftX) : 0.0f;
-    const float triggers = pad.IsConnected()
-                               ? pad.GetAxis(GamepadAxis::RightTrigger) - pad.GetAxis(GamepadAxis::LeftTrigger)
-                               : 0.0f;
-    const float throttle = triggers != 0.0f ? triggers : (pad.IsConnected() ? pad.GetAxis(GamepadAxis::LeftY) : 0.0f);
-    // Hold the axis only while the pad is off centre, so the keyboard works again afterwards.
-    auto hold = [&](const char* name, float value, bool& holding) {
-        if (value != 0.0f) {
-            input_.SetAxis(name, value);
-            holding = true;
-        } else if (holding) {
-            input_.ClearAxis(name);
-            holding = false;
-        }
-    };
-    hold("Horizontal", steer, holdingHorizontal_);
-    hold("Vertical", throttle, holdingVertical_);
-}
+void SdlEvents::ApplyGamepadAxes() { padAxes_.Apply(input_); }
 
 } // namespace Platform

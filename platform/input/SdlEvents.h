@@ -1,25 +1,26 @@
 #pragma once
 // Turns SDL events into Input calls and window state: keys by their SDL names, the mouse (also as
 // touch 0 while its left button is held, so desktop play works like a phone), fingers as touches,
-// the first game controller (sticks and triggers also hold the "Horizontal" and "Vertical" axes
+// the first game controller (whose sticks and triggers also hold the named axes the game binds
 // while off centre). Losing focus releases everything. Positions become pixels with the origin at
-// the bottom-left of Screen.
+// the bottom-left of Screen. Its own library (platform_input_sdl), so platform_core needs no SDL.
 #include <cstdint>
 #include <vector>
 
+#include "platform/input/GamepadAxisFeed.h"
 #include "platform/input/Input.h"
 
 union SDL_Event;
+struct SDL_Window;
 struct _SDL_GameController;
 
 namespace Platform {
 
-class Window;
-
 class SdlEvents {
 public:
-    // `window` (may be null: mouse units are then taken as pixels) scales mouse positions.
-    SdlEvents(Input& input, const Window* window);
+    // `window` (may be null: mouse units are then taken as pixels) scales mouse positions; `padAxes`
+    // are the named axes the controller holds.
+    SdlEvents(Input& input, SDL_Window* window, std::vector<GamepadAxisBinding> padAxes);
     ~SdlEvents();
     SdlEvents(const SdlEvents&) = delete;
     SdlEvents& operator=(const SdlEvents&) = delete;
@@ -29,7 +30,7 @@ public:
     // Sleeps until an event arrives or the time is up (for a paused game), without handling it.
     void WaitForEvent(int milliseconds);
     void Handle(const SDL_Event& event);
-    // Copies the controller's sticks and triggers into the named axes (Poll does it at the end).
+    // Copies the controller's sticks and triggers into the bound axes (Poll does it at the end).
     void ApplyGamepadAxes();
 
     bool QuitRequested() const { return quit_; }
@@ -49,7 +50,8 @@ private:
     void CloseController();
 
     Input& input_;
-    const Window* window_;
+    SDL_Window* window_;
+    GamepadAxisFeed padAxes_;
     struct Finger {
         int64_t sdlId;
         int touchId;
@@ -58,7 +60,6 @@ private:
     bool mouseTouch_ = false;
     _SDL_GameController* controller_ = nullptr;
     int32_t controllerId_ = -1;
-    bool holdingHorizontal_ = false, holdingVertical_ = false;
     bool quit_ = false, focused_ = true, minimized_ = false, resized_ = false;
 };
 
