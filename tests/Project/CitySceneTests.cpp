@@ -20,46 +20,13 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "Project/CityRun.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
 using namespace Platform;
-
-struct CityRun {
-    TestSupport::LogCapture quiet;
-    TestSupport::TestRuntime t;
-    Input input;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
-    std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
-    std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
-    std::unique_ptr<Ui::UiSystem> ui;
-
-    explicit CityRun(int carIndex) {
-        t.runtime.SetService(prefs.get());
-        t.runtime.SetService(&input);
-        t.runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
-        ui = Ui::UiSystem::Install(t.runtime);
-        prefs->SetInt(Vordane::CarIndexKey, carIndex);
-        t.Load(Vordane::BuildCityScene, std::string(Vordane::CitySceneName), 0.02);
-        Seconds(1.0); // settle on the springs
-    }
-    ~CityRun() {
-        t.runtime.Shutdown();
-        t.runtime.SetService<Input>(nullptr);
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < int(std::lround(s / 0.02)); ++i) {
-            input.NewFrame();
-            t.Frame(0.02);
-        }
-    }
-    VehicleController2017& Car() { return *PlayerCar::Of(t.runtime).Get(); }
-    Transform& CarTransform() { return Car().GetTransform(); }
-    Transform& Camera() { return t.runtime.Find("ChaseCamera")->GetTransform(); }
-    Transform& Spawn() { return t.runtime.Find("CarSpawn")->GetTransform(); }
-};
+using TestSupport::CityRun;
 
 TEST(CityScene, SavedCarDrivesOffTurnsWithTheCameraAndComesBackFromTheWater) {
     CityRun city(2);

@@ -1,0 +1,131 @@
+// What a new player meets in the first minute, through the real City scene and the desktop's default
+// keys: a wall is never the end of a drive, and the recover key gets the car out of anything.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Project/CityRun.h"
+#include "Scripts/Game/CarRecover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace {
+
+using namespace Platform;
+using TestSupport::CityRun;
+
+float Flat(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+// The nearest wall of a building from the car, searched on the ground plane around it.
+bool FindWall(CityRun& city, RaycastHit& wall) {
+    const Vector3 from = city.CarTransform().Position() + Vector3(0, 1.0f, 0);
+    for (int i = 0; i < 16; ++i) {
+        const float yaw = float(i) * 22.5f * Math::Deg2Rad;
+        RaycastHit hit;
+        if (!city.physics->Raycast(from, {std::sin(yaw), 0, std::cos(yaw)}, hit, 60.0f)) continue;
+        if (hit.rigidBody || hit.distance < 14.0f || std::fabs(hit.normal.y) > 0.2f) continue;
+        if (hit.collider->GetGameObject().CompareTag("Road")) continue;
+        // A wall, not a pole: rays a metre to either side of it hit the same flat face.
+        const Vector3 side = Vector3::Cross(Vector3::Up(), hit.normal).Normalized();
+        const Vector3 onFace = hit.point + hit.normal * 10.0f;
+        bool flat = true;
+        for (float s : {-1.0f, 1.0f}) {
+            RaycastHit again;
+            flat = flat && city.physics->Raycast(onFace + side * s, -hit.normal, again, 20.0f) &&
+                   std::fabs(again.distance - 10.0f) < 0.2f;
+        }
+        if (!flat) continue;
+        wall = hit;
+        return true;
+    }
+    return false;
+}
+
+void Aim(CityRun& city, const Vector3& position, const Vector3& forward) {
+    RigidBody* body = city.Car().GetComponent<RigidBody>();
+    body->SetVelocity(Vector3::Zero());
+    body->SetAngularVelocity(Vector3::Zero());
+    body->SetPositionAndRotation(position, Quaternion::LookRotation(forward, Vector3::Up()));
+}
+
+TEST(DrivingFeel, IntoAWallThenReversingOutAndDrivingOn) {
+    CityRun city(0);
+    RaycastHit wall;
+    ASSERT_TRUE(FindWall(city, wall));
+    const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
+    Aim(city, Vector3(wall.point.x, city.CarTransform().Position().y, wall.point.z) - towards * 12.0f, towards);
+    city.Seconds(0.5);
+
+    city.input.KeyDown(Key::Up);
+    city.Seconds(3.0); // into the wall and pushing against it
+    city.input.KeyUp(Key::Up);
+    const Vector3 atWall = city.CarTransform().Position();
+    EXPECT_LT(Flat(atWall - wall.point), 3.5f) << "the car reached the wall";
+
+    city.input.KeyDown(Key::Down);
+    city.Seconds(3.0);
+    city.input.KeyUp(Key::Down);
+    const Vector3 backedOut = city.CarTransform().Position();
+    EXPECT_GT(Flat(backedOut - atWall), 4.0f) << "Down brakes, then reverses away from the wall";
+    EXPECT_GT(Vector3::Dot(atWall - backedOut, towards), 3.0f) << "straight back, away from it";
+
+    // Steer away and drive on.
+    city.input.KeyDown(Key::Up);
+    city.input.KeyDown(Key::Left);
+    city.Seconds(2.5);
+    city.input.KeyUp(Key::Left);
+    city.Seconds(1.0);
+    EXPECT_GT(std::fabs(city.Car().CurrentSpeed()), 15.0f) << "driving again";
+}
+
+TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {
+    struct Case {
+        const char* name;
+        Vector3 offset;  // from the spawn, across the lane (x) and up
+        Vector3 euler;   // the car's pose there
+    };
+    const Case cases[] = {
+        {"on the kerb, tilted", {5.5f, 0.4f, 0}, {0, 35, 18}},
+        {"nosed into a wall", {0, 0, 0}, {0, 0, 0}}, // placed against the wall found below
+        {"on its roof", {1.0f, 1.2f, 0}, {0, 120, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CityRun city(1);
+        auto* recover = city.t.runtime.FindFirst<Vordane::CarRecover>();
+        ASSERT_NE(recover, nullptr);
+        ASSERT_TRUE(recover->lanes);
+        Transform& spawn = city.Spawn();
+        RigidBody* body = city.Car().GetComponent<RigidBody>();
+        if (std::string(c.name) == "nosed into a wall") {
+            RaycastHit wall;
+            ASSERT_TRUE(FindWall(city, wall));
+            const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
+            Aim(city, Vector3(wall.point.x, spawn.Position().y, wall.point.z) - towards * 2.4f, towards);
+        } else {
+            Aim(city, spawn.Position() + spawn.Rotation() * c.offset, Vector3::Forward());
+            body->SetPositionAndRotation(body->Position(), Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+        }
+        city.Seconds(1.5);
+
+        city.input.NewFrame();
+        city.input.KeyDown(Key::R);
+        city.t.Frame(CityRun::Step);
+        city.input.KeyUp(Key::R);
+        city.Seconds(1.5);
+
+        const Vordane::LanePose lane = Vordane::NearestLanePose(*recover->lanes, body->Position());
+        ASSERT_TRUE(lane.found);
+        EXPECT_LT(Flat(body->Position() - lane.position), 0.3f) << "on the lane's centre line";
+        EXPECT_GT(Vector3::Dot(city.CarTransform().Forward(), lane.rotation * Vector3::Forward()), 0.98f)
+            << "facing along the lane";
+        EXPECT_GT(city.CarTransform().Up().y, 0.97f) << "on its wheels";
+        EXPECT_LT(body->Velocity().Magnitude(), 0.3f) << "at rest";
+
+        city.input.KeyDown(Key::Up);
+        city.Seconds(2.0);
+        EXPECT_GT(city.Car().CurrentSpeed(), 15.0f) << "and it drives off";
+    }
+}
+
+} // namespace
