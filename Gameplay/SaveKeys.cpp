@@ -7,11 +7,11 @@
 
 namespace Vordane {
 
-std::string ComposeKey(std::string_view prefix, int index) {
+std::optional<std::string> ComposeKey(std::string_view prefix, int index) {
     if (index < 0) {
         Platform::Log::Error("save keys: negative index " + std::to_string(index) + " for \"" + std::string(prefix) +
-                             "\"; using 0");
-        index = 0;
+                             "\"; nothing is read or written under it");
+        return std::nullopt;
     }
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;

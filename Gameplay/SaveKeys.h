@@ -4,6 +4,7 @@
 // text is never changed once shipped. Composed keys are a prefix directly followed by an index (see
 // ComposeKey): i is a level index (0-based, the number LevelID holds), c a car index (garage position,
 // the number CarIndex holds).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -124,8 +125,9 @@ inline constexpr std::string_view GarageReturnsKey = "GarageReturns";
 inline constexpr std::string_view DemoClicksKey = "DemoClicks";
 
 // prefix directly followed by index in decimal: no separator, sign or leading zeros ("Minutes12").
-// index must be >= 0; a negative one is a bug, logged, and replaced by 0.
-std::string ComposeKey(std::string_view prefix, int index);
+// A negative index is a bug: it is logged and refused (no key), never turned into another car's or
+// level's key.
+std::optional<std::string> ComposeKey(std::string_view prefix, int index);
 
 // Booleans are ints: written 1 or 0, and any non-zero int reads as true.
 bool GetBool(const Platform::PrefsStore& store, std::string_view key, bool defaultValue = false);

@@ -45,9 +45,10 @@ TEST_F(SaveKeysTest, ComposeKeyAppendsThePlainDecimalIndex) {
     EXPECT_EQ(errors_, 0);
 }
 
-TEST_F(SaveKeysTest, ANegativeIndexIsLoggedAndUsesZero) {
-    EXPECT_EQ(ComposeKey(StarKey, -3), "Star0");
-    EXPECT_EQ(errors_, 1);
+TEST_F(SaveKeysTest, ANegativeIndexIsLoggedAndRefusedNeverIndexZero) {
+    EXPECT_EQ(ComposeKey(StarKey, -3), std::nullopt);
+    EXPECT_EQ(ComposeKey(BoughtCarKey, -2147483647 - 1), std::nullopt);
+    EXPECT_EQ(errors_, 2);
 }
 
 // The key texts are the save format: a changed text silently loses every player's value.
@@ -132,7 +133,7 @@ TEST_F(SaveKeysTest, BooleansAreOneOrZeroAndAnyNonZeroIsTrue) {
 }
 
 TEST_F(SaveKeysTest, ColoursAreThreeFloatsEachWithItsOwnFallback) {
-    const std::string h = ComposeKey(WindowHKey, 2), s = ComposeKey(WindowSKey, 2), v = ComposeKey(WindowVKey, 2);
+    const std::string h = *ComposeKey(WindowHKey, 2), s = *ComposeKey(WindowSKey, 2), v = *ComposeKey(WindowVKey, 2);
     SetHsv(*store_, h, s, v, {0.1f, 0.2f, 0.3f});
     EXPECT_EQ(store_->GetFloat("WindowH2"), 0.1f);
     EXPECT_EQ(store_->GetFloat("WindowS2"), 0.2f);

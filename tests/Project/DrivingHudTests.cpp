@@ -1,10 +1,13 @@
 // The driving screen's touch controls: pedals held together, the hand-brake button, the layouts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Content/City/DrivingHud.h"
 #include "Vehicle/InputSystem.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestRuntime.h"
 
@@ -63,6 +66,28 @@ TEST(DrivingHud, PedalsHeldTogetherLeaveTheOneStillHeld) {
     EXPECT_TRUE(hud.input.GetVirtualButton(InputSystem::HandBrakeButton));
     hud.Frame([](Input& in) { in.TouchUp(2, {1520, 400}); });
     EXPECT_FALSE(hud.input.GetVirtualButton(InputSystem::HandBrakeButton));
+}
+
+// The wheel covers x 80..380, y 70..370; turned to full lock it stays where it is, turning about its
+// centre, not its corner.
+TEST(DrivingHud, TheSteeringWheelTurnsAboutItsCentreToFullLock) {
+    Hud hud(CustomMobileInputType::MobileSteer);
+    const Vector2 centre(230, 220);
+    auto hubAt = [&] {
+        const Vector3 p = hud.t.runtime.Find("Hub")->GetTransform().Position();
+        return Vector2(p.x, p.y);
+    };
+    EXPECT_LT((hubAt() - centre).Magnitude(), 1.0f);
+    hud.Frame([](Input& in) { in.TouchDown(0, {230, 350}); }); // top of the rim
+    for (float degrees = 90.0f; degrees >= -60.0f; degrees -= 15.0f) {
+        const float r = degrees * Math::Deg2Rad;
+        hud.Frame([&](Input& in) { in.TouchMove(0, centre + Vector2(std::cos(r), std::sin(r)) * 130.0f); });
+    }
+    EXPECT_FLOAT_EQ(hud.input.GetVirtualAxis("Horizontal"), 1.0f) << "turned 150 degrees clockwise: full lock";
+    EXPECT_LT((hubAt() - centre).Magnitude(), 1.0f) << "the wheel did not slide away";
+    const Vector3 mark = hud.t.runtime.Find("Mark")->GetTransform().Position();
+    EXPECT_GT(mark.x, centre.x + 80.0f) << "its top mark went round to the right";
+    hud.Frame([](Input& in) { in.TouchUp(0, {230, 350}); });
 }
 
 TEST(DrivingHud, EachLayoutBuildsItsControls) {

@@ -74,7 +74,10 @@ PointerTrigger& Hold(Image& pad, std::function<void()> down, std::function<void(
 // The wheel: a rim, three spokes and a hub drawn as children, so they turn with it.
 void BuildSteeringWheel(GameObject& controls) {
     Image& wheel = CreateImage(controls, "SteeringWheel", Color(1, 1, 1, 0.0f)); // the touch area
+    // It turns about its pivot, so the pivot is its centre: 300 across, its corner at (80, 70).
     Box(wheel).Place({0, 0}, {80, 70}, {300, 300});
+    Box(wheel).pivot = {0.5f, 0.5f};
+    Box(wheel).anchoredPosition = {80 + 150, 70 + 150};
     wheel.GetGameObject().AddComponent<VirtualSteeringWheel>();
     GameObject& w = wheel.GetGameObject();
     Image& rim = CreateImage(w, "Rim", Color(1, 1, 1, 0.8f), Sprites::RoundedOutline(128.0f, 22.0f), ImageType::Sliced);
