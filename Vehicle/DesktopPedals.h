@@ -18,7 +18,7 @@ public:
     // How far the "Vertical" axis must go to count as a pressed pedal (0..1).
     float pedalThreshold = 0.3f;
     // Key steering ramp, in full locks per second: towards the held side, and back to centre.
-    float steerRise = 2.2f;
+    float steerRise = 3.0f;
     float steerReturn = 6.0f;
     // The steering a held key reaches at speed: 1 at rest, falling as 1 / (1 + v / steerHalfSpeed),
     // so at steerHalfSpeed (km/h) a key turns half as far as at rest; never below steerFloor.
