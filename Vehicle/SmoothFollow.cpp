@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Vehicle/CrashEffects.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"
 #include "platform/math/MathUtil.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 
@@ -27,8 +29,12 @@ void SmoothFollow::Start() {
 
 void SmoothFollow::Follow(Ref<VehicleController2017> next) {
     _vehicleController = next;
+    _impact.Disconnect();
+    _haveSteady = false;
+    _clearDistance = -1.0f;
     VehicleController2017* car = _vehicleController.Get();
     if (!car) return;
+    if (CrashEffects* crash = car->GetComponent<CrashEffects>()) _impact = crash->Impact.Connect(this, &SmoothFollow::Shake);
     _target = &car->GetGameObject();
     _carPhysics = car->GetComponent<RigidBody>();
     SetInitialRotation();
@@ -73,11 +79,58 @@ void SmoothFollow::LateUpdate() {
     _rotationDamping = 3.0f * std::min(metresPerSecond * 3.0f / 40.0f, 1.0f);
 
     Transform& t = GetTransform();
-    const float yaw = t.EulerAngles().y;
+    const float yaw = t.EulerAngles().y; // the shake moves the eye and the target alike: yaw is steady
     const float newYaw = yaw + Math::DeltaAngle(yaw, wantedYaw) * Math::Clamp01(_rotationDamping * dt);
-    const float height = t.Position().y;
+    const float height = _haveSteady ? _steadyPosition.y : t.Position().y;
     const float newHeight = height + (wantedHeight - height) * Math::Clamp01(_heightDamping * dt);
     const Vector3 dir = Yaw(newYaw) * Vector3::Forward();
-    t.SetPosition({lookAt.x - dir.x * _distance, newHeight, lookAt.z - dir.z * _distance});
-    t.LookAt(lookAt);
+    Vector3 position{lookAt.x - dir.x * _distance, newHeight, lookAt.z - dir.z * _distance};
+    const float clear = ClearDistance(lookAt, position, dt);
+    if (clear >= 0.0f) position = lookAt + (position - lookAt).Normalized() * clear;
+    _steadyPosition = position;
+    _haveSteady = true;
+    const Vector3 shake = ShakeOffset(dt);
+    t.SetPosition(position + shake);
+    t.LookAt(lookAt + shake);
+}
+
+float SmoothFollow::ClearDistance(const Vector3& lookAt, const Vector3& wanted, float dt) {
+    const Vector3 towards = wanted - lookAt;
+    const float full = towards.Magnitude();
+    PhysicsSystem* physics = GetRuntime().GetService<PhysicsSystem>();
+    if (!physics || full < 1e-3f) return -1.0f;
+    const Vector3 dir = towards / full;
+    float allowed = full;
+    RaycastHit hit;
+    // Anything but the car itself: buildings, poles, trees, and the vans of the traffic.
+    const RigidBody* own = _carPhysics.Get();
+    Vector3 from = lookAt;
+    float travelled = 0.0f;
+    for (int i = 0; i < 3 && physics->Raycast(from, dir, hit, full - travelled); ++i) {
+        if (hit.rigidBody != own) {
+            allowed = std::max(_minDistance, travelled + hit.distance - _clearMargin);
+            break;
+        }
+        // Hit the car itself: look on from just past it.
+        travelled += hit.distance + 0.05f;
+        from = lookAt + dir * travelled;
+    }
+    // Pull in at once (never look through a wall); ease back out.
+    if (_clearDistance < 0.0f || allowed < _clearDistance)
+        _clearDistance = allowed;
+    else
+        _clearDistance = std::min(allowed, _clearDistance + _clearReturn * dt);
+    return _clearDistance >= full - 1e-3f ? -1.0f : _clearDistance;
+}
+
+void SmoothFollow::Shake(float strength) { _shake = std::max(_shake, Math::Clamp01(strength)); }
+
+Vector3 SmoothFollow::ShakeOffset(float dt) {
+    if (_shake <= 0.0f) return Vector3::Zero();
+    _shakeClock += dt;
+    _shake = std::max(0.0f, _shake - dt / _shakeTime);
+    // Incommensurate frequencies: a rattle that never settles into a visible pattern.
+    const float a = _shakeAmplitude * _shake * _shake;
+    const float c = _shakeClock;
+    return {a * std::sin(c * 61.0f) * 0.8f, a * std::sin(c * 47.0f + 1.3f), a * std::sin(c * 53.0f + 2.1f) * 0.5f};
 }

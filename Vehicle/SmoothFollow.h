@@ -25,11 +25,21 @@ public:
     float _minFov = 60.0f;
     float _maxFov = 74.0f;
     float _speedDamp = 30.0f;      // 1/s
+    // Obstacles between the car and the camera pull the camera in front of them (never closer than
+    // _minDistance); it eases back out at _clearReturn m/s once the view is clear.
+    float _clearMargin = 0.45f;    // m in front of the obstacle
+    float _minDistance = 2.0f;     // m from the look-at point
+    float _clearReturn = 6.0f;     // m/s
+    // A crash shakes the camera by up to _shakeAmplitude (m) at full strength, dying out in _shakeTime s.
+    float _shakeAmplitude = 0.35f;
+    float _shakeTime = 0.55f;
 
     // Puts the camera straight behind the car.
     void SetInitialRotation();
 
     bool InitialRotationSet() const { return _initialRotationSet; }
+    float ShakeStrength() const { return _shake; }
+    void Shake(float strength);
     float SpeedMph() const { return _speed; }
 
     void Start() override;
@@ -37,7 +47,16 @@ public:
 
 private:
     void Follow(Platform::Ref<VehicleController2017> car);
+    // Distance from the look-at point the camera may have this frame: what the obstacles leave.
+    float ClearDistance(const Platform::Vector3& lookAt, const Platform::Vector3& wanted, float dt);
+    Platform::Vector3 ShakeOffset(float dt);
     Platform::Connection _carChanged;
+    Platform::Connection _impact;
+    float _clearDistance = -1.0f; // < 0: not limited
+    float _shake = 0.0f;          // 0..1, dying out
+    float _shakeClock = 0.0f;
+    Platform::Vector3 _steadyPosition; // where the camera is without its shake
+    bool _haveSteady = false;
     Platform::Vector3 LookAtPoint(float yaw) const;
 
     bool _initialRotationSet = false;

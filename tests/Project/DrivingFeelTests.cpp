@@ -6,6 +6,8 @@
 
 #include "Project/CityRun.h"
 #include "Scripts/Game/CarRecover.h"
+#include "Vehicle/CrashEffects.h"
+#include "Vehicle/SmoothFollow.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -76,6 +78,35 @@ TEST(DrivingFeel, IntoAWallThenReversingOutAndDrivingOn) {
     city.input.KeyUp(Key::Left);
     city.Seconds(1.0);
     EXPECT_GT(std::fabs(city.Car().CurrentSpeed()), 15.0f) << "driving again";
+}
+
+// A hit on a wall at speed: the car bounces back a little instead of stopping dead, throws sparks at
+// the contact, and the chase camera shakes by the impact.
+TEST(DrivingFeel, AWallHitBouncesSparksAndShakesTheCamera) {
+    CityRun city(0);
+    RaycastHit wall;
+    ASSERT_TRUE(FindWall(city, wall));
+    const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
+    Aim(city, Vector3(wall.point.x, city.CarTransform().Position().y, wall.point.z) - towards * 4.0f, towards);
+    city.Seconds(0.3);
+    RigidBody* body = city.Car().GetComponent<RigidBody>();
+    body->SetVelocity(towards * 12.0f); // 43 km/h into the wall
+    auto* crash = city.Car().GetComponent<CrashEffects>();
+    ASSERT_NE(crash, nullptr);
+    auto* camera = city.t.runtime.Find("ChaseCamera")->GetComponent<SmoothFollow>();
+    float awayMost = 0.0f, shakeMost = 0.0f;
+    int sparksMost = 0;
+    for (int i = 0; i < 50; ++i) {
+        city.Seconds(CityRun::Step);
+        awayMost = std::max(awayMost, -Vector3::Dot(body->Velocity(), towards));
+        shakeMost = std::max(shakeMost, camera->ShakeStrength());
+        sparksMost = std::max(sparksMost, crash->SparksAlive());
+    }
+    EXPECT_GT(crash->LastStrength(), 0.2f);
+    EXPECT_GT(awayMost, 0.8f) << "a bounce back off the wall, m/s";
+    EXPECT_LT(awayMost, 6.0f) << "a bounce, not a rebound at full speed";
+    EXPECT_GT(sparksMost, 10);
+    EXPECT_GT(shakeMost, 0.2f);
 }
 
 TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {

@@ -3,6 +3,7 @@
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Services.h"
+#include "Vehicle/CrashEffects.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
@@ -39,6 +40,7 @@ VehicleController2017* InstantiateCar::SpawnCar() {
     GameObject& car = GetRuntime().Instantiate(_cars[size_t(index)].CarModel, position, rotation);
     _spawnedCar = car.GetComponent<RigidBody>();
     _carSpawned = true;
+    if (!car.GetComponent<CrashEffects>()) car.AddComponent<CrashEffects>(); // the player's crashes show
     VehicleController2017* controller = car.GetComponent<VehicleController2017>();
     PlayerCar::Of(GetRuntime()).Set(controller);
     return controller;
