@@ -37,7 +37,8 @@ TEST_F(PrefsFaultTest, ProcessesKilledAtRandomMomentsLoseNothingTheyHadSet) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 15000); // some kills land while the store opens
-    int last = 0; // the highest value any child reported as set
+    int last = 0;      // the highest value any child reported as set
+    int slots[8] = {}; // the same for each slot
     for (int trial = 0; trial < 30; ++trial) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -58,7 +59,7 @@ TEST_F(PrefsFaultTest, ProcessesKilledAtRandomMomentsLoseNothingTheyHadSet) {
         kill(child, SIGKILL);
         // Everything in the pipe was reported after both sets had returned.
         int value = 0;
-        while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
+        while (read(fds[0], &value, sizeof value) == sizeof value) last = slots[value % 8] = value;
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -68,9 +69,8 @@ TEST_F(PrefsFaultTest, ProcessesKilledAtRandomMomentsLoseNothingTheyHadSet) {
         auto store = Open();
         ASSERT_TRUE(store->IsPersistent()) << "trial " << trial << "\n" << Dump();
         ASSERT_GE(store->GetInt("Counter"), last) << "trial " << trial;
-        for (int slot = 0; slot < 8 && last >= 8; ++slot) {
-            const int expected = last - ((last - slot) % 8 + 8) % 8; // the last i with i % 8 == slot
-            ASSERT_GE(std::stoi(store->GetString("Slot" + std::to_string(slot), "0")), expected) << "trial " << trial;
+        for (int slot = 0; slot < 8; ++slot) {
+            ASSERT_GE(std::stoi(store->GetString("Slot" + std::to_string(slot), "0")), slots[slot]) << "trial " << trial;
         }
         // The log left by the kill is the file's own: nothing set aside.
         ASSERT_EQ(Errors(), 0) << "trial " << trial << "\n" << Dump();
