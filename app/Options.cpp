@@ -134,8 +134,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             long n = 0;
             if (!value(v)) return r;
             if (!ParseLong(v, n) || n < 1 || n > MaxFrames) {
-                r.error = "--frames needs a whole number of frames from 1 to " + std::to_string(MaxFrames) + ", got \"" +
-                          v + "\"";
+                r.error = "--frames needs a whole number of frames from 1 to " + std::to_string(MaxFrames) +
+                          ", got \"" + v + "\"";
                 return r;
             }
             o.frames = n;

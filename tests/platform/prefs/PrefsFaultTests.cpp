@@ -70,7 +70,8 @@ TEST_F(PrefsFaultTest, ProcessesKilledAtRandomMomentsLoseNothingTheyHadSet) {
         ASSERT_TRUE(store->IsPersistent()) << "trial " << trial << "\n" << Dump();
         ASSERT_GE(store->GetInt("Counter"), last) << "trial " << trial;
         for (int slot = 0; slot < 8; ++slot) {
-            ASSERT_GE(std::stoi(store->GetString("Slot" + std::to_string(slot), "0")), slots[slot]) << "trial " << trial;
+            const int saved = std::stoi(store->GetString("Slot" + std::to_string(slot), "0"));
+            ASSERT_GE(saved, slots[slot]) << "trial " << trial << ", slot " << slot;
         }
         // The log left by the kill is the file's own: nothing set aside.
         ASSERT_EQ(Errors(), 0) << "trial " << trial << "\n" << Dump();
