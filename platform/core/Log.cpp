@@ -110,15 +110,15 @@ bool Log::OpenFile(const std::string& path, std::string* why) {
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
-    // Non-blocking, so a named pipe nobody reads fails here instead of hanging the start.
+    // Non-blocking, so a named pipe nobody reads fails here (ENXIO) instead of hanging the start.
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
         if (why) *why = std::strerror(errno);
         return false;
     }
     struct stat info {};
-    // A terminal or /dev/null is fine; a pipe or socket could stall every line once its reader stops.
-    if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+    // A pipe got this far only with a reader on it (as `tee` would be); a terminal or /dev/null is fine.
+    if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
         if (why) *why = "not a regular file";
         close(fd);
         return false;

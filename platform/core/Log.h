@@ -17,8 +17,9 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Also append every line to this file (created if missing; a regular file or a character device
-    // such as a terminal). Returns false, with the reason in *why, if it cannot be used.
+    // Also append every line to this file (created if missing): a regular file, a device such as a
+    // terminal, or a pipe that something reads. Never blocks: false, with the reason in *why, if it
+    // cannot be used.
     static bool OpenFile(const std::string& path, std::string* why = nullptr);
     static void CloseFile();
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,13 +73,22 @@ TEST_F(LogTest, OutsideTextCannotForgeOrCutALine) {
     }
 }
 
-TEST_F(LogTest, OnlyFilesAndDevicesCanTakeTheLog) {
+TEST_F(LogTest, OpeningTheLogFileNeverBlocks) {
     const fs::path pipe = dir_ / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     fs::create_directory(dir_ / "folder");
     std::string why;
     EXPECT_FALSE(Log::OpenFile(pipe.string(), &why)); // nobody reads it: would block
     EXPECT_FALSE(why.empty());
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(Log::OpenFile(pipe.string(), &why)) << why; // as a tee would read it
+    Log::Info("through the pipe");
+    char got[64] = {};
+    const ssize_t n = read(reader, got, sizeof got);
+    EXPECT_EQ(std::string(got, size_t(std::max<ssize_t>(n, 0))), "[info] through the pipe\n");
+    Log::CloseFile();
+    close(reader);
     EXPECT_FALSE(Log::OpenFile((dir_ / "folder").string(), &why));
     EXPECT_FALSE(Log::OpenFile((dir_ / "missing" / "game.log").string(), &why));
     EXPECT_TRUE(Log::OpenFile("/dev/null", &why)) << why;
