@@ -9,6 +9,7 @@
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
 #include "app/PlatformServices.h"
+#include "app/SavesInUseNotice.h"
 #include "app/SceneDump.h"
 #include "app/WindowedLoop.h"
 #include "platform/audio/AudioClips.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace Vordane::App {
@@ -45,15 +47,32 @@ void LogFirstFrame(std::string_view scene) {
 }
 
 int RunGame(const Options& options, std::ostream& out) {
-    if (!options.logFile.empty() && !Platform::Log::OpenFile(options.logFile))
-        Platform::Log::Warning("cannot open the log file \"" + options.logFile + "\"");
+    std::string why;
+    if (!options.logFile.empty() && !Platform::Log::OpenFile(options.logFile, &why))
+        Platform::Log::Warning("cannot open the log file \"" + options.logFile + "\" (" + why + ")");
+
+    // Before the saves are touched: a run that cannot start must leave them alone.
+    InputScript script;
+    if (!options.scriptPath.empty() && !InputScript::Load(options.scriptPath, script)) return 2;
 
     const std::filesystem::path dataFolder =
         options.dataDir.empty() ? Platform::DefaultDataFolder() : std::filesystem::path(options.dataDir);
-    std::unique_ptr<Platform::PrefsStore> prefs = Platform::PrefsStore::Open(dataFolder);
-
-    InputScript script;
-    if (!options.scriptPath.empty() && !InputScript::Load(options.scriptPath, script)) return 2;
+    // Held until the store has synced for the last time (declared first, so destroyed last).
+    const Platform::DataFolderLock folderLock = Platform::DataFolderLock::Acquire(dataFolder);
+    const bool savesInUse = folderLock.GetState() == Platform::DataFolderLock::State::HeldElsewhere;
+    std::unique_ptr<Platform::PrefsStore> prefs;
+    if (savesInUse) {
+        Platform::Log::Error("the game is already running with the saves in " + dataFolder.string() +
+                             (options.headless ? "; not starting a second copy on them"
+                                               : "; this copy plays on what it read and saves nothing"));
+        if (options.headless) return 2;
+        prefs = Platform::PrefsStore::OpenReadOnly(dataFolder);
+    } else {
+        if (folderLock.GetState() == Platform::DataFolderLock::State::Unavailable)
+            Platform::Log::Warning("cannot lock the data folder (" + folderLock.Problem() +
+                                   "); a second copy of the game would not be kept off these saves");
+        prefs = Platform::PrefsStore::Open(dataFolder);
+    }
 
     Platform::ManualClock manualClock;
     Platform::RealClock realClock;
@@ -70,6 +89,7 @@ int RunGame(const Options& options, std::ostream& out) {
         runtime.AddHook(Platform::FramePhase::Input, Platform::HookPriority::First,
                         [&] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
         PlatformServices services(runtime, options.headless);
+        if (savesInUse) ShowSavesInUseNotice(runtime);
         // A paused or closing game may be killed at any moment: make the saves durable now.
         runtime.ApplicationPaused.Add([&](bool paused) {
             if (paused) prefs->Sync();

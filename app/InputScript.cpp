@@ -1,9 +1,14 @@
 #include "app/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "platform/core/Clickable.h"
@@ -118,14 +123,41 @@ InputScript InputScript::Parse(std::string_view text, int* errorCount) {
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Platform::Log::Error("cannot read the input script \"" + path + "\"");
+    const auto fail = [&](const std::string& why) {
+        Platform::Log::Error("cannot use the input script \"" + path + "\": " + why);
         return false;
+    };
+    // Non-blocking, so opening a named pipe returns at once and the check below refuses it.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) {
+        return fail(S_ISDIR(info.st_mode)    ? "it is a directory"
+                    : S_ISFIFO(info.st_mode) ? "it is a named pipe, not a file"
+                    : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "it is a device, not a file"
+                                                                     : "it is not a regular file");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = Parse(text.str());
+    const auto tooBig = [&] {
+        return fail("it holds more than " + std::to_string(MaxBytes >> 20) + " MB; a script may hold at most that");
+    };
+    if (std::uintmax_t(info.st_size) > MaxBytes) return tooBig();
+    // Read to the end rather than to st_size: some files report 0 (or grow while being read).
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::strerror(errno));
+        if (n == 0) break;
+        text.append(buffer, std::size_t(n));
+        if (text.size() > MaxBytes) return tooBig();
+    }
+    out = Parse(text);
     return true;
 }
 

@@ -31,8 +31,13 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // The most a script file may hold: far more than any hand-written or recorded run needs.
+    static constexpr std::size_t MaxBytes = std::size_t(4) << 20;
+
     // Lines that cannot be read are reported in the log with their number and skipped.
     static InputScript Parse(std::string_view text, int* errorCount = nullptr);
+    // Reads and parses a regular file of at most MaxBytes; anything else (a folder, a pipe, a device,
+    // a bigger file, a missing one) is refused with one error line giving the reason.
     static bool Load(const std::string& path, InputScript& out);
 
     const std::vector<ScriptEvent>& Events() const { return events_; }

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -30,17 +31,30 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Over 19 days of game time at 60 frames a second: anything longer is a typo, not a run.
+constexpr long MaxFrames = 100'000'000;
+// A tenth of a millisecond: finer steps are no game frame, and let --seconds / dt run away.
+constexpr double MinDt = 1e-4;
+
+// --seconds / dt rounded up, in double so that no count can overflow before it is checked.
+double FramesFor(double seconds, double dt) { return std::ceil(seconds / dt - 1e-9); }
+
 } // namespace
 
 long Options::FrameCount() const {
     if (frames) return *frames;
-    if (seconds) return long(std::ceil(*seconds / dt - 1e-9));
+    if (seconds) {
+        // Parsing keeps it in range; the checks here keep a hand-made Options from overflowing the cast.
+        const double n = FramesFor(*seconds, dt);
+        return n >= 1.0 ? long(std::min(n, double(MaxFrames))) : 0;
+    }
     return 60;
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    std::string secondsText, dtText = "1/60"; // as given, for the error
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -73,7 +87,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--msaa") {
             long n = 0;
             if (!value(v)) return r;
-            if (!ParseLong(v, n) || (n != 0 && n != 1 && n != 2 && n != 4 && n != 8)) {
+            if (!ParseLong(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
                 r.error = "--msaa needs 0, 2, 4 or 8 samples, got \"" + v + "\"";
                 return r;
             }
@@ -107,6 +121,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scene)) return r;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+            // Empty would silently mean the player's own folder.
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir needs a folder, got an empty path";
+                return r;
+            }
         } else if (a == "--script") {
             if (!value(o.scriptPath)) return r;
         } else if (a == "--log-file") {
@@ -114,8 +133,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return r;
-            if (!ParseLong(v, n) || n < 0) {
-                r.error = "--frames needs a whole number of frames, got \"" + v + "\"";
+            if (!ParseLong(v, n) || n < 1 || n > MaxFrames) {
+                r.error = "--frames needs a whole number of frames from 1 to " + std::to_string(MaxFrames) +
+                          ", got \"" + v + "\"";
                 return r;
             }
             o.frames = n;
@@ -127,20 +147,25 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.seconds = s;
+            secondsText = v;
         } else if (a == "--dt") {
             double s = 0;
             if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s <= 0 || s > 1) {
-                r.error = "--dt needs a step in seconds between 0 and 1, got \"" + v + "\"";
+            if (!ParseDouble(v, s) || s < MinDt || s > 1) {
+                r.error = "--dt needs a step in seconds from 0.0001 to 1, got \"" + v + "\"";
                 return r;
             }
             o.dt = s;
+            dtText = v;
         } else {
             r.error = "unknown option \"" + a + "\"";
             return r;
         }
     }
     if (o.frames && o.seconds) r.error = "give --frames or --seconds, not both";
+    else if (o.seconds && !(FramesFor(*o.seconds, o.dt) >= 1 && FramesFor(*o.seconds, o.dt) <= MaxFrames))
+        r.error = "--seconds " + secondsText + " at a step of " + dtText + " s gives no or too many frames (1 to " +
+                  std::to_string(MaxFrames) + ")";
     else if (o.headless && !o.screenshotPath.empty()) r.error = "--screenshot needs a window: drop --headless";
     return r;
 }
@@ -151,7 +176,7 @@ std::string UsageText() {
            "  --scene NAME          start in this scene instead of the first one\n"
            "  --frames N            headless: run N frames (default 60)\n"
            "  --seconds S           headless: run S seconds of game time\n"
-           "  --dt SEC              headless: the step of one frame (default 1/60)\n"
+           "  --dt SEC              headless: the step of one frame, 0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR        keep saves in DIR instead of the player's data folder\n"
            "  --script FILE         feed input from a script (see README)\n"
            "  --prefs-dump          print the saved settings as JSON at the end\n"

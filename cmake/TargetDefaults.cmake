@@ -5,8 +5,11 @@ function(vordane_target_defaults target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   if(VORDANE_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # GCC's "undefined" group leaves out float-to-integer overflow, which is how frame counts and
+    # sizes from outside go wrong; every finding stops the test that made it.
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow)
+    target_compile_options(${target} PRIVATE ${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(${target} PRIVATE ${sanitizers})
   endif()
 endfunction()
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace Platform {
 namespace {
@@ -135,6 +138,13 @@ void Input::TouchDown(int fingerId, Vector2 position) {
     if (Touch* t = FindTouch(fingerId)) {
         t->position = position;
         return;
+    }
+    if (touches_.size() >= size_t(MaxTouches)) {
+        if (!touchCapWarned_)
+            Log::Warning("input: more than " + std::to_string(MaxTouches) +
+                         " touches at once; the extra ones are ignored");
+        touchCapWarned_ = true;
+        return; // its moves and its lift find no touch and are ignored too
     }
     touches_.push_back({fingerId, position, Vector2::Zero(), TouchPhase::Began});
 }

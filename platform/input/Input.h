@@ -28,6 +28,9 @@ public:
     // Smoothing of keyboard axes, in units per second (0 → 1 takes 1/3 s).
     static constexpr float Sensitivity = 3.0f;
     static constexpr float Gravity = 3.0f;
+    // Touches held at once, as phones report at most; a touch ended this frame keeps its place until
+    // the next NewFrame. Further touches are dropped (one warning): what reads touches stays bounded.
+    static constexpr int MaxTouches = 10;
 
     Input();
 
@@ -94,6 +97,7 @@ private:
     bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
     Vector2 mousePosition_, mouseFramePosition_, mouseDelta_;
     std::vector<Touch> touches_;
+    bool touchCapWarned_ = false;
     Gamepad gamepad_;
     std::vector<NamedValue> overrides_;
     std::vector<NamedValue> virtualAxes_;

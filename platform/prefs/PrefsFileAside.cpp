@@ -6,6 +6,8 @@
 #include <ctime>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace Platform::Detail {
 namespace {
 
@@ -92,15 +94,29 @@ std::optional<std::string> StrayWalProblem(const fs::path& database) {
     return std::nullopt;
 }
 
-SetAsideResult SetAside(const fs::path& database, std::string_view tag, bool withDatabase) {
-    static constexpr const char* suffixes[] = {"", "-wal", "-shm"};
+std::optional<std::string> NotAFileProblem(const fs::path& path) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0) return std::nullopt;
+    if (S_ISREG(target.st_mode)) return std::nullopt;
+    const char* kind = S_ISDIR(target.st_mode)    ? "a directory"
+                       : S_ISFIFO(target.st_mode) ? "a named pipe"
+                       : S_ISCHR(target.st_mode)  ? "a character device"
+                       : S_ISBLK(target.st_mode)  ? "a block device"
+                       : S_ISSOCK(target.st_mode) ? "a socket"
+                                                  : "not a regular file";
+    struct stat link {};
+    const bool viaLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    return viaLink ? "a symbolic link to " + std::string(kind) : std::string(kind);
+}
+
+SetAsideResult SetAside(const fs::path& database, std::string_view tag, std::span<const std::string_view> which) {
     const std::string stem = database.string() + "." + std::string(tag) + "-" + Timestamp();
 
     std::string base;
     for (int n = 0; n < 1000 && base.empty(); ++n) {
         const std::string candidate = n == 0 ? stem : stem + "-" + std::to_string(n);
-        bool taken = false;
-        for (const char* suffix : suffixes) taken |= Exists(candidate + suffix);
+        bool taken = Exists(candidate);
+        for (const std::string_view suffix : kCompanionSuffixes) taken |= Exists(candidate + std::string(suffix));
         if (!taken) base = candidate;
     }
     SetAsideResult result;
@@ -108,12 +124,11 @@ SetAsideResult SetAside(const fs::path& database, std::string_view tag, bool wit
         result.error = "no free name beside " + stem;
         return result;
     }
-    for (const char* suffix : suffixes) {
-        if (!withDatabase && *suffix == '\0') continue;
-        const fs::path from = database.string() + suffix;
+    for (const std::string_view suffix : which) {
+        const fs::path from = database.string() + std::string(suffix);
         if (!Exists(from)) continue;
         std::error_code error;
-        fs::rename(from, base + suffix, error);
+        fs::rename(from, base + std::string(suffix), error);
         if (error) {
             result.error = "cannot rename " + from.string() + ": " + error.message();
             return result;

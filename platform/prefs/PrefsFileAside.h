@@ -3,6 +3,7 @@
 // without deleting them. Internal to the settings store.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,19 @@ struct SetAsideResult {
     std::string error; // when !ok; files renamed before the failure stay renamed
 };
 
-// Renames those of database (when withDatabase), database-wal and database-shm that exist to
-// "<database>.<tag>-YYYYmmdd-HHMMSS" (+ "-N" if taken) + "", "-wal", "-shm", never replacing a file.
-SetAsideResult SetAside(const std::filesystem::path& database, std::string_view tag, bool withDatabase);
+// What SQLite must not open at this path, which exists and is not a regular file (reading a named pipe
+// blocks forever, a device never ends): "a named pipe", "a symbolic link to a directory", ... or
+// nullopt for a regular file, a missing one or a dangling link (SQLite creates its target).
+std::optional<std::string> NotAFileProblem(const std::filesystem::path& path);
+
+// The files beside the database that it owns, by suffix.
+inline constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Renames those of database + each suffix ("" for the database itself, "-wal", "-shm", "-journal") that
+// exist to "<database>.<tag>-YYYYmmdd-HHMMSS" (+ "-N" if taken) + suffix, never replacing a file.
+SetAsideResult SetAside(const std::filesystem::path& database, std::string_view tag,
+                        std::span<const std::string_view> suffixes);
+inline constexpr std::string_view kDatabaseAndLogs[] = {"", "-wal", "-shm"};
+inline constexpr std::string_view kLogs[] = {"-wal", "-shm"};
 
 } // namespace Platform::Detail

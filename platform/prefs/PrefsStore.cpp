@@ -14,6 +14,14 @@ static_assert(sizeof(int) == sizeof(std::int32_t), "settings integers are 32-bit
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// While the file is busy each retry may wait out SQLite's busy timeout, so sets retry at most this
+// often (syncs always retry); the app syncs every few seconds anyway.
+constexpr auto RetryInterval = std::chrono::milliseconds(500);
+// How long closing the store waits for a busy file before giving up on what is still waiting.
+constexpr auto FinalWait = std::chrono::seconds(5);
+
 template <class T>
 constexpr PrefKind KindFor() {
     if constexpr (std::is_same_v<T, std::int32_t>) return PrefKind::Int;
@@ -41,7 +49,16 @@ PrefsStore::PrefsStore(std::unique_ptr<Detail::PrefsBackend> backend, Detail::Pr
     : values_(std::move(values)), backend_(std::move(backend)) {}
 
 PrefsStore::~PrefsStore() {
-    if (backend_) Sync();
+    if (!backend_) return;
+    const Clock::time_point deadline = Clock::now() + FinalWait;
+    while (!pending_.empty() && backend_ && Clock::now() < deadline) SavePending();
+    if (backend_ && !pending_.empty()) {
+        Log::Error("settings: " + std::to_string(pending_.size()) +
+                   " changes could not be saved: the settings file stayed locked by another program (" +
+                   backend_->LastError() + ")");
+        return;
+    }
+    Sync();
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore(nullptr, {})); }
@@ -49,6 +66,10 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::unique_ptr<Pref
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataFolder) {
     Detail::SqlitePrefsOpen opened = Detail::OpenSqlitePrefs(dataFolder);
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(opened.backend), std::move(opened.values)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path& dataFolder) {
+    return std::unique_ptr<PrefsStore>(new PrefsStore(nullptr, Detail::ReadSqlitePrefs(dataFolder)));
 }
 
 template <class T>
@@ -91,11 +112,7 @@ void PrefsStore::Put(std::string_view key, const V& value) {
         if (current && SameValue(*current, value)) return;
         it->second.template emplace<T>(value);
     }
-    if (!backend_) return;
-    if (backend_->Write(key, it->second))
-        unsynced_ = true;
-    else
-        DropBackend("save \"" + std::string(key) + "\"");
+    Save(key);
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) { Put<std::int32_t>(key, value); }
@@ -106,14 +123,59 @@ void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
+    Save(key);
+}
+
+void PrefsStore::Save(std::string_view key) {
     if (!backend_) return;
-    if (backend_->Erase(key))
+    if (!pending_.empty()) {
+        // Joins the waiting ones rather than waiting out the busy timeout by itself.
+        if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+        if (Clock::now() >= nextRetry_) SavePending();
+        return;
+    }
+    const auto it = values_.find(key);
+    const Detail::WriteResult result = it != values_.end() ? backend_->Write(key, it->second) : backend_->Erase(key);
+    switch (result) {
+    case Detail::WriteResult::Done: unsynced_ = true; break;
+    case Detail::WriteResult::Busy:
+        Log::Warning("settings: saving is delayed, another program holds the settings file's lock (" +
+                     backend_->LastError() + "); changes are kept and saved once it lets go");
+        pending_.emplace(key);
+        pendingSince_ = Clock::now();
+        nextRetry_ = pendingSince_ + RetryInterval;
+        break;
+    case Detail::WriteResult::Failed:
+        DropBackend((it != values_.end() ? "save \"" : "delete \"") + std::string(key) + "\"");
+        break;
+    }
+}
+
+bool PrefsStore::SavePending() {
+    std::vector<Detail::PrefsChange> changes;
+    changes.reserve(pending_.size());
+    for (const std::string& key : pending_) {
+        const auto it = values_.find(key);
+        changes.push_back({key, it != values_.end() ? &it->second : nullptr});
+    }
+    switch (backend_->WriteAll(changes)) {
+    case Detail::WriteResult::Done: {
+        const auto waited = std::chrono::duration<double>(Clock::now() - pendingSince_).count();
+        Log::Info("settings: saving has caught up, " + std::to_string(changes.size()) + " changes saved after " +
+                  std::to_string(int(waited * 1000.0)) + " ms");
+        pending_.clear();
         unsynced_ = true;
-    else
-        DropBackend("delete \"" + std::string(key) + "\"");
+        return true;
+    }
+    case Detail::WriteResult::Busy: nextRetry_ = Clock::now() + RetryInterval; return false;
+    case Detail::WriteResult::Failed: DropBackend("save " + std::to_string(changes.size()) + " waiting changes"); break;
+    }
+    return false;
 }
 
 void PrefsStore::Sync() {
+    if (!backend_) return;
+    if (!pending_.empty() && !SavePending()) return; // still busy: stays unsynced
     if (backend_ && !backend_->Sync()) DropBackend("flush the settings to disk");
     unsynced_ = false;
 }
@@ -123,6 +185,7 @@ void PrefsStore::DropBackend(std::string_view failedAction) {
     Log::Error("settings: could not " + std::string(failedAction) + " (" + backend_->LastError() +
                "); from now on settings are kept in memory only and will not be saved");
     backend_.reset();
+    pending_.clear();
 }
 
 std::vector<const Detail::PrefsMap::value_type*> PrefsStore::Sorted() const {

@@ -18,4 +18,8 @@ struct SqlitePrefsOpen {
 // for whatever goes wrong.
 SqlitePrefsOpen OpenSqlitePrefs(const std::filesystem::path& dataFolder);
 
+// Reads dataFolder/settings.db as it is, changing nothing on disk (another process owns it); what
+// cannot be read gives an empty table and a warning.
+PrefsMap ReadSqlitePrefs(const std::filesystem::path& dataFolder);
+
 } // namespace Platform::Detail

@@ -284,6 +284,8 @@ PrefsFileOpen ReadPrefsFile(const fs::path& file, bool mainFileOnly) {
     if (result.state != PrefsFileState::Unavailable) return result;
     PrefsFileOpen mainOnly = ReadOnly(file, "immutable=1", true);
     if (mainOnly.state == PrefsFileState::Unavailable) mainOnly.problem = result.problem + "; " + mainOnly.problem;
+    const auto logSize = fs::file_size(file.string() + "-wal", error);
+    mainOnly.logUnread = !error && logSize > 0;
     return mainOnly;
 }
 

@@ -19,6 +19,7 @@ struct PrefsFileOpen {
     std::string problem; // why it is not Ok, for the log
     SqliteDb db;         // OpenPrefsFile only: open read-write, in its journal mode, table present
     PrefsMap values;     // rows that decoded; bad rows were skipped with an error line each
+    bool logUnread = false; // ReadPrefsFile only: read without the non-empty write-ahead log beside it
 };
 
 // Opens read-write (creating the file and the table when missing), checks integrity and schema
@@ -26,7 +27,8 @@ struct PrefsFileOpen {
 PrefsFileOpen OpenPrefsFile(const std::filesystem::path& file);
 
 // Loads the rows of a file that cannot be opened for writing; changes nothing on disk. Reads the main
-// file alone (ignoring its write-ahead log) when asked, or when shared memory cannot be set up.
+// file alone (ignoring its write-ahead log) when asked, or when shared memory cannot be set up (then
+// says so in logUnread if the log held anything).
 PrefsFileOpen ReadPrefsFile(const std::filesystem::path& file, bool mainFileOnly = false);
 
 // Checks the main file alone, ignoring any write-ahead log beside it. Ok, Damaged or Unavailable.

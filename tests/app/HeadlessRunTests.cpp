@@ -7,20 +7,35 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/prefs/DataFolderLock.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct RunResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1: killed by a signal
     std::string out;
+    std::string err; // the log
 };
 
-RunResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(VORDANE_BINARY) + " " + arguments + " 2>/dev/null";
+// `prefix` runs in the shell before the binary (limits, environment). A run that hangs is killed
+// after a minute and reads as killed.
+RunResult RunGame(const std::string& arguments, const std::string& prefix = "") {
+    static int runs = 0;
+    const fs::path errFile =
+        fs::temp_directory_path() / ("vordane-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".err");
+    const std::string command =
+        prefix + " timeout -s KILL 60 " + std::string(VORDANE_BINARY) + " " + arguments + " 2>" + errFile.string();
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -28,7 +43,10 @@ RunResult RunGame(const std::string& arguments) {
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
     const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = WIFEXITED(status) && WEXITSTATUS(status) != 137 ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    fs::remove(errFile);
     return r;
 }
 
@@ -113,7 +131,113 @@ TEST_F(HeadlessRun, BadCommandLinesAndUnknownScenesFail) {
     EXPECT_EQ(RunGame("--headless --frames nope").exitCode, 2);
     EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --scene Atlantis").exitCode, 2);
     EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --script /nonexistent/script").exitCode, 2);
+    // Frame counts that would overflow, and an empty folder that would mean the player's own.
+    EXPECT_EQ(RunGame("--headless --seconds 1e18 --data-dir " + dir_.string()).exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --dt 1e-300 --seconds 1 --data-dir " + dir_.string()).exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --data-dir ''").exitCode, 2);
     EXPECT_EQ(RunGame("--help").exitCode, 0);
+}
+
+TEST_F(HeadlessRun, HostileFilesNeverHangTheGame) {
+    struct Case {
+        const char* name;
+        bool asScript; // else in place of the settings file
+        std::function<void(const fs::path& at, const fs::path& dir)> make;
+        const char* says; // in the log
+    };
+    const auto fifo = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); };
+    const Case cases[] = {
+        {"named pipe", true, [&](auto& at, auto&) { fifo(at); }, "named pipe"},
+        {"directory", true, [](auto& at, auto&) { fs::create_directory(at); }, "directory"},
+        {"/dev/zero", true, [](auto& at, auto&) { fs::create_symlink("/dev/zero", at); }, "device"},
+        {"symbolic link to a named pipe", true,
+         [&](auto& at, auto& dir) {
+             fifo(dir / "pipe");
+             fs::create_symlink(dir / "pipe", at);
+         },
+         "named pipe"},
+        {"oversized", true,
+         [](auto& at, auto&) {
+             std::ofstream(at) << "0.5 click PlusButton\n";
+             fs::resize_file(at, 5 << 20); // padded with NULs: no crash from them either
+         },
+         "at most"},
+        {"named pipe", false, [&](auto& at, auto&) { fifo(at); }, "set aside"},
+        {"directory", false, [](auto& at, auto&) { fs::create_directory(at); }, "set aside"},
+        {"/dev/zero", false, [](auto& at, auto&) { fs::create_symlink("/dev/zero", at); }, "set aside"},
+        {"symbolic link to a named pipe", false,
+         [&](auto& at, auto& dir) {
+             fifo(dir / "pipe");
+             fs::create_symlink(dir / "pipe", at);
+         },
+         "set aside"},
+        {"oversized", false,
+         [](auto& at, auto&) {
+             std::ofstream(at) << "no database";
+             fs::resize_file(at, std::uintmax_t(2) << 30); // sparse
+         },
+         "set aside"},
+    };
+    const std::string clicks = WriteScript("0.5 click PlusButton\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.asScript ? " as the script" : " as settings.db"));
+        const fs::path data = dir_ / "data";
+        fs::remove_all(data);
+        fs::remove_all(dir_ / "hostile");
+        fs::remove_all(dir_ / "pipe");
+        fs::create_directories(data);
+        const fs::path at = c.asScript ? dir_ / "hostile" : data / "settings.db";
+        c.make(at, dir_);
+        const RunResult run = RunGame("--headless --scene Demo --seconds 1 --data-dir " + data.string() +
+                                      " --script " + (c.asScript ? at.string() : clicks) + " --prefs-dump");
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        if (c.asScript) {
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_FALSE(fs::exists(data / "settings.db")) << "the saves were left alone";
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, "{\"DemoClicks\": {\"int\": 1}}\n");
+            EXPECT_EQ(Platform::PrefsStore::OpenReadOnly(data)->GetInt("DemoClicks"), 1) << "saved to a fresh file";
+        }
+    }
+}
+
+TEST_F(HeadlessRun, ASecondCopyOnTheSameSavesDoesNotStart) {
+    const fs::path data = dir_ / "data";
+    const std::string args = "--headless --scene Demo --frames 2 --data-dir " + data.string();
+    {
+        const Platform::DataFolderLock first = Platform::DataFolderLock::Acquire(data);
+        ASSERT_EQ(first.GetState(), Platform::DataFolderLock::State::Held);
+        const RunResult second = RunGame(args);
+        EXPECT_EQ(second.exitCode, 2);
+        EXPECT_NE(second.err.find("[error] the game is already running with the saves in " + data.string()),
+                  std::string::npos)
+            << second.err;
+        EXPECT_FALSE(fs::exists(data / "settings.db"));
+    }
+    EXPECT_EQ(RunGame(args).exitCode, 0) << "the lock goes with the process that held it";
+}
+
+TEST_F(HeadlessRun, AFileSizeLimitEndsSavingWithALineNotTheProcess) {
+    // Clicks at 0.5 and 0.75; 8 blocks of file size is less than a fresh settings file needs.
+    const std::string script = WriteScript("0.5 click PlusButton\n0.75 click PlusButton\n");
+    const RunResult run = RunGame("--headless --scene Demo --seconds 1 --data-dir " + (dir_ / "data").string() +
+                                      " --script " + script + " --prefs-dump",
+                                  "ulimit -f 8;");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("changes will not be saved"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "{\"DemoClicks\": {\"int\": 2}}\n"); // kept in memory to the end
+}
+
+TEST_F(HeadlessRun, ASavedCountAtTheIntegerLimitStaysThere) {
+    const fs::path data = dir_ / "data";
+    Platform::PrefsStore::Open(data)->SetInt("DemoClicks", std::numeric_limits<int>::max());
+    const RunResult run = RunGame("--headless --scene Demo --seconds 1 --data-dir " + data.string() + " --script " +
+                                  WriteScript("0.5 click PlusButton\n0.75 click PlusButton\n") +
+                                  " --prefs-dump --dump-scene");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"text\": \"Clicks: 2,147,483,647\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("{\"DemoClicks\": {\"int\": 2147483647}}"), std::string::npos) << run.out;
 }
 
 } // namespace

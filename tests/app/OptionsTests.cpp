@@ -25,6 +25,8 @@ TEST(Options, CommandLines) {
         {{"--bogus"}, false, 0},
         {{"--controls", "wheel"}, true, 60},
         {{"--controls", "joystick"}, false, 0},
+        {{"--data-dir", ""}, false, 0}, // would mean the player's own folder
+        {{"--data-dir", "/tmp/x"}, true, 60},
     };
     for (const Case& c : cases) {
         const auto r = ParseOptions(c.args);
@@ -39,6 +41,42 @@ TEST(Options, CommandLines) {
     EXPECT_TRUE(full.options.headless && full.options.prefsDump && full.options.dumpScene);
     EXPECT_EQ(full.options.scene, "Demo");
     EXPECT_EQ(full.options.dataDir, "/tmp/x");
+}
+
+// Every frame count a run can be given stays within 1 .. 100,000,000 frames, so none overflows.
+TEST(Options, RunLengthsGiveAWholeNumberOfFramesOrAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        long frames; // 0: refused
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "1"}, 1},
+        {{"--frames", "100000000"}, 100000000},
+        {{"--frames", "100000001"}, 0},
+        {{"--frames", "0"}, 0},
+        {{"--frames", "9223372036854775807"}, 0},
+        {{"--frames", "99999999999999999999"}, 0},
+        {{"--seconds", "1", "--dt", "0.0001"}, 10000},
+        {{"--seconds", "0.0001", "--dt", "0.02"}, 1},
+        {{"--seconds", "1666666", "--dt", "0.0166666666666667"}, 99999960},
+        {{"--seconds", "1e18"}, 0},
+        {{"--seconds", "1e308", "--dt", "0.0001"}, 0},
+        {{"--seconds", "1", "--dt", "1e-300"}, 0},
+        {{"--seconds", "1", "--dt", "0.00009"}, 0},
+        {{"--seconds", "0"}, 0},
+        {{"--seconds", "1e-12"}, 0},
+        {{"--seconds", "inf"}, 0},
+        {{"--seconds", "nan"}, 0},
+        {{"--dt", "2"}, 0},
+        {{"--dt", "-0.01"}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseOptions(c.args);
+        EXPECT_EQ(r.error.empty(), c.frames > 0) << ::testing::PrintToString(c.args) << ": " << r.error;
+        if (c.frames > 0) {
+            EXPECT_EQ(r.options.FrameCount(), c.frames) << ::testing::PrintToString(c.args);
+        }
+    }
 }
 
 TEST(Options, WindowAndScreenshotOptions) {
@@ -63,8 +101,8 @@ TEST(Options, WindowAndScreenshotOptions) {
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--size", "800"}, {"--size", "800x"}, {"--size", "10x10"}, {"--size", "99999x600"}, {"--size", "axb"},
-             {"--msaa", "3"}, {"--screenshot-after", "-1"}, {"--screenshot"}, {"--render-scale", "0.1"},
-             {"--render-scale", "2"},
+             {"--msaa", "3"}, {"--msaa", "1"}, {"--msaa", "16"}, {"--screenshot-after", "-1"}, {"--screenshot"},
+             {"--render-scale", "0.1"}, {"--render-scale", "2"},
              {"--headless", "--screenshot", "/tmp/s.png"}}) {
         EXPECT_FALSE(ParseOptions(bad).error.empty()) << ::testing::PrintToString(bad);
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "platform/prefs/DataFolderLock.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Png.h"
 
 namespace {
@@ -102,6 +104,30 @@ TEST_F(Screenshot, CityFromTheChaseCamera) {
     for (int x : {330, 950}) EXPECT_TRUE(Greyish(image.At(x, 560)) || Greyish(image.At(x, 620))) << "road or pavement " << show(x, 560);
     const Color32 pill = image.At(560, 660);
     EXPECT_LT(pill.r + pill.g + pill.b, 250) << "speed read-out " << show(560, 660);
+}
+
+// A second copy on the same saves plays on what it read, says on screen that it saves nothing, and
+// leaves the first copy's file as it was.
+TEST_F(Screenshot, ASecondCopySaysOnScreenThatItSavesNothing) {
+    const fs::path data = dir_ / "data";
+    Platform::PrefsStore::Open(data)->SetInt("Dollars", 700);
+    const Platform::DataFolderLock first = Platform::DataFolderLock::Acquire(data);
+    ASSERT_EQ(first.GetState(), Platform::DataFolderLock::State::Held);
+    const std::string png = (dir_ / "second.png").string();
+    ASSERT_EQ(RunWindowed("--scene Showcase --size 1280x720 --screenshot " + png +
+                          " --screenshot-after 0.2 --data-dir " + data.string()),
+              0);
+    Platform::Image image;
+    ASSERT_TRUE(Platform::ReadPng(png, image));
+    // The red banner under the top bar (1200 x 76 units, 170 down, at 2/3 of a pixel per unit), at both
+    // ends, clear of its text.
+    for (int x : {252, 1028}) {
+        const Color32 c = image.At(x, 138);
+        EXPECT_TRUE(c.r > 120 && c.g < 60 && c.b < 60) << "banner at x " << x << ": " << int(c.r) << " " << int(c.g);
+    }
+    const auto entries = Platform::PrefsStore::OpenReadOnly(data)->Entries();
+    ASSERT_EQ(entries.size(), 1u) << "the second copy saved nothing";
+    EXPECT_EQ(entries[0].key, "Dollars");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Content/Demo/DemoComponents.h"
 
+#include <limits>
+
 #include "Content/Demo/DemoScene.h"
 #include "Scripts/Services.h"
 #include "platform/core/Format.h"
@@ -16,7 +18,8 @@ void ClickCounter::Start() {
 }
 
 void ClickCounter::Increment() {
-    ++count_;
+    // A saved count may already be at the limit: the next click keeps it there.
+    if (count_ < std::numeric_limits<int>::max()) ++count_;
     Prefs().SetInt(DemoClicksKey, count_);
     Show();
 }

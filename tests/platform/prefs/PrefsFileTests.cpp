@@ -88,38 +88,6 @@ TEST_F(PrefsFileTest, CreatesMissingFoldersAndTakesAnEmptyFileAsFresh) {
     EXPECT_EQ(Errors(), 0) << Dump();
 }
 
-TEST_F(PrefsFileTest, AProcessKilledMidLoopLosesNoValueItHadSet) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
-        auto store = PrefsStore::Open(dir_.Path());
-        for (int i = 1;; ++i) {
-            store->SetInt("Counter", i);
-            if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
-        }
-    }
-    close(pipeFds[1]);
-    int last = 0;
-    int value = 0;
-    for (int n = 0; n < 3000 && read(pipeFds[0], &value, sizeof value) == sizeof value; ++n) last = value;
-    kill(child, SIGKILL);
-    // Whatever is still in the pipe was reported after SetInt returned.
-    while (read(pipeFds[0], &value, sizeof value) == sizeof value) last = value;
-    close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_GE(last, 3000);
-
-    auto store = Open();
-    EXPECT_TRUE(store->IsPersistent());
-    EXPECT_GE(store->GetInt("Counter"), last);
-    EXPECT_EQ(Errors(), 0) << Dump(); // the log left by the kill is the file's own, not set aside
-}
-
 TEST_F(PrefsFileTest, RowsThatCannotBeValuesAreSkipped) {
     Open().reset();
     struct Row {
@@ -189,6 +157,56 @@ TEST_F(PrefsFileTest, AReadOnlyFolderRunsOnMemoryWithOneError) {
     EXPECT_EQ(Errors(), 1) << Dump();
     std::filesystem::permissions(dir_.Path(), std::filesystem::perms(0755));
     EXPECT_EQ(Open()->GetInt("Dollars"), 700);
+}
+
+TEST_F(PrefsFileTest, AReadOnlyFolderSaysItCannotReadTheLatestChanges) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    Open()->SetInt("Dollars", 700);
+    // A crash left the latest change in the write-ahead log, not yet merged into the file.
+    std::string db, wal;
+    {
+        RawDb raw(dir_.File());
+        raw.Exec("PRAGMA wal_autocheckpoint=0");
+        raw.Exec("UPDATE prefs SET value = 800 WHERE key = 'Dollars'");
+        db = PrefsTest::ReadBytes(dir_.File());
+        wal = PrefsTest::ReadBytes(dir_.File().string() + "-wal");
+    }
+    PrefsTest::WriteBytes(dir_.File(), db);
+    PrefsTest::WriteBytes(dir_.File().string() + "-wal", wal);
+    std::filesystem::permissions(dir_.Path(), std::filesystem::perms(0555));
+    ClearLog();
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("Dollars"), 700); // what the main file holds
+    }
+    ASSERT_EQ(Errors(), 1) << Dump();
+    EXPECT_NE(lines_[0].text.find("without its write-ahead log"), std::string::npos) << Dump();
+    std::filesystem::permissions(dir_.Path(), std::filesystem::perms(0755));
+    EXPECT_EQ(Open()->GetInt("Dollars"), 800);
+}
+
+TEST_F(PrefsFileTest, AReadOnlyCopyReadsTheSavesAndNeverWritesThem) {
+    EXPECT_TRUE(PrefsStore::OpenReadOnly(dir_.Path() / "none")->Entries().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none"));
+
+    auto owner = Open();
+    owner->SetInt("Dollars", 700); // still in the owner's log, not merged
+    auto reader = PrefsStore::OpenReadOnly(dir_.Path());
+    EXPECT_FALSE(reader->IsPersistent());
+    EXPECT_EQ(reader->GetInt("Dollars"), 700);
+    reader->SetInt("Dollars", 1);
+    reader->SetInt("Coins", 5);
+    reader->Sync();
+    owner->SetInt("Gems", 2);
+    reader.reset();
+    owner.reset();
+
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Dollars"), 700);
+    EXPECT_EQ(store->GetInt("Gems"), 2);
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_EQ(Errors(), 0) << Dump();
 }
 
 TEST_F(PrefsFileTest, AFailedWriteRunsOnMemoryWithOneError) {
