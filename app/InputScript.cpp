@@ -162,13 +162,21 @@ bool InputScript::Load(const std::string& path, InputScript& out) {
 }
 
 void InputScript::ApplyDue(double now, Platform::Input& input, Platform::Runtime& runtime) {
+    for (Platform::Key key : held_)
+        if (!input.GetKey(key)) input.KeyDown(key);
     // A small tolerance so an event written at 0.5 lands in the frame that ends at 0.5.
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const ScriptEvent& e = events_[next_++];
         using T = ScriptEvent::Type;
         switch (e.type) {
-        case T::KeyDown: input.KeyDown(e.key); break;
-        case T::KeyUp: input.KeyUp(e.key); break;
+        case T::KeyDown:
+            input.KeyDown(e.key);
+            if (std::find(held_.begin(), held_.end(), e.key) == held_.end()) held_.push_back(e.key);
+            break;
+        case T::KeyUp:
+            input.KeyUp(e.key);
+            std::erase(held_, e.key);
+            break;
         case T::Axis: input.SetAxis(e.name, e.value); break;
         case T::TouchDown: input.TouchDown(e.touchId, {e.x, e.y}); break;
         case T::TouchMove: input.TouchMove(e.touchId, {e.x, e.y}); break;

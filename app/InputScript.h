@@ -49,6 +49,9 @@ public:
 private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+    // Keys the script holds down. A window that loses focus releases every key, which must not end
+    // a hold the script still means (a window run would then differ from a headless one).
+    std::vector<Platform::Key> held_;
 };
 
 // Clicks the first clickable component on the active object of that name. False if there is none.

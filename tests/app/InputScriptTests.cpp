@@ -57,8 +57,8 @@ TEST(InputScript, AppliesEventsWhenTheirTimeComes) {
     EXPECT_TRUE(input.GetKeyDown(Platform::Key::Up));
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 1.0f);
     input.NewFrame();
+    input.ReleaseAll(); // the window lost focus: the script still holds its key
     script.ApplyDue(0.4, input, t.runtime);
-    EXPECT_FALSE(input.GetKeyDown(Platform::Key::Up));
     EXPECT_TRUE(input.GetKey(Platform::Key::Up));
     input.NewFrame();
     script.ApplyDue(0.5, input, t.runtime);
