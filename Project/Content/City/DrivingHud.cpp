@@ -28,16 +28,37 @@ namespace {
 using namespace Platform;
 using namespace Platform::Ui;
 
-const Color Glass(1.0f, 1.0f, 1.0f, 0.30f);      // a control at rest
-const Color GlassPressed(1.0f, 1.0f, 1.0f, 0.55f);
-const Color Ink(0.07f, 0.1f, 0.17f, 0.72f);      // dark panels behind read-outs
+// Controls are dark with a light rim and white symbols, so they read on a pale sky as on dark asphalt
+// and light pavement; a held control lights up in the accent colour.
+const Color Glass(0.05f, 0.07f, 0.13f, 0.58f);       // a control at rest
+const Color GlassPressed(0.12f, 0.58f, 1.0f, 0.82f); // held
+const Color Rim(1.0f, 1.0f, 1.0f, 0.55f);
+const Color Ink(0.05f, 0.07f, 0.13f, 0.86f);          // dark panels behind read-outs
 
 RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
+
+void AddRim(GameObject& control, float radius) {
+    Image& rim = CreateImage(control, "Rim", Rim, Sprites::RoundedOutline(radius, 3.0f), ImageType::Sliced);
+    rim.raycastTarget = false;
+}
+
+// Lights the control up while a pointer holds it (for controls whose own component does the work).
+void LightWhileHeld(Image& pad) {
+    auto& trigger = pad.GetGameObject().AddComponent<PointerTrigger>();
+    Ref<Image> look(&pad);
+    trigger.onPointerDown.AddCall([look] {
+        if (Image* i = look.Get()) i->color = GlassPressed;
+    });
+    trigger.onPointerUp.AddCall([look] {
+        if (Image* i = look.Get()) i->color = Glass;
+    });
+}
 
 // A translucent rounded touch pad with an icon (or a big letter) and a caption; brightens while held.
 Image& Pad(GameObject& parent, const char* name, std::variant<Icon, const char*> symbol, const char* caption, float radius) {
     Image& pad = CreateImage(parent, name, Glass, Sprites::RoundedRect(radius, Color::White(), Color(0.86f, 0.88f, 0.92f)),
                              ImageType::Sliced);
+    AddRim(pad.GetGameObject(), radius);
     if (const Icon* icon = std::get_if<Icon>(&symbol)) {
         Image& glyph = CreateImage(pad.GetGameObject(), "Icon", Color(1, 1, 1, 0.95f), Sprites::IconSprite(*icon));
         glyph.preserveAspect = true;
@@ -107,6 +128,7 @@ GameObject& BuildArrows(GameObject& controls) {
         Image& pad = Pad(group.GetGameObject(), name, icon, nullptr, 48.0f);
         Box(pad).Place({0, 0}, {x, 60}, {220, 220});
         pad.GetGameObject().AddComponent<VirtualAxisButton>().value = value;
+        LightWhileHeld(pad);
     }
     return group.GetGameObject();
 }
@@ -144,12 +166,14 @@ void BuildPedals(GameObject& controls, InputSystem& input) {
 
 Button& RoundButton(GameObject& canvas, const char* name, const char* text, float right) {
     UiStyle style;
-    style.accent = Color(1, 1, 1, 0.62f);
-    style.onAccent = Color(0.08f, 0.12f, 0.22f);
+    style.accent = Glass;
+    style.accent.a = 0.78f;
+    style.onAccent = Color::White();
     style.cornerRadius = 55.0f;
     style.fontSize = 30.0f;
     Button& b = CreateButton(canvas, name, text, style);
     Box(b).Place({1, 1}, {right, -36}, {150, 110});
+    AddRim(b.GetGameObject(), 55.0f);
     return b;
 }
 
@@ -205,18 +229,18 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     if (targets.layout == CustomMobileInputType::Keyboard) {
         controls.GetGameObject().SetActive(false);
         const char* keys = targets.classicKeyboard
-                               ? "\u2191 drive    \u2193 lift off    \u2190 \u2192 steer    SPACE hand brake\n"
-                                 "R reset    C camera    F flip    H horn"
-                               : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer    SPACE hand brake\n"
-                                 "R reset    C camera    F flip    H horn";
-        Label& hint = CreateLabel(canvas, "ControlsHint", keys, 26.0f, Color(1, 1, 1, 0.85f));
+                               ? "\u2191 drive    \u2193 lift off    \u2190 \u2192 steer\n"
+                                 "SPACE hand brake    R reset    C camera    F flip    H horn"
+                               : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer\n"
+                                 "SPACE hand brake    R reset    C camera    F flip    H horn";
+        // On a dark panel: white text alone is lost over light pavement and zebra crossings.
+        Image& panel = CreateImage(canvas, "ControlsHintPanel", Ink, Sprites::RoundedRect(22.0f), ImageType::Sliced);
+        panel.raycastTarget = false;
+        Box(panel).Place({0, 0}, {30, 30}, {770, 92});
+        Label& hint = CreateLabel(panel.GetGameObject(), "ControlsHint", keys, 25.0f, Color::White());
         hint.horizontalAlign = HorizontalAlign::Left;
-        hint.verticalAlign = VerticalAlign::Bottom;
-        hint.shadowColor = Color(0, 0, 0, 0.5f);
-        Box(hint).SetAnchors({0, 0}, {0, 0});
-        Box(hint).pivot = {0, 0};
-        Box(hint).anchoredPosition = {36, 30};
-        Box(hint).sizeDelta = {640, 80};
+        hint.verticalAlign = VerticalAlign::Middle;
+        Box(hint).Stretch(22, 8, 16, 8);
     }
     return canvas;
 }
