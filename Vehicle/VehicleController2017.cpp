@@ -15,8 +15,39 @@
 using namespace Platform;
 
 namespace {
+// Tail-light material "_Intensity" while braking; 0 is dark.
 constexpr float LitTailLights = 0.1f;
+// Throttle within ±this counts as coasting (idle braking, lights off): pedals and sticks rarely rest
+// exactly on 0.
 constexpr float CoastingBand = 0.07f;
+// While coasting, all four wheels brake with the brake torque over this, so a car left alone rolls to
+// a stop and then stands.
+constexpr float IdleBrakeDivisor = 5.0f;
+// Braking against the direction of travel: the rear wheels get this share of the throttle's brake
+// torque (the front ones all of it), which keeps the rear from locking and the car straight.
+constexpr float RearBrakeShare = 0.5f;
+// Backwards the motor gives at most this share of the engine's torque.
+constexpr float ReverseTorqueShare = 0.5f;
+// Body drag (1/s, applied as v·(1 − drag·dt)) below and above maxSpeed: tripled past it, which is
+// what sets the top speed.
+constexpr float CruiseDrag = 0.1f;
+constexpr float TopSpeedDrag = 0.3f;
+// Torque multiplier of a gear missing from gearsPower (reported once).
+constexpr float MissingGearPower = 1.0f;
+// 1/s: how fast GearFactor follows the speed within the gear's band (the revs the sound plays).
+constexpr float GearFactorRate = 5.0f;
+// Degrees the visible wheel turns per rpm each second: 6 is the true rate (360° per 60 s); the visible
+// wheels run a tenth faster.
+constexpr float WheelSpinDegreesPerRpmSecond = 6.6f;
+// Degrees the steering column leans back from upright.
+constexpr float SteeringColumnTilt = 34.0f;
+// Seconds between the gearbox's checks of the speed against the gear bands.
+constexpr float GearboxPollSeconds = 0.01f;
+// Engine volume through a shift (1 is full): a short dip down a gear, a deeper one for the
+// GearShiftDelay of an upshift.
+constexpr float DownshiftVolume = 0.7f;
+constexpr float UpshiftVolume = 0.3f;
+constexpr float FullVolume = 1.0f;
 } // namespace
 
 WheelCollider* VehicleController2017::Wheel(size_t index) const {
@@ -55,8 +86,8 @@ void VehicleController2017::Update() {
     if (GameObject* wheel = steeringWheel.Get()) {
         const WheelCollider* front = Wheel(0);
         const float steer = front ? front->SteerAngle() : 0.0f;
-        // The column is tilted 34° and the rim rolls against the steer angle.
-        wheel->GetTransform().SetLocalRotation(Quaternion::Euler(34.0f, 0.0f, -steer));
+        // The rim rolls against the steer angle.
+        wheel->GetTransform().SetLocalRotation(Quaternion::Euler(SteeringColumnTilt, 0.0f, -steer));
     }
 }
 
@@ -71,21 +102,21 @@ void VehicleController2017::PoseWheels(float dt) {
         Transform& t = visible->GetTransform();
         t.SetPosition(position);
         t.SetLocalRotation(Quaternion::Euler(0.0f, collider->SteerAngle(), 0.0f));
-        const float spin = collider->Rpm() * 6.6f * dt;
+        const float spin = collider->Rpm() * WheelSpinDegreesPerRpmSecond * dt;
         for (size_t c = 0; c < t.ChildCount(); ++c) t.GetChild(c)->Rotate(Vector3::Right(), spin, Space::Self);
     }
 }
 
 float VehicleController2017::GearPower() const {
     if (currentGear >= 0 && size_t(currentGear) < gearsPower.size()) return gearsPower[size_t(currentGear)];
-    return 1.0f;
+    return MissingGearPower;
 }
 
 void VehicleController2017::VehicleEngine() {
     CalculateRevs();
     if (!canControll) return;
     RigidBody* body = rigid.Get();
-    body->SetDrag(currentSpeed < maxSpeed ? 0.1f : 0.3f);
+    body->SetDrag(currentSpeed < maxSpeed ? CruiseDrag : TopSpeedDrag);
 
     if (size_t(currentGear) >= gearsPower.size() && !_gearWarningGiven) {
         Log::Warning("VehicleController2017 on \"" + Name() + "\" has no power for gear " +
@@ -95,9 +126,9 @@ void VehicleController2017::VehicleEngine() {
     const float torque = enginePower * throttleInput * GearPower();
     for (size_t i : {2u, 3u})
         if (WheelCollider* w = Wheel(i)) w->SetMotorTorque(torque);
-    // Backwards gets at most half the engine.
     for (size_t i : {2u, 3u})
-        if (WheelCollider* w = Wheel(i)) w->SetMotorTorque(std::clamp(w->MotorTorque(), -0.5f * enginePower, enginePower));
+        if (WheelCollider* w = Wheel(i))
+            w->SetMotorTorque(std::clamp(w->MotorTorque(), -ReverseTorqueShare * enginePower, enginePower));
 
     const float t = Math::Clamp01(currentSpeed / maxSpeed);
     const float angle = maxSteer + (minSteer - maxSteer) * t;
@@ -126,11 +157,11 @@ void VehicleController2017::ApplyBrakes() {
         brake({2, 3}, brakePower); // the front brakes keep what they had
         tailLights(true);
     } else if (throttleInput >= -CoastingBand && throttleInput <= CoastingBand) {
-        brake({2, 3, 0, 1}, brakePower / 5.0f);
+        brake({2, 3, 0, 1}, brakePower / IdleBrakeDivisor);
         tailLights(false);
     } else if ((throttleInput < 0.0f && !reversing) || (throttleInput > 0.0f && reversing)) {
         brake({0, 1}, std::fabs(throttleInput) * brakePower);
-        brake({2, 3}, brakePower * std::fabs(throttleInput * 0.5f));
+        brake({2, 3}, brakePower * std::fabs(throttleInput * RearBrakeShare));
         tailLights(true);
     } else {
         brake({2, 3, 0, 1}, 0.0f);
@@ -150,7 +181,7 @@ void VehicleController2017::CalculateGearFactor() {
     const float high = band * float(currentGear + 1);
     const float target =
         high == low ? 0.0f : Math::Clamp01((std::fabs(currentSpeed / nextGearSpeed) - low) / (high - low));
-    GearFactor += (target - GearFactor) * Math::Clamp01(GetTime().DeltaTime() * 5.0f);
+    GearFactor += (target - GearFactor) * Math::Clamp01(GetTime().DeltaTime() * GearFactorRate);
 }
 
 void VehicleController2017::LightIntensity(int type, float value) {
@@ -163,27 +194,27 @@ void VehicleController2017::SetEngineVolume(float volume) {
 }
 
 Routine VehicleController2017::GearChanging() {
-    co_await WaitSeconds(0.01f);
+    co_await WaitSeconds(GearboxPollSeconds);
     for (;;) {
         if (reversing) {
             currentGear = 0;
-            co_await WaitSeconds(0.01f);
+            co_await WaitSeconds(GearboxPollSeconds);
             continue;
         }
         const float f = std::fabs(currentSpeed / nextGearSpeed);
         const float band = 1.0f / float(numberOfGears);
         const float up = band * float(currentGear + 1);
         if (currentGear > 0 && f < band * float(currentGear)) {
-            SetEngineVolume(0.7f);
+            SetEngineVolume(DownshiftVolume);
             co_await NextFrame();
-            SetEngineVolume(1.0f);
+            SetEngineVolume(FullVolume);
             --currentGear;
         } else if (f > up && currentGear < numberOfGears - 1) {
-            SetEngineVolume(0.3f);
+            SetEngineVolume(UpshiftVolume);
             co_await WaitSeconds(GearShiftDelay);
-            SetEngineVolume(1.0f);
+            SetEngineVolume(FullVolume);
             ++currentGear;
         }
-        co_await WaitSeconds(0.01f);
+        co_await WaitSeconds(GearboxPollSeconds);
     }
 }
