@@ -72,6 +72,7 @@ struct TyreForces {
     float maxLong = 0.0f, maxSide = 0.0f;     // peak grip at this load, N
     bool locked = false;                      // the brake holds the wheel still
     bool spinFromForce = false;               // the spin must follow the applied force explicitly
+    bool sliding = false;                     // slip past the curve's extremum: the tyre slides lengthwise
 };
 TyreForces SolveTyre(const WheelSettings& s, const WheelDrive& d, const SuspensionLoad& sus, const TyreAxes& axes,
                      float dt);

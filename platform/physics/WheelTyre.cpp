@@ -88,6 +88,7 @@ TyreForces SolveTyre(const WheelSettings& s, const WheelDrive& d, const Suspensi
     if (std::fabs(slip) > fc.extremumSlip) {
         t.forceLong = Sign(slip) * fc.Evaluate(slip) * fc.stiffness * load;
         t.spinFromForce = true;
+        t.sliding = true;
     }
     if (std::fabs(t.forceLong) > axes.stopLong * std::fabs(t.spin * r - vLong)) {
         t.forceLong = Sign(t.forceLong) * axes.stopLong * std::fabs(t.spin * r - vLong);
@@ -165,8 +166,22 @@ void StaticHold(const WheelRecord& w, Access::WheelState& st, const WheelSetting
 }
 
 float SettleSpin(const WheelDrive& d, const TyreAxes& axes, TyreForces& tyre, float dt) {
-    if (tyre.spinFromForce)
-        tyre.spin = SpinUnder(d.omega, d.motor, d.brake, tyre.forceLong * d.radius, d.damping, d.inertia, dt);
+    if (!tyre.spinFromForce) return (tyre.spin * d.radius - axes.vLong) / axes.slipSpeed;
+    // A sliding tyre pushes the car with the curve's lower sliding force, but its grip works back on
+    // the wheel at least as hard as at the peak: otherwise a motor (or brake) between the two forces
+    // keeps a wheel that spun up in the air (or locked) sliding for good, and a car that lands with the
+    // throttle held never regains grip. The difference is what the sliding contact turns into heat.
+    // The peak is what the friction ellipse leaves lengthwise beside the sideways force.
+    float reaction = tyre.forceLong;
+    if (tyre.sliding && tyre.maxLong > 0.0f) {
+        const float side = tyre.maxSide > 0.0f ? std::min(1.0f, Square(tyre.forceSide / tyre.maxSide)) : 0.0f;
+        const float peak = tyre.maxLong * std::sqrt(1.0f - side);
+        if (std::fabs(reaction) < peak) reaction = Sign(reaction) * peak;
+    }
+    const float before = d.omega * d.radius - axes.vLong;
+    tyre.spin = SpinUnder(d.omega, d.motor, d.brake, reaction * d.radius, d.damping, d.inertia, dt);
+    // The grip brings the spin back to the road speed, never past it within one step.
+    if (tyre.sliding && before * (tyre.spin * d.radius - axes.vLong) < 0.0f) tyre.spin = axes.vLong / d.radius;
     return (tyre.spin * d.radius - axes.vLong) / axes.slipSpeed;
 }
 

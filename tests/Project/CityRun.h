@@ -2,6 +2,7 @@
 // The real City scene, headless, with the services the app installs: a settings store in memory,
 // input fed by the test, physics, silent audio, the game's clips and the UI. Frames of 0.02 s.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,14 +36,17 @@ struct CityRun {
     std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
     std::unique_ptr<Ui::UiSystem> ui;
 
-    explicit CityRun(int carIndex) {
+    // `beforeLoad` runs before the scene's first frame (e.g. to hold a key from the very start);
+    // the car then settles for `settle` seconds.
+    explicit CityRun(int carIndex, const std::function<void(CityRun&)>& beforeLoad = {}, double settle = 1.0) {
         t.runtime.SetService(prefs.get());
         t.runtime.SetService(&input);
         t.runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
         ui = Ui::UiSystem::Install(t.runtime);
         prefs->SetInt(Vordane::CarIndexKey, carIndex);
+        if (beforeLoad) beforeLoad(*this);
         t.Load(Vordane::BuildCityScene, std::string(Vordane::CitySceneName), 0.02);
-        Seconds(1.0); // settle on the springs
+        Seconds(settle);
     }
     ~CityRun() {
         t.runtime.Shutdown();

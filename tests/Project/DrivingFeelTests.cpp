@@ -109,6 +109,22 @@ TEST(DrivingFeel, AWallHitBouncesSparksAndShakesTheCamera) {
     EXPECT_GT(shakeMost, 0.2f);
 }
 
+// The car drops onto its spawn point: holding the throttle from the very first frame must not leave its
+// driven wheels spinning with no grip for the rest of the drive.
+TEST(DrivingFeel, ThrottleHeldThroughTheSpawnDropDrivesAsOnePressedOnTheGround) {
+    for (int car : {0, 5}) {
+        SCOPED_TRACE(car);
+        CityRun early(car, [](CityRun& c) { c.input.KeyDown(Key::Up); }, 0.0);
+        early.Seconds(5.0);
+        CityRun late(car, {}, 0.5);
+        late.input.KeyDown(Key::Up);
+        late.Seconds(5.0);
+        std::printf("[ spawn ] car %d 5 s after the press: held from the first frame %.1f km/h, pressed at 0.5 s %.1f km/h\n", car,
+                    early.Car().CurrentSpeed(), late.Car().CurrentSpeed());
+        EXPECT_NEAR(early.Car().CurrentSpeed(), late.Car().CurrentSpeed(), 0.05f * late.Car().CurrentSpeed());
+    }
+}
+
 TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {
     struct Case {
         const char* name;

@@ -165,6 +165,40 @@ TEST_F(Drive, RearDriveReaches100KmhInASensibleTime) {
     EXPECT_LT(std::fabs(car.Position().x), 0.5f) << "stays straight";
 }
 
+// Driven wheels spin up freely in the air; on landing the tyre's grip must bring them back to the
+// road speed, so a car that lands with the throttle held drives on as one that started on the ground.
+TEST(WheelCollider, ALandingWithTheThrottleHeldRegainsGrip) {
+    const float torque = 1400.0f * 0.5f;
+    struct Run {
+        float speed, slip;
+    };
+    auto run = [&](float dropHeight, float torqueFrom) {
+        World w;
+        Car car;
+        w.Load([&](Scene& s) {
+            BuildGround(s);
+            car = BuildCar(s, OnGround(0.0f, -150.0f, dropHeight));
+        });
+        // Six seconds of torque from the press.
+        for (int i = 0; i < int(std::lround((torqueFrom + 6.0f) / Step)); ++i) {
+            car.Drive(float(i) * Step >= torqueFrom ? torque : 0.0f);
+            w.Steps(1);
+        }
+        WheelHit hit;
+        car.wheels[2]->GetGroundHit(hit);
+        const Vector3 v = car.body->Velocity();
+        EXPECT_TRUE(car.wheels[2]->IsGrounded());
+        return Run{std::sqrt(v.x * v.x + v.z * v.z), hit.forwardSlip};
+    };
+    const Run onGround = run(0.0f, 0.5f);
+    const Run landed = run(1.2f, 0.0f);
+    std::printf("[ accel ] 6 s after the press: pressed on the ground at 0.5 s %.1f m/s (slip %.2f), held through a 1.2 m "
+                "drop %.1f m/s (slip %.2f)\n",
+                onGround.speed, onGround.slip, landed.speed, landed.slip);
+    EXPECT_NEAR(landed.speed, onGround.speed, 0.05f * onGround.speed);
+    EXPECT_LT(std::fabs(landed.slip), 2.0f * std::fabs(onGround.slip) + 0.05f) << "gripping again, not spinning";
+}
+
 TEST_F(Drive, ZeroInputDoesNotCreepAndTheSlopeRollsAwayWithoutBrakes) {
     car.body->SetSleepThresholds(0.0f, 0.0f);
     const Vector3 start = car.Position();
