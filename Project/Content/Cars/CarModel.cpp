@@ -148,7 +148,7 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
         Show(rear, Meshes().cube, tail).GetTransform().SetLocalScale({spec.width * 0.2f, 0.12f, 0.05f});
         auto& brake = rear.AddComponent<Light>();
         brake.color = {1.0f, 0.1f, 0.05f};
-        brake.range = 4.0f;
+        brake.range = 1.6f; // a glow at the bumper, not a red pool across the lane behind
         brake.intensity = 0.0f;
         controller.brakeLights.emplace_back(&brake);
         GameObject& front = Part(scene, "HeadLight", body, {side * spec.width * 0.34f, spec.bodyHeight * 0.15f, halfLength});
@@ -157,7 +157,7 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     GameObject& reverse = Part(scene, "ReverseLight", body, {0, spec.bodyHeight * 0.05f, -halfLength - 0.05f});
     auto& reverseLight = reverse.AddComponent<Light>();
     reverseLight.color = {1.0f, 1.0f, 0.95f};
-    reverseLight.range = 5.0f;
+    reverseLight.range = 2.5f;
     reverseLight.intensity = 0.0f;
     controller.reverseLights.emplace_back(&reverseLight);
     for (float end : {-1.0f, 1.0f}) {
