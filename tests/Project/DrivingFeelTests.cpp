@@ -50,12 +50,18 @@ void Aim(CityRun& city, const Vector3& position, const Vector3& forward) {
     body->SetPositionAndRotation(position, Quaternion::LookRotation(forward, Vector3::Up()));
 }
 
+// Puts the car `back` metres from the wall, facing it; returns the direction towards the wall.
+Vector3 FaceWall(CityRun& city, const RaycastHit& wall, float back) {
+    const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
+    Aim(city, Vector3(wall.point.x, city.Spawn().Position().y, wall.point.z) - towards * back, towards);
+    return towards;
+}
+
 TEST(DrivingFeel, IntoAWallThenReversingOutAndDrivingOn) {
     CityRun city(0);
     RaycastHit wall;
     ASSERT_TRUE(FindWall(city, wall));
-    const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
-    Aim(city, Vector3(wall.point.x, city.CarTransform().Position().y, wall.point.z) - towards * 12.0f, towards);
+    const Vector3 towards = FaceWall(city, wall, 12.0f);
     city.Seconds(0.5);
 
     city.input.KeyDown(Key::Up);
@@ -86,8 +92,7 @@ TEST(DrivingFeel, AWallHitBouncesSparksAndShakesTheCamera) {
     CityRun city(0);
     RaycastHit wall;
     ASSERT_TRUE(FindWall(city, wall));
-    const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
-    Aim(city, Vector3(wall.point.x, city.CarTransform().Position().y, wall.point.z) - towards * 4.0f, towards);
+    const Vector3 towards = FaceWall(city, wall, 4.0f);
     city.Seconds(0.3);
     RigidBody* body = city.Car().GetComponent<RigidBody>();
     body->SetVelocity(towards * 12.0f); // 43 km/h into the wall
@@ -147,8 +152,7 @@ TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {
         if (std::string(c.name) == "nosed into a wall") {
             RaycastHit wall;
             ASSERT_TRUE(FindWall(city, wall));
-            const Vector3 towards = -Vector3(wall.normal.x, 0, wall.normal.z).Normalized();
-            Aim(city, Vector3(wall.point.x, spawn.Position().y, wall.point.z) - towards * 2.4f, towards);
+            FaceWall(city, wall, 2.4f);
         } else {
             Aim(city, spawn.Position() + spawn.Rotation() * c.offset, Vector3::Forward());
             body->SetPositionAndRotation(body->Position(), Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
