@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -133,6 +135,17 @@ TEST(HttpCheck, FailsWithoutAServerAndOnSilenceWithinTheTimeout) {
     ASSERT_TRUE(WaitDone(check));
     EXPECT_FALSE(check.Succeeded());
     EXPECT_NE(check.Error().find("imed out"), std::string::npos) << check.Error();
+}
+
+TEST(HttpCheck, DestroyingARunningCheckCancelsIt) {
+    LocalServer silent("");
+    auto check = std::make_unique<HttpCheck>(HttpSettings{60.0});
+    ASSERT_TRUE(check->Start(silent.Url()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // connected and waiting
+    auto destroyed = std::async(std::launch::async, [&] { check.reset(); });
+    // Without the cancel the worker would sit out its whole timeout.
+    EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    destroyed.get();
 }
 
 TEST(HttpCheck, RefusesAddressesThatAreNotHttp) {
