@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/Log.h"
 
@@ -59,8 +60,29 @@ std::unique_ptr<Ads> Ads::Install(Runtime& runtime, AdsSettings settings) {
     return ads;
 }
 
+namespace {
+
+// A time that is negative or not a number would hold an ad back forever; the default stands instead.
+AdsSettings Checked(AdsSettings settings) {
+    const AdsSettings defaults;
+    const auto check = [](double& value, double fallback, const char* name) {
+        if (std::isfinite(value) && value >= 0.0) return;
+        Log::Warning(std::string("Ads: ") + name + " must be 0 or more seconds; using " + std::to_string(fallback));
+        value = fallback;
+    };
+    check(settings.initializeSeconds, defaults.initializeSeconds, "initializeSeconds");
+    check(settings.loadSeconds, defaults.loadSeconds, "loadSeconds");
+    check(settings.firstInterstitialDelaySeconds, defaults.firstInterstitialDelaySeconds, "firstInterstitialDelaySeconds");
+    check(settings.interstitialIntervalSeconds, defaults.interstitialIntervalSeconds, "interstitialIntervalSeconds");
+    check(settings.interstitialSeconds, defaults.interstitialSeconds, "interstitialSeconds");
+    check(settings.rewardedSeconds, defaults.rewardedSeconds, "rewardedSeconds");
+    return settings;
+}
+
+} // namespace
+
 Ads::Ads(Runtime& runtime, AdsSettings settings)
-    : runtime_(runtime), settings_(std::move(settings)), mainThread_(std::this_thread::get_id()) {}
+    : runtime_(runtime), settings_(Checked(std::move(settings))), mainThread_(std::this_thread::get_id()) {}
 
 Ads::~Ads() {
     runtime_.RemoveHook(hook_);

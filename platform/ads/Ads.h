@@ -8,7 +8,8 @@
 // Each frame (Input phase, after the UI's pointer routing) the SDK finishes initialising, answers
 // loads that are due, announces shown cards, ends cards whose time is up and keeps the banner panels
 // in step. Callbacks run on the main thread only. With no ad nothing waits: a request that cannot be
-// served answers with its failure callback at once.
+// served answers with its failure callback at once. Main thread only, except Initialize and the
+// formats' Load and Show, which may be called from any thread.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -67,7 +68,8 @@ public:
     double InterstitialAllowedFrom() const;
 
     // --- scripted mode --------------------------------------------------------------------------
-    // Queues the outcome of the next ad of this format to load. An empty queue means not ready.
+    // Queues the outcome of the next ad of this format to load; an empty queue means not ready. Other
+    // modes keep the queue unused.
     void Script(AdFormat format, AdOutcome outcome);
     size_t ScriptedLeft(AdFormat format) const { return script_[size_t(format)].size(); }
 

@@ -2,6 +2,7 @@
 // their close button, interstitial pacing on a manual clock, the None mode, and main-thread callbacks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -270,6 +271,22 @@ TEST_F(AdsTest, BannersShowAtTheirPlaceOnceLoaded) {
     big->Show(); // a dead handle does nothing
     ui.Frame();
     EXPECT_EQ(big->Panel(), nullptr);
+}
+
+TEST_F(AdsTest, UnusableTimesFallBackToTheDefaults) {
+    AdsSettings settings;
+    settings.loadSeconds = std::nan("");
+    settings.rewardedSeconds = -1.0;
+    TestSupport::LogCapture log;
+    Install(settings);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(ads->Settings().loadSeconds, AdsSettings{}.loadSeconds);
+    ads->Initialize();
+    Run(2.0);
+    EXPECT_TRUE(ads->Rewarded().IsReady());
+    ads->Rewarded().Show();
+    Run(5.5);
+    EXPECT_EQ(Take(), "Initialized I.Loaded R.Loaded R.Opening R.Shown R.Completed R.Closed");
 }
 
 TEST(AdsMode, ParsesItsNames) {
