@@ -12,6 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/VirtualAxisButton.h"
+#include "platform/ui/VirtualSteeringWheel.h"
 
 namespace Platform::Ui {
 namespace {
@@ -57,10 +59,10 @@ bool IsNavigableKind(const Component& c) {
     return dynamic_cast<const Button*>(&c) || dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c);
 }
 
+// visit returns false to leave the object's children out.
 template <class F>
 void VisitActive(GameObject& go, F&& visit) {
-    if (!go.ActiveInHierarchy()) return;
-    visit(go);
+    if (!go.ActiveInHierarchy() || !visit(go)) return;
     const Transform& t = go.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) VisitActive(t.GetChild(i)->GetGameObject(), visit);
 }
@@ -77,6 +79,12 @@ bool IsWithin(const GameObject* hit, const GameObject& root) {
 const NavigationMark* MarkOf(const GameObject& go) {
     const auto* mark = go.GetComponent<NavigationMark>();
     return mark && mark->IsActiveAndEnabled() ? mark : nullptr;
+}
+
+// A screen with on-screen driving controls (shown or not) is driven with the arrows and the pad, so
+// those keys must not also move a focus over its buttons or click them.
+bool IsDrivingScreen(const Canvas& canvas) {
+    return canvas.GetComponentInChildren<VirtualAxisButton>(true) || canvas.GetComponentInChildren<VirtualSteeringWheel>(true);
 }
 
 Rect ScreenRectOf(const Selectable& control) {
@@ -98,7 +106,6 @@ std::vector<Canvas*> FocusNavigator::RootsTopFirst(const std::vector<Ref<Canvas>
 
 bool FocusNavigator::Navigable(Selectable& control) const {
     if (!control.IsActiveAndEnabled() || !control.IsInteractable()) return false;
-    if (const NavigationMark* mark = MarkOf(control.GetGameObject()); mark && mark->skip) return false;
     const Rect r = ScreenRectOf(control);
     if (!(r.width > 0.0f && r.height > 0.0f)) return false;
     // Only what a pointer could press: hidden, covered or click-through controls are passed over.
@@ -107,14 +114,17 @@ bool FocusNavigator::Navigable(Selectable& control) const {
 
 FocusNavigator::Layer FocusNavigator::TopLayer(const std::vector<Ref<Canvas>>& canvases) const {
     for (Canvas* canvas : RootsTopFirst(canvases)) {
+        if (IsDrivingScreen(*canvas)) continue;
         Layer layer{canvas, {}};
         VisitActive(canvas->GetGameObject(), [&](GameObject& go) {
+            if (const NavigationMark* mark = MarkOf(go); mark && mark->skip) return false; // the whole subtree
             for (size_t i = 0; i < go.ComponentCount(); ++i) {
                 Component& c = go.ComponentAt(i);
                 if (!IsNavigableKind(c)) continue;
                 auto& s = static_cast<Selectable&>(c);
                 if (Navigable(s)) layer.controls.push_back(&s);
             }
+            return true;
         });
         if (!layer.controls.empty()) return layer;
     }
@@ -226,17 +236,19 @@ void FocusNavigator::Submit(const std::vector<Ref<Canvas>>& canvases) {
     if (auto* clickable = dynamic_cast<Clickable*>(Focused()); clickable && clickable->IsClickable()) clickable->Click();
 }
 
-void FocusNavigator::Back(const std::vector<Ref<Canvas>>& canvases) {
+void FocusNavigator::Back(const std::vector<Ref<Canvas>>& canvases, bool fromPad) {
     for (Canvas* canvas : RootsTopFirst(canvases)) {
+        if (fromPad && IsDrivingScreen(*canvas)) continue; // pad B is the horn there
         Ref<Selectable> found;
         VisitActive(canvas->GetGameObject(), [&](GameObject& go) {
             const NavigationMark* mark = MarkOf(go);
-            if (!mark || !mark->back) return;
+            if (!mark || !mark->back) return true;
             Selectable* s = go.GetComponent<Selectable>();
-            if (!s || !s->IsActiveAndEnabled()) return;
+            if (!s || !s->IsActiveAndEnabled()) return true;
             const Rect r = ScreenRectOf(*s);
             // One hidden behind a pop-up is not this screen's way back.
             if (r.width > 0.0f && r.height > 0.0f && IsWithin(raycast_(r.Center()), go)) found = s; // the last drawn wins
+            return true;
         });
         if (Selectable* s = found.Get()) {
             // The topmost back button decides, even when it is locked right now.
@@ -273,12 +285,13 @@ void FocusNavigator::Feed(const Input& input, float dt, const std::vector<Ref<Ca
     lastStick_ = stick;
 
     const bool submit = input.GetKeyDown(Key::Return) || input.GetGamepad().GetButtonDown(GamepadButton::A);
-    const bool back = input.GetKeyDown(Key::Escape) || input.GetGamepad().GetButtonDown(GamepadButton::B);
+    const bool escape = input.GetKeyDown(Key::Escape);
+    const bool padBack = input.GetGamepad().GetButtonDown(GamepadButton::B);
 
     if (move) Navigate(*move, canvases);
     else if (submit) Submit(canvases);
     else if (ringVisible_) Settle(canvases); // follow pop-ups opening and closing, and lost controls
-    if (back) Back(canvases);
+    if (escape || padBack) Back(canvases, !escape);
 }
 
 void FocusNavigator::AppendRing(DrawList2D& out) const {

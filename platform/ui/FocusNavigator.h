@@ -2,10 +2,12 @@
 // Keyboard and game-pad focus for the UI: arrows, d-pad and the left stick move the focus to the
 // nearest navigable control in the pressed direction (by screen position), Return / pad A clicks the
 // focused control, Escape / pad B clicks the back button of the topmost screen (NavigationMark::back).
-// Navigable means a Button, Toggle or Slider that is active, enabled, interactable, not skipped and
-// the first thing a pointer would hit at its centre, on the topmost canvas that has any; so a pop-up
-// canvas takes the focus while it is open and hands it back (to the control focused before) when it
-// closes. A focused horizontal slider takes left/right as value steps (up/down for a vertical one).
+// Navigable means a Button, Toggle or Slider that is active, enabled, interactable, not skipped (a
+// skip mark covers its object's whole subtree) and the first thing a pointer would hit at its
+// centre, on the topmost canvas that has any; so a pop-up canvas takes the focus while it is open and
+// hands it back (to the control focused before) when it closes. A canvas holding on-screen driving
+// controls (virtual-axis buttons, a steering wheel) is driven with the arrows and pad A / B, so it
+// takes no focus and pad B does not press its back button; Escape still does. A focused horizontal slider takes left/right as value steps (up/down for a vertical one).
 //
 // The focus ring shows from the first navigation key and hides at a pointer press until the next
 // one; the first key after that only shows the ring (it neither moves nor clicks). Held directions
@@ -55,7 +57,7 @@ public:
     // The same steps as the keys, for tools and tests.
     void Navigate(NavDirection direction, const std::vector<Ref<Canvas>>& canvases);
     void Submit(const std::vector<Ref<Canvas>>& canvases);
-    void Back(const std::vector<Ref<Canvas>>& canvases);
+    void Back(const std::vector<Ref<Canvas>>& canvases, bool fromPad = false);
 
     Selectable* Focused() const;
     bool RingVisible() const { return ringVisible_ && Focused() != nullptr; }

@@ -14,6 +14,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/VirtualAxisButton.h"
 
 namespace {
 
@@ -112,6 +113,32 @@ TEST_F(Focus, NavigationPassesOverLockedCoveredAndSkippedControls) {
     Press(Key::Left);
     Press(Key::Left);
     EXPECT_EQ(FocusedName(), "r0c0") << "the skipped one stays skipped, the unlocked one is reachable";
+}
+
+TEST_F(Focus, DrivingScreenAndSkippedPanelsTakeNoFocus) {
+    ui.Load([&](Scene& s) {
+        // The driving screen: pad A is the hand brake and pad B the horn there, arrows steer.
+        GameObject& hud = CreateCanvas(s, "Hud", 0);
+        AddButton(hud, "Camera", {100, 800});
+        AddButton(hud, "Pause", {400, 800}).GetGameObject().AddComponent<NavigationMark>().back = true;
+        RectTransform& pedals = CreateBox(hud, "TouchControls");
+        pedals.GetGameObject().AddComponent<VirtualAxisButton>();
+        pedals.GetGameObject().SetActive(false); // keyboard layout: hidden, still a driving screen
+        // A hint panel above it whose buttons the arrows are told to pass over.
+        GameObject& hints = CreateCanvas(s, "Hints", 3);
+        RectTransform& panel = CreateBox(hints, "Panel");
+        panel.GetGameObject().AddComponent<NavigationMark>().skip = true;
+        AddButton(panel.GetGameObject(), "Tip", {0, 0});
+    });
+    ui.input.GetGamepad().Connect("pad");
+    PadPress(GamepadButton::A);
+    PadPress(GamepadButton::A);
+    Press(Key::Right);
+    EXPECT_EQ(Nav().Focused(), nullptr);
+    PadPress(GamepadButton::B);
+    EXPECT_TRUE(clicks.empty());
+    Press(Key::Escape); // the keyboard still pauses
+    EXPECT_EQ(clicks["Pause"], 1);
 }
 
 TEST_F(Focus, ReturnAndPadAClickTheFocusedControl) {
