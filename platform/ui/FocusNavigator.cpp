@@ -258,6 +258,23 @@ void FocusNavigator::Back(const std::vector<Ref<Canvas>>& canvases, bool fromPad
     }
 }
 
+void FocusNavigator::PointerPressed(GameObject* hit) {
+    ringVisible_ = false;
+    for (GameObject* go = hit; go;) {
+        for (size_t i = 0; i < go->ComponentCount(); ++i) {
+            Component& c = go->ComponentAt(i);
+            if (!IsNavigableKind(c) || !c.IsActiveAndEnabled()) continue;
+            Canvas* root = nullptr;
+            for (Transform* t = &go->GetTransform(); t; t = t->Parent())
+                if (auto* canvas = t->GetGameObject().GetComponent<Canvas>()) root = canvas;
+            if (root) SetFocus(static_cast<Selectable*>(&c), root);
+            return;
+        }
+        Transform* parent = go->GetTransform().Parent();
+        go = parent ? &parent->GetGameObject() : nullptr;
+    }
+}
+
 void FocusNavigator::Feed(const Input& input, float dt, const std::vector<Ref<Canvas>>& canvases) {
     const std::optional<NavDirection> edge = KeysDown(input);
     const std::optional<NavDirection> stick = StickDirection(input.GetGamepad());

@@ -51,8 +51,9 @@ public:
 
     // One frame of keys and pad. canvases: every registered canvas (any order; roots are sorted here).
     void Feed(const Input& input, float unscaledDeltaTime, const std::vector<Ref<Canvas>>& canvases);
-    // A pointer went down: the ring hides until the next navigation key.
-    void PointerPressed() { ringVisible_ = false; }
+    // A pointer went down on this object (null: on nothing): the ring hides until the next navigation
+    // key, and a navigable control pressed becomes the focus the keys go on from.
+    void PointerPressed(GameObject* hit);
 
     // The same steps as the keys, for tools and tests.
     void Navigate(NavDirection direction, const std::vector<Ref<Canvas>>& canvases);

@@ -58,10 +58,13 @@ void UiSystem::ProcessInput() {
         return;
     }
     router_.Feed(*input);
-    bool pointerPressed = input->GetMouseButtonDown(0) || input->GetMouseButtonDown(1) || input->GetMouseButtonDown(2);
-    for (int i = 0; i < input->TouchCount() && !pointerPressed; ++i)
-        pointerPressed = input->GetTouch(i).phase == TouchPhase::Began || input->GetTouch(i).phase == TouchPhase::Ended;
-    if (pointerPressed) navigator_.PointerPressed();
+    // Raycasts see the last layout, as the router's do.
+    if (input->GetMouseButtonDown(0) || input->GetMouseButtonDown(1) || input->GetMouseButtonDown(2))
+        navigator_.PointerPressed(Raycast(input->MousePosition()));
+    for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch& t = input->GetTouch(i);
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) navigator_.PointerPressed(Raycast(t.position));
+    }
     // The navigator copies what it walks: a click may enable or disable canvases.
     navigator_.Feed(*input, runtime_.GetTime().UnscaledDeltaTime(), canvases_);
 }

@@ -163,9 +163,13 @@ TEST_F(Focus, ReturnAndPadAClickTheFocusedControl) {
     Press(Key::Return);
     EXPECT_TRUE(Nav().RingVisible());
     EXPECT_EQ(clicks["r1c1"], 2);
-    // Mouse and touch keep working beside it.
+    // Mouse and touch keep working beside it, and the keys go on from the control last pressed.
     ui.Tap({150, 850});
     EXPECT_EQ(clicks["r0c0"], 1);
+    Press(Key::Right);
+    EXPECT_EQ(FocusedName(), "r0c0");
+    Press(Key::Right);
+    EXPECT_EQ(FocusedName(), "r0c1");
 }
 
 TEST_F(Focus, RingIsDrawnAroundTheFocusedControlOnTop) {
