@@ -10,7 +10,9 @@ void ExtendedButton::OnEnable() {
 
 void ExtendedButton::OnDisable() {
     _lockOnClick.Disconnect();
-    _relock = 0; // routines end with the object's deactivation
+    // Switched off mid-span it stays locked (a deactivated object's routines end anyway).
+    if (_relock) StopRoutine(_relock);
+    _relock = 0;
     Button::OnDisable();
 }
 

@@ -126,6 +126,13 @@ TEST_F(ExtendedButtonTest, SwitchedOffWhileLockedItStaysLocked) {
     button->GetGameObject().SetActive(true);
     ui.test.Frames(60);
     EXPECT_FALSE(button->IsInteractable());
+    // The same for the button alone switched off.
+    button->SetInteractable(true);
+    button->DisableForSeconds(0.5f);
+    button->SetEnabled(false);
+    ui.test.Frames(60);
+    button->SetEnabled(true);
+    EXPECT_FALSE(button->IsInteractable());
 }
 
 class TextFillTest : public ::testing::Test {
