@@ -20,7 +20,8 @@ std::unique_ptr<UiSystem> UiSystem::Install(Runtime& runtime) {
     return ui;
 }
 
-UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), router_([this](Vector2 p) { return Raycast(p); }) {}
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), router_([this](Vector2 p) { return Raycast(p); }),
+      navigator_([this](Vector2 p) { return Raycast(p); }) {}
 
 UiSystem::~UiSystem() {
     runtime_.RemoveHook(inputHook_);
@@ -46,6 +47,7 @@ void UiSystem::Layout() {
     for (size_t i = 1; i < order_.size(); ++i)
         for (size_t j = i; j > 0 && order_[j - 1]->sortOrder > order_[j]->sortOrder; --j) std::swap(order_[j - 1], order_[j]);
     LayoutPass::Run(order_, runtime_.GetTime().UnscaledDeltaTime(), drawList_, hits_);
+    navigator_.AppendRing(drawList_);
 }
 
 void UiSystem::ProcessInput() {
@@ -56,6 +58,15 @@ void UiSystem::ProcessInput() {
         return;
     }
     router_.Feed(*input);
+    // Raycasts see the last layout, as the router's do.
+    if (input->GetMouseButtonDown(0) || input->GetMouseButtonDown(1) || input->GetMouseButtonDown(2))
+        navigator_.PointerPressed(Raycast(input->MousePosition()));
+    for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch& t = input->GetTouch(i);
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) navigator_.PointerPressed(Raycast(t.position));
+    }
+    // The navigator copies what it walks: a click may enable or disable canvases.
+    navigator_.Feed(*input, runtime_.GetTime().UnscaledDeltaTime(), canvases_);
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen) const {

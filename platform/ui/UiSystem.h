@@ -1,9 +1,11 @@
 #pragma once
 // The UI service. Install it once on the runtime; each frame it
 //   Input phase:    routes the mouse's left button and every touch from the Input service to the
-//                   controls under them (top-most first: canvas sort order, then draw order)
+//                   controls under them (top-most first: canvas sort order, then draw order), then
+//                   keys and pad to the focus navigator (FocusNavigator.h)
 //   UILayout phase: lays out every active root canvas and refills the draw list, which the
-//                   renderer draws after the 3D scene (screen pixels, bottom-left origin)
+//                   renderer draws after the 3D scene (screen pixels, bottom-left origin), the
+//                   focus ring last
 // Game code asks it whether a pointer is over a control, so a finger on an on-screen button does
 // not also steer or orbit the camera. Main thread only.
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/LayoutPass.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/PointerRouter.h"
@@ -48,6 +51,11 @@ public:
     // Pixels a pressed pointer must travel before a drag begins.
     void SetDragThreshold(float pixels) { router_.dragThreshold = pixels > 0.0f ? pixels : 0.0f; }
 
+    // Keyboard and pad focus over every canvas.
+    FocusNavigator& Navigator() { return navigator_; }
+    const FocusNavigator& Navigator() const { return navigator_; }
+    const std::vector<Ref<Canvas>>& Canvases() const { return canvases_; }
+
     // Canvases register themselves while enabled.
     void RegisterCanvas(Canvas& canvas);
     void UnregisterCanvas(Canvas& canvas);
@@ -64,6 +72,7 @@ private:
     std::vector<Ref<Canvas>> canvases_; // in the order they were enabled
     std::vector<Canvas*> order_;
     PointerRouter router_;
+    FocusNavigator navigator_;
     bool warnedNoInput_ = false;
 };
 
