@@ -19,15 +19,15 @@ constexpr float MinimumRoof = 0.3f;
 
 Color32 ToColor32(const Color& c) { return Color32(uint8_t(c.r * 255.0f), uint8_t(c.g * 255.0f), uint8_t(c.b * 255.0f)); }
 
-float FrontRake(const CarSpec& spec) { return std::max(0.0f, spec.windscreenRake); }
-float RearRake(const CarSpec& spec) { return std::max(0.0f, spec.rearWindowRake); }
-bool Raked(const CarSpec& spec) { return FrontRake(spec) > 0.0f || RearRake(spec) > 0.0f; }
+float FrontRake(const CarShape& shape) { return std::max(0.0f, shape.windscreenRake); }
+float RearRake(const CarShape& shape) { return std::max(0.0f, shape.rearWindowRake); }
+bool Raked(const CarShape& shape) { return FrontRake(shape) > 0.0f || RearRake(shape) > 0.0f; }
 
 // Rakes scaled down together so the glass top keeps at least MinimumRoof of length.
-void ClampedRakes(const CarSpec& spec, float& front, float& rear) {
-    front = FrontRake(spec);
-    rear = RearRake(spec);
-    const float room = std::max(0.0f, spec.cabinLength - MinimumRoof);
+void ClampedRakes(const CarShape& shape, float& front, float& rear) {
+    front = FrontRake(shape);
+    rear = RearRake(shape);
+    const float room = std::max(0.0f, shape.cabinLength - MinimumRoof);
     if (front + rear > room && front + rear > 0.0f) {
         const float k = room / (front + rear);
         front *= k;
@@ -87,67 +87,67 @@ private:
     std::vector<MeshPtr> keep_;
 };
 
-float RoofTop(const CarSpec& spec) {
-    const RoofSlab roof = Roof(spec);
+float RoofTop(const CarShape& shape) {
+    const RoofSlab roof = Roof(shape);
     return roof.centre.y + roof.size.y * 0.5f;
 }
 
 // The wheel centres' height in body space (the body sits above the axles).
-float AxleY(const CarSpec& spec) { return -(spec.rideHeight + spec.bodyHeight * 0.5f - spec.wheelRadius); }
+float AxleY(const CarShape& shape) { return -(shape.rideHeight + shape.bodyHeight * 0.5f - shape.wheelRadius); }
 
 } // namespace
 
-float CabinCentreY(const CarSpec& spec) { return spec.bodyHeight * 0.5f + spec.cabinHeight * 0.5f; }
+float CabinCentreY(const CarShape& shape) { return shape.bodyHeight * 0.5f + shape.cabinHeight * 0.5f; }
 
-Vector3 WindowCentre(const CarSpec& spec) {
-    return {0.0f, CabinCentreY(spec) - spec.cabinHeight * GlassDrop, spec.cabinOffset};
+Vector3 WindowCentre(const CarShape& shape) {
+    return {0.0f, CabinCentreY(shape) - shape.cabinHeight * GlassDrop, shape.cabinOffset};
 }
 
-MeshPtr WindowMesh(const CarSpec& spec) {
-    const float width = spec.width * spec.cabinTaper * 0.98f, height = spec.cabinHeight * GlassHeight;
-    if (!Raked(spec)) return MeshBuilder::BevelledBox({width, height, spec.cabinLength}, 0.1f);
+MeshPtr WindowMesh(const CarShape& shape) {
+    const float width = shape.width * shape.cabinTaper * 0.98f, height = shape.cabinHeight * GlassHeight;
+    if (!Raked(shape)) return MeshBuilder::BevelledBox({width, height, shape.cabinLength}, 0.1f);
     float front = 0.0f, rear = 0.0f;
-    ClampedRakes(spec, front, rear);
-    const float x = width * 0.5f, topX = x * 0.94f, y = height * 0.5f, z = spec.cabinLength * 0.5f;
+    ClampedRakes(shape, front, rear);
+    const float x = width * 0.5f, topX = x * 0.94f, y = height * 0.5f, z = shape.cabinLength * 0.5f;
     return Prism({Vector3(-x, -y, -z), Vector3(x, -y, -z), Vector3(x, -y, z), Vector3(-x, -y, z)},
                  {Vector3(-topX, y, -z + rear), Vector3(topX, y, -z + rear), Vector3(topX, y, z - front),
                   Vector3(-topX, y, z - front)});
 }
 
-RoofSlab Roof(const CarSpec& spec) {
-    const float y = CabinCentreY(spec) + spec.cabinHeight * 0.33f, height = spec.cabinHeight * 0.35f;
-    const float width = spec.width * spec.cabinTaper;
-    if (!Raked(spec)) return {{0.0f, y, spec.cabinOffset}, {width, height, spec.cabinLength * 0.92f}};
+RoofSlab Roof(const CarShape& shape) {
+    const float y = CabinCentreY(shape) + shape.cabinHeight * 0.33f, height = shape.cabinHeight * 0.35f;
+    const float width = shape.width * shape.cabinTaper;
+    if (!Raked(shape)) return {{0.0f, y, shape.cabinOffset}, {width, height, shape.cabinLength * 0.92f}};
     float front = 0.0f, rear = 0.0f;
-    ClampedRakes(spec, front, rear);
+    ClampedRakes(shape, front, rear);
     // Just long enough to cover the glass top's edges where the slopes meet the roof.
-    const float length = spec.cabinLength - front - rear + 0.08f;
-    return {{0.0f, y, spec.cabinOffset + (rear - front) * 0.5f}, {width * 0.96f, height, length}};
+    const float length = shape.cabinLength - front - rear + 0.08f;
+    return {{0.0f, y, shape.cabinOffset + (rear - front) * 0.5f}, {width * 0.96f, height, length}};
 }
 
-MeshPtr PaintedExtras(const CarSpec& spec) {
+MeshPtr PaintedExtras(const CarShape& shape) {
     PartList parts;
-    const float w = spec.width, h = spec.bodyHeight, l = spec.length, top = h * 0.5f;
-    if (spec.bedLength > 0.0f) {
-        const float bed = std::min(spec.bedLength, l * 0.6f), wall = std::max(0.05f, spec.bedWallHeight);
+    const float w = shape.width, h = shape.bodyHeight, l = shape.length, top = h * 0.5f;
+    if (shape.bedLength > 0.0f) {
+        const float bed = std::min(shape.bedLength, l * 0.6f), wall = std::max(0.05f, shape.bedWallHeight);
         const float z = -l * 0.5f + bed * 0.5f, y = top + wall * 0.5f - 0.05f, thick = 0.07f;
         for (float side : {-1.0f, 1.0f})
             parts.Rounded({side * (w * 0.5f - thick * 0.5f - 0.02f), y, z}, {thick, wall + 0.1f, bed}, 0.02f);
         parts.Rounded({0.0f, y, -l * 0.5f + thick * 0.5f + 0.01f}, {w - 0.04f, wall + 0.1f, thick}, 0.02f); // tailgate
         parts.Rounded({0.0f, y, -l * 0.5f + bed}, {w - 0.04f, wall + 0.1f, thick}, 0.02f);                  // bulkhead
     }
-    if (spec.archFlare > 0.0f) {
-        const float r = spec.wheelRadius, flare = std::min(spec.archFlare, 0.3f);
+    if (shape.archFlare > 0.0f) {
+        const float r = shape.wheelRadius, flare = std::min(shape.archFlare, 0.3f);
         // Bulging just over the tyre's top and the body's top edge.
-        const float y = std::min(AxleY(spec) + r - 0.06f, top - 0.08f);
+        const float y = std::min(AxleY(shape) + r - 0.06f, top - 0.08f);
         for (float side : {-1.0f, 1.0f})
             for (float end : {-1.0f, 1.0f})
-                parts.Rounded({side * (w * 0.5f + flare * 0.5f - 0.04f), y, end * spec.wheelbase * 0.5f},
+                parts.Rounded({side * (w * 0.5f + flare * 0.5f - 0.04f), y, end * shape.wheelbase * 0.5f},
                               {flare + 0.08f, 0.24f, r * 2.7f}, 0.06f);
     }
-    if (spec.spoiler) parts.Rounded({0.0f, top + 0.27f, -l * 0.5f + 0.2f}, {w * 0.92f, 0.05f, 0.34f}, 0.02f);
-    if (spec.mirrors) {
-        const float z = spec.cabinOffset + spec.cabinLength * 0.5f - FrontRake(spec) * 0.3f - 0.12f;
+    if (shape.spoiler) parts.Rounded({0.0f, top + 0.27f, -l * 0.5f + 0.2f}, {w * 0.92f, 0.05f, 0.34f}, 0.02f);
+    if (shape.mirrors) {
+        const float z = shape.cabinOffset + shape.cabinLength * 0.5f - FrontRake(shape) * 0.3f - 0.12f;
         // On the body's shoulders, standing out of its sides.
         for (float side : {-1.0f, 1.0f})
             parts.Rounded({side * (w * 0.5f + 0.02f), top + 0.07f, z}, {0.16f, 0.11f, 0.09f}, 0.02f);
@@ -155,25 +155,25 @@ MeshPtr PaintedExtras(const CarSpec& spec) {
     return parts.Build();
 }
 
-MeshPtr TrimExtras(const CarSpec& spec) {
+MeshPtr TrimExtras(const CarShape& shape) {
     PartList parts;
-    const Color32 trim = ToColor32(spec.trimColor), chrome(170, 174, 182), rubber(26, 26, 28);
-    const float w = spec.width, h = spec.bodyHeight, l = spec.length, top = h * 0.5f;
-    if (spec.grille) {
+    const Color32 trim = ToColor32(shape.trimColor), chrome(170, 174, 182), rubber(26, 26, 28);
+    const float w = shape.width, h = shape.bodyHeight, l = shape.length, top = h * 0.5f;
+    if (shape.grille) {
         parts.Box({0.0f, h * 0.08f, l * 0.5f + 0.01f}, {w * 0.42f, h * 0.3f, 0.04f}, Color32(30, 32, 36));
         parts.Box({0.0f, h * 0.08f, l * 0.5f + 0.025f}, {w * 0.42f, 0.03f, 0.03f}, chrome);
     }
-    if (spec.bedLength > 0.0f) {
-        const float bed = std::min(spec.bedLength, l * 0.6f);
+    if (shape.bedLength > 0.0f) {
+        const float bed = std::min(shape.bedLength, l * 0.6f);
         parts.Box({0.0f, top + 0.005f, -l * 0.5f + bed * 0.5f}, {w - 0.2f, 0.02f, bed - 0.12f}, rubber);
     }
-    if (spec.spoiler) {
+    if (shape.spoiler) {
         for (float side : {-1.0f, 1.0f})
             parts.Box({side * w * 0.3f, top + 0.12f, -l * 0.5f + 0.22f}, {0.05f, 0.26f, 0.14f}, trim);
     }
-    if (spec.roofRails) {
-        const RoofSlab roof = Roof(spec);
-        const float y = RoofTop(spec) + 0.07f, x = roof.size.x * 0.42f, railLength = roof.size.z * 0.86f;
+    if (shape.roofRails) {
+        const RoofSlab roof = Roof(shape);
+        const float y = RoofTop(shape) + 0.07f, x = roof.size.x * 0.42f, railLength = roof.size.z * 0.86f;
         for (float side : {-1.0f, 1.0f}) {
             parts.Box({side * x, y, roof.centre.z}, {0.05f, 0.045f, railLength}, trim);
             for (float end : {-1.0f, 1.0f})
@@ -182,7 +182,7 @@ MeshPtr TrimExtras(const CarSpec& spec) {
         for (float end : {-1.0f, 1.0f})
             parts.Box({0.0f, y + 0.035f, roof.centre.z + end * railLength * 0.28f}, {x * 2.0f + 0.06f, 0.03f, 0.06f}, trim);
     }
-    if (spec.bullBar) {
+    if (shape.bullBar) {
         const float z = l * 0.5f + 0.17f, bottom = -h * 0.4f, height = h * 0.72f;
         for (float side : {-1.0f, 1.0f})
             parts.Box({side * w * 0.27f, bottom + height * 0.5f, z}, {0.07f, height, 0.07f}, trim);
@@ -190,9 +190,9 @@ MeshPtr TrimExtras(const CarSpec& spec) {
         parts.Box({0.0f, bottom + height * 0.45f, z}, {w * 0.54f + 0.07f, 0.06f, 0.07f}, trim);
         parts.Box({0.0f, bottom + 0.04f, z - 0.06f}, {w * 0.8f, 0.08f, 0.12f}, trim);
     }
-    if (spec.spareWheel) {
+    if (shape.spareWheel) {
         static const MeshPtr disc = MeshBuilder::Cylinder(1.0f, 1.0f, 1.0f, 16);
-        const float r = spec.wheelRadius * 0.95f, y = h * 0.12f;
+        const float r = shape.wheelRadius * 0.95f, y = h * 0.12f;
         const Quaternion along = Quaternion::Euler(90.0f, 0.0f, 0.0f);
         parts.Add(disc, {0.0f, y, -l * 0.5f - 0.14f}, {r, 0.22f, r}, rubber, along);
         parts.Add(disc, {0.0f, y, -l * 0.5f - 0.255f}, {r * 0.55f, 0.02f, r * 0.55f}, chrome, along);

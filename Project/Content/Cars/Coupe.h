@@ -1,9 +1,9 @@
 #pragma once
-#include "Content/Cars/CarSpec.h"
+#include "Content/Cars/CarShape.h"
 
 namespace Vordane {
 
-// A 1,350 kg two-door coupé: a short sloping cabin, low and quick.
-CarSpec CoupeSpec();
+// A two-door coupé: a short sloping cabin, low and quick.
+CarShape CoupeShape();
 
 } // namespace Vordane

@@ -1,11 +1,13 @@
 #include "Content/Cars/Hatchback.h"
 
+#include "Scripts/Data/CarRoster.h"
+
 namespace Vordane {
 
-CarSpec HatchbackSpec() {
-    CarSpec spec; // the defaults are the hatchback's
-    spec.name = "Hatchback";
-    return spec;
+CarShape HatchbackShape() {
+    return {}; // the shape's defaults are the hatchback's
 }
+
+CarSpec HatchbackSpec() { return RosterCarSpec("hatchback"); }
 
 } // namespace Vordane

@@ -3,7 +3,9 @@
 
 namespace Vordane {
 
-// The starter car: a 1,280 kg front-engined hatchback, light and forgiving.
+// The starter car: a small front-engined hatchback, light and forgiving.
+CarShape HatchbackShape();
+// The hatchback as the roster tunes and prices it (what the test track drives).
 CarSpec HatchbackSpec();
 
 } // namespace Vordane

@@ -1,9 +1,9 @@
 #pragma once
-#include "Content/Cars/CarSpec.h"
+#include "Content/Cars/CarShape.h"
 
 namespace Vordane {
 
-// A 1,950 kg pickup: short cab, open load bed, tall and slow off the line.
-CarSpec PickupSpec();
+// A pickup: short cab, open load bed, tall.
+CarShape PickupShape();
 
 } // namespace Vordane

@@ -1,9 +1,9 @@
 #pragma once
-#include "Content/Cars/CarSpec.h"
+#include "Content/Cars/CarShape.h"
 
 namespace Vordane {
 
-// A 1,420 kg three-box family saloon: long, calm and planted.
-CarSpec SedanSpec();
+// A three-box family saloon: long and low-roofed.
+CarShape SedanShape();
 
 } // namespace Vordane

@@ -1,9 +1,9 @@
 #pragma once
-#include "Content/Cars/CarSpec.h"
+#include "Content/Cars/CarShape.h"
 
 namespace Vordane {
 
-// A 1,400 kg mid-engined sports car: low, wide, winged and the quickest of the roster.
-CarSpec SportsCarSpec();
+// A mid-engined sports car: low, wide and winged.
+CarShape SportsCarShape();
 
 } // namespace Vordane

@@ -1,9 +1,9 @@
 #pragma once
-#include "Content/Cars/CarSpec.h"
+#include "Content/Cars/CarShape.h"
 
 namespace Vordane {
 
-// A 1,850 kg SUV: tall body, roof rails, bull bar and a spare wheel on the tailgate.
-CarSpec SuvSpec();
+// An SUV: tall body, roof rails, bull bar and a spare wheel on the tailgate.
+CarShape SuvShape();
 
 } // namespace Vordane

@@ -19,27 +19,54 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ModelBuilder {
+struct ModelShape {
     std::string_view id;
-    CarSpec (*build)();
+    CarShape (*build)();
 };
 
-// Built-in roster order.
-constexpr ModelBuilder Models[] = {
-    {"hatchback", HatchbackSpec}, {"sedan", SedanSpec}, {"pickup", PickupSpec},
-    {"suv", SuvSpec},             {"coupe", CoupeSpec}, {"sportscar", SportsCarSpec},
+constexpr ModelShape Models[] = {
+    {"hatchback", HatchbackShape}, {"sedan", SedanShape}, {"pickup", PickupShape},
+    {"suv", SuvShape},             {"coupe", CoupeShape}, {"sportscar", SportsCarShape},
 };
 
-// Accepted ranges of the overrides: wide enough for any car, narrow enough to keep the physics sane.
+// Accepted ranges: wide enough for any car, narrow enough to keep the physics sane.
 struct Range {
     float low, high;
 };
-constexpr Range MassRange{300.0f, 6000.0f};      // kg
-constexpr Range EngineRange{100.0f, 20000.0f};   // torque scale
-constexpr Range BrakeRange{50.0f, 20000.0f};     // torque scale
-constexpr Range MaxSpeedRange{20.0f, 500.0f};    // km/h
-constexpr Range SteerRange{5.0f, 60.0f};         // degrees
-constexpr int32_t MaxCost = 100'000'000;         // dollars
+constexpr Range MassRange{300.0f, 6000.0f};         // kg
+constexpr Range OffsetRange{-3.0f, 3.0f};           // m, each axis of the centre of mass
+constexpr Range EngineRange{100.0f, 20000.0f};      // N·m
+constexpr Range BrakeRange{50.0f, 20000.0f};        // N·m
+constexpr Range MaxSpeedRange{20.0f, 500.0f};       // km/h
+constexpr Range SteerRange{5.0f, 60.0f};            // degrees
+constexpr Range MinSteerRange{0.0f, 60.0f};         // degrees
+constexpr Range GearPowerRange{0.05f, 5.0f};        // torque multiplier
+constexpr size_t MaxGears = 20;
+constexpr Range SpringRange{1000.0f, 1000000.0f};   // N/m
+constexpr Range DamperRange{100.0f, 100000.0f};     // N·s/m
+constexpr Range TravelRange{0.02f, 1.0f};           // m
+constexpr Range GripRange{0.1f, 5.0f};              // friction stiffness
+constexpr Range ColourRange{0.0f, 1.0f};
+constexpr int32_t MaxCost = 100'000'000;            // dollars
+
+struct NumberField {
+    const char* key;
+    Range range;
+    float CarTuning::*target;
+};
+constexpr NumberField NumberFields[] = {
+    {"mass", MassRange, &CarTuning::mass},
+    {"enginePower", EngineRange, &CarTuning::enginePower},
+    {"brakePower", BrakeRange, &CarTuning::brakePower},
+    {"maxSpeed", MaxSpeedRange, &CarTuning::maxSpeed},
+    {"maxSteer", SteerRange, &CarTuning::maxSteer},
+    {"minSteer", MinSteerRange, &CarTuning::minSteer},
+    {"spring", SpringRange, &CarTuning::spring},
+    {"damper", DamperRange, &CarTuning::damper},
+    {"suspensionDistance", TravelRange, &CarTuning::suspensionDistance},
+    {"tyreGrip", GripRange, &CarTuning::tyreGrip},
+};
+constexpr const char* ListFields[] = {"centreOfMass", "gearsPower", "paint"};
 
 class Reporter {
 public:
@@ -58,38 +85,58 @@ private:
 
 std::string Describe(const Json& value) { return value.dump(); }
 
+std::string RangeText(Range range) {
+    return "from " + Platform::ToText(range.low) + " to " + Platform::ToText(range.high);
+}
+
+bool InRange(const Json& value, Range range) {
+    if (!value.is_number()) return false;
+    const double v = value.get<double>();
+    return std::isfinite(v) && v >= range.low && v <= range.high;
+}
+
 // Overwrites `target` with the field when it is a finite number in range; otherwise warns and leaves
-// the model's value.
-void ReadNumber(const Json& object, const char* key, Range range, float& target, const std::string& where,
+// the default.
+void ReadNumber(const Json& object, const NumberField& field, CarTuning& tuning, const std::string& where,
                 Reporter& report) {
+    float& target = tuning.*field.target;
+    const auto it = object.find(field.key);
+    if (it == object.end()) {
+        report.Warning(where + ": no " + field.key + "; using the default " + Platform::ToText(target));
+        return;
+    }
+    if (!InRange(*it, field.range)) {
+        report.Warning(where + ": " + field.key + " " + Describe(*it) + " is not a number " + RangeText(field.range) +
+                       "; keeping " + Platform::ToText(target));
+        return;
+    }
+    target = float(it->get<double>());
+}
+
+// The field as a list of `low` to `high` numbers in range, or nothing after a warning (the default
+// stays).
+std::optional<std::vector<float>> ReadList(const Json& object, const char* key, size_t low, size_t high, Range range,
+                                           const std::string& where, Reporter& report) {
     const auto it = object.find(key);
-    if (it == object.end()) return;
-    const bool number = it->is_number();
-    const double value = number ? it->get<double>() : 0.0;
-    if (!number || !std::isfinite(value) || value < range.low || value > range.high) {
-        report.Warning(where + ": " + key + " " + Describe(*it) + " is not a number from " + Platform::ToText(range.low) +
-                       " to " + Platform::ToText(range.high) + "; keeping " + Platform::ToText(target));
-        return;
+    if (it == object.end()) {
+        report.Warning(where + ": no " + key + "; using the default");
+        return std::nullopt;
     }
-    target = float(value);
-}
-
-void ReadPaint(const Json& object, Platform::Color& target, const std::string& where, Reporter& report) {
-    const auto it = object.find("paint");
-    if (it == object.end()) return;
-    bool good = it->is_array() && it->size() == 3;
-    for (size_t i = 0; good && i < 3; ++i) {
-        const Json& c = (*it)[i];
-        good = c.is_number() && std::isfinite(c.get<double>()) && c.get<double>() >= 0.0 && c.get<double>() <= 1.0;
-    }
+    bool good = it->is_array() && it->size() >= low && it->size() <= high;
+    for (size_t i = 0; good && i < it->size(); ++i) good = InRange((*it)[i], range);
     if (!good) {
-        report.Warning(where + ": paint " + Describe(*it) + " is not [r, g, b] from 0 to 1; keeping the model's colour");
-        return;
+        const std::string count =
+            low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+        report.Warning(where + ": " + key + " " + Describe(*it) + " is not a list of " + count + " numbers " +
+                       RangeText(range) + "; keeping the default");
+        return std::nullopt;
     }
-    target = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    std::vector<float> out;
+    for (const Json& v : *it) out.push_back(float(v.get<double>()));
+    return out;
 }
 
-void WarnUnknownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& where,
+void WarnUnknownKeys(const Json& object, const std::vector<std::string_view>& known, const std::string& where,
                      Reporter& report) {
     for (const auto& [key, value] : object.items()) {
         bool found = false;
@@ -98,23 +145,25 @@ void WarnUnknownKeys(const Json& object, std::initializer_list<std::string_view>
     }
 }
 
-void ApplyTuning(const Json& tuning, CarSpec& spec, const std::string& where, Reporter& report) {
-    if (!tuning.is_object()) {
-        report.Warning(where + ": tuning is not an object; keeping the model's tuning");
-        return;
+void ReadTuning(const Json& object, CarTuning& tuning, const std::string& where, Reporter& report) {
+    static const std::vector<std::string_view> known = [] {
+        std::vector<std::string_view> keys;
+        for (const NumberField& f : NumberFields) keys.push_back(f.key);
+        for (const char* key : ListFields) keys.push_back(key);
+        return keys;
+    }();
+    WarnUnknownKeys(object, known, where + " tuning", report);
+    for (const NumberField& field : NumberFields) ReadNumber(object, field, tuning, where, report);
+    if (tuning.maxSteer < tuning.minSteer) {
+        report.Warning(where + ": maxSteer below minSteer " + Platform::ToText(tuning.minSteer) + "; using minSteer");
+        tuning.maxSteer = tuning.minSteer;
     }
-    WarnUnknownKeys(tuning, {"mass", "enginePower", "brakePower", "maxSpeed", "maxSteer", "paint"}, where + " tuning", report);
-    ReadNumber(tuning, "mass", MassRange, spec.mass, where, report);
-    ReadNumber(tuning, "enginePower", EngineRange, spec.enginePower, where, report);
-    ReadNumber(tuning, "brakePower", BrakeRange, spec.brakePower, where, report);
-    ReadNumber(tuning, "maxSpeed", MaxSpeedRange, spec.maxSpeed, where, report);
-    ReadNumber(tuning, "maxSteer", SteerRange, spec.maxSteer, where, report);
-    if (spec.maxSteer < spec.minSteer) {
-        report.Warning(where + ": maxSteer below the model's minSteer " + Platform::ToText(spec.minSteer) +
-                       "; using minSteer");
-        spec.maxSteer = spec.minSteer;
-    }
-    ReadPaint(tuning, spec.paint, where, report);
+    if (const auto c = ReadList(object, "centreOfMass", 3, 3, OffsetRange, where, report))
+        tuning.centreOfMass = {(*c)[0], (*c)[1], (*c)[2]};
+    if (auto gears = ReadList(object, "gearsPower", 1, MaxGears, GearPowerRange, where, report))
+        tuning.gearsPower = std::move(*gears);
+    if (const auto c = ReadList(object, "paint", 3, 3, ColourRange, where, report))
+        tuning.paint = {(*c)[0], (*c)[1], (*c)[2]};
 }
 
 std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter& report) {
@@ -130,8 +179,8 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
     }
     const std::string id = model->get<std::string>();
     where += " (\"" + id + "\")";
-    std::optional<CarSpec> spec = CarModelSpec(id);
-    if (!spec) {
+    const std::optional<CarShape> shape = CarModelShape(id);
+    if (!shape) {
         report.Error(where + ": unknown model; skipped");
         return std::nullopt;
     }
@@ -139,26 +188,49 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
 
     CarRosterEntry entry;
     entry.model = id;
-    entry.name = spec->name;
-    entry.cost = spec->price;
-    if (const auto name = car.find("name"); name != car.end()) {
-        if (name->is_string() && !name->get<std::string>().empty())
-            entry.name = name->get<std::string>();
-        else
-            report.Warning(where + ": name " + Describe(*name) + " is not a text; keeping \"" + entry.name + "\"");
-    }
-    if (const auto cost = car.find("cost"); cost != car.end()) {
-        if (cost->is_number_integer() && cost->get<int64_t>() >= 0 && cost->get<int64_t>() <= MaxCost)
-            entry.cost = int32_t(cost->get<int64_t>());
-        else
-            report.Warning(where + ": cost " + Describe(*cost) + " is not a whole number of dollars from 0 to " +
-                           std::to_string(MaxCost) + "; keeping " + std::to_string(entry.cost));
-    }
-    if (const auto tuning = car.find("tuning"); tuning != car.end()) ApplyTuning(*tuning, *spec, where, report);
-    spec->name = entry.name;
-    spec->price = entry.cost;
-    entry.spec = std::move(*spec);
+    entry.name = id;
+    if (const auto name = car.find("name"); name == car.end())
+        report.Warning(where + ": no name; using \"" + entry.name + "\"");
+    else if (name->is_string() && !name->get<std::string>().empty())
+        entry.name = name->get<std::string>();
+    else
+        report.Warning(where + ": name " + Describe(*name) + " is not a text; keeping \"" + entry.name + "\"");
+    if (const auto cost = car.find("cost"); cost == car.end())
+        report.Warning(where + ": no cost; using 0");
+    else if (cost->is_number_integer() && cost->get<int64_t>() >= 0 && cost->get<int64_t>() <= MaxCost)
+        entry.cost = int32_t(cost->get<int64_t>());
+    else
+        report.Warning(where + ": cost " + Describe(*cost) + " is not a whole number of dollars from 0 to " +
+                       std::to_string(MaxCost) + "; keeping " + std::to_string(entry.cost));
+    CarTuning tuning;
+    if (const auto t = car.find("tuning"); t == car.end())
+        report.Warning(where + ": no tuning; using the default tuning");
+    else if (!t->is_object())
+        report.Warning(where + ": tuning is not an object; using the default tuning");
+    else
+        ReadTuning(*t, tuning, where, report);
+    entry.spec = CarSpec{*shape, std::move(tuning), entry.name, entry.cost};
     return entry;
+}
+
+// The cars of a roster file, or why it has none usable (after the lines about its entries).
+std::optional<std::string> ReadRoster(std::string_view text, Reporter& report, std::vector<CarRosterEntry>& roster) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        return std::string("broken JSON (") + e.what() + ")";
+    }
+    const Json* cars = root.is_object() && root.contains("cars") ? &root["cars"] : nullptr;
+    if (!cars || !cars->is_array()) return std::string("expected an object with a \"cars\" list");
+    for (size_t i = 0; i < cars->size(); ++i)
+        if (std::optional<CarRosterEntry> entry = ReadEntry((*cars)[i], i, report)) roster.push_back(std::move(*entry));
+    if (roster.empty()) return std::string("the roster has no usable car");
+    return std::nullopt;
+}
+
+CarSpec DefaultTuned(std::string_view id) {
+    return CarSpec{CarModelShape(id).value_or(CarShape{}), CarTuning{}, std::string(id), 0};
 }
 
 } // namespace
@@ -166,54 +238,51 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
 const std::vector<std::string_view>& CarModelIds() {
     static const std::vector<std::string_view> ids = [] {
         std::vector<std::string_view> out;
-        for (const ModelBuilder& m : Models) out.push_back(m.id);
+        for (const ModelShape& m : Models) out.push_back(m.id);
         return out;
     }();
     return ids;
 }
 
-std::optional<CarSpec> CarModelSpec(std::string_view id) {
-    for (const ModelBuilder& m : Models)
+std::optional<CarShape> CarModelShape(std::string_view id) {
+    for (const ModelShape& m : Models)
         if (m.id == id) return m.build();
     return std::nullopt;
 }
 
-std::vector<CarRosterEntry> BuiltInCarRoster() {
-    std::vector<CarRosterEntry> roster;
-    for (const ModelBuilder& m : Models) {
-        CarSpec spec = m.build();
-        roster.push_back({std::string(m.id), spec.name, spec.price, spec});
-    }
-    return roster;
-}
-
 std::vector<CarRosterEntry> ParseCarRoster(std::string_view text, std::vector<std::string>* errors) {
     Reporter report(errors);
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        report.Error(std::string("broken JSON (") + e.what() + "); using the built-in roster");
-        return BuiltInCarRoster();
-    }
-    const Json* cars = root.is_object() && root.contains("cars") ? &root["cars"] : nullptr;
-    if (!cars || !cars->is_array()) {
-        report.Error("expected an object with a \"cars\" list; using the built-in roster");
-        return BuiltInCarRoster();
-    }
     std::vector<CarRosterEntry> roster;
-    for (size_t i = 0; i < cars->size(); ++i)
-        if (std::optional<CarRosterEntry> entry = ReadEntry((*cars)[i], i, report)) roster.push_back(std::move(*entry));
-    if (roster.empty()) {
-        report.Error("the roster has no usable car; using the built-in roster");
-        return BuiltInCarRoster();
+    if (const std::optional<std::string> failure = ReadRoster(text, report, roster)) {
+        report.Error(*failure + "; using the built-in roster");
+        return CarRoster();
     }
     return roster;
 }
 
 const std::vector<CarRosterEntry>& CarRoster() {
-    static const std::vector<CarRosterEntry> roster = ParseCarRoster(EmbeddedCarRosterJson());
+    // The embedded file is checked when the game is built (sound JSON with a list of cars) and by the
+    // roster tests, so the last resort below is for a build that skipped both.
+    static const std::vector<CarRosterEntry> roster = [] {
+        Reporter report(nullptr);
+        std::vector<CarRosterEntry> cars;
+        if (const std::optional<std::string> failure = ReadRoster(EmbeddedCarRosterJson(), report, cars)) {
+            report.Error("the built-in roster: " + *failure + "; every model at the default tuning");
+            cars.clear();
+            for (const ModelShape& m : Models)
+                cars.push_back({std::string(m.id), std::string(m.id), 0, DefaultTuned(m.id)});
+        }
+        return cars;
+    }();
     return roster;
+}
+
+CarSpec RosterCarSpec(std::string_view model) {
+    for (const CarRosterEntry& entry : CarRoster())
+        if (entry.model == model) return entry.spec;
+    Platform::Log::Error("CarRoster: no \"" + std::string(model) +
+                         "\" in the roster; building it at the default tuning");
+    return DefaultTuned(model);
 }
 
 std::vector<CarData> MakeCarData(const std::vector<CarRosterEntry>& roster) {

@@ -1,19 +1,28 @@
-// The roster file: what the shipped one holds and how a broken one falls back.
+// The roster file: what the shipped one holds, that its figures reach the built car, and how a broken
+// one falls back.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Data/EmbeddedCarRoster.h"
+#include "Vehicle/VehicleController2017.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
 using Platform::LogLevel;
 using Vordane::CarRosterEntry;
+using Vordane::CarTuning;
 
 std::vector<std::string> Models(const std::vector<CarRosterEntry>& roster) {
     std::vector<std::string> out;
@@ -21,86 +30,211 @@ std::vector<std::string> Models(const std::vector<CarRosterEntry>& roster) {
     return out;
 }
 
-TEST(CarRoster, ShippedFileListsSixDistinctCarsAtRisingPrices) {
+// Every field of a tuning, for comparing two whole tunings.
+auto Fields(const CarTuning& t) {
+    return std::tuple(t.paint.r, t.paint.g, t.paint.b, t.mass, t.centreOfMass.x, t.centreOfMass.y, t.centreOfMass.z,
+                      t.enginePower, t.brakePower, t.maxSpeed, t.maxSteer, t.minSteer, t.gearsPower, t.spring,
+                      t.damper, t.suspensionDistance, t.tyreGrip);
+}
+
+// A complete roster entry whose every figure differs from CarTuning's defaults. A change sets a field
+// (an entry field, a tuning field or the whole "tuning") to a JSON value; an empty value leaves the
+// field out; a key the entry does not have is added to the tuning.
+struct Change {
+    std::string key, value;
+};
+
+const std::vector<Change> TestTuning = {
+    {"mass", "1500"},        {"centreOfMass", "[0.1, -0.25, 0.2]"},
+    {"enginePower", "2000"}, {"brakePower", "700"},
+    {"maxSpeed", "180"},     {"maxSteer", "33"},
+    {"minSteer", "7"},       {"gearsPower", "[0.7, 0.5, 0.45]"},
+    {"spring", "41000"},     {"damper", "5100"},
+    {"suspensionDistance", "0.25"}, {"tyreGrip", "1.2"},
+    {"paint", "[0.1, 0.2, 0.3]"},
+};
+
+CarTuning TestTuningValues() {
+    CarTuning t;
+    t.mass = 1500;
+    t.centreOfMass = {0.1f, -0.25f, 0.2f};
+    t.enginePower = 2000;
+    t.brakePower = 700;
+    t.maxSpeed = 180;
+    t.maxSteer = 33;
+    t.minSteer = 7;
+    t.gearsPower = {0.7f, 0.5f, 0.45f};
+    t.spring = 41000;
+    t.damper = 5100;
+    t.suspensionDistance = 0.25f;
+    t.tyreGrip = 1.2f;
+    t.paint = {0.1f, 0.2f, 0.3f};
+    return t;
+}
+
+std::string Entry(const std::string& model, const std::vector<Change>& changes = {}) {
+    std::vector<Change> top = {{"name", "\"Test Car\""}, {"cost", "8000"}}, tuning = TestTuning;
+    std::optional<std::string> wholeTuning;
+    for (const Change& c : changes) {
+        bool found = false;
+        for (auto* list : {&top, &tuning})
+            for (Change& f : *list)
+                if (f.key == c.key) f.value = c.value, found = true;
+        if (c.key == "tuning") wholeTuning = c.value;
+        else if (!found) tuning.push_back(c);
+    }
+    auto join = [](const std::vector<Change>& fields) {
+        std::string out;
+        for (const Change& f : fields)
+            if (!f.value.empty()) out += (out.empty() ? "\"" : ", \"") + f.key + "\": " + f.value;
+        return out;
+    };
+    std::string text = "{\"model\": \"" + model + "\", " + join(top);
+    if (!wholeTuning) text += ", \"tuning\": {" + join(tuning) + "}";
+    else if (!wholeTuning->empty()) text += ", \"tuning\": " + *wholeTuning;
+    return text + "}";
+}
+
+std::string Roster(const std::vector<std::string>& entries) {
+    std::string text = R"({"cars": [)";
+    for (size_t i = 0; i < entries.size(); ++i) text += (i ? ", " : "") + entries[i];
+    return text + "]}";
+}
+
+TEST(CarRoster, ShippedFileGivesEveryModelOnceWholeAtRisingPrices) {
     TestSupport::LogCapture log;
     std::vector<std::string> problems;
     const auto roster = Vordane::ParseCarRoster(Vordane::EmbeddedCarRosterJson(), &problems);
+    // No line at all: every car gives its whole tuning, so nothing falls back on a default.
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_TRUE(log.lines.empty());
-    ASSERT_EQ(roster.size(), 6u);
-    EXPECT_EQ(Models(roster), Models(Vordane::BuiltInCarRoster()));
+    ASSERT_EQ(Models(roster), std::vector<std::string>(Vordane::CarModelIds().begin(), Vordane::CarModelIds().end()));
     std::set<std::string> names;
     for (size_t i = 0; i < roster.size(); ++i) {
         names.insert(roster[i].name);
         EXPECT_EQ(roster[i].spec.name, roster[i].name);
+        EXPECT_EQ(roster[i].spec.price, roster[i].cost);
         if (i > 0) {
             EXPECT_GT(roster[i].cost, roster[i - 1].cost) << roster[i].name;
         }
     }
-    EXPECT_EQ(names.size(), 6u);
+    EXPECT_EQ(names.size(), roster.size());
     EXPECT_EQ(roster[0].cost, 0);
     EXPECT_EQ(Models(Vordane::CarRoster()), Models(roster));
 }
 
-TEST(CarRoster, BuiltInRosterHasEveryModelOnceAtRisingPrices) {
-    const auto roster = Vordane::BuiltInCarRoster();
-    ASSERT_EQ(Models(roster), std::vector<std::string>(Vordane::CarModelIds().begin(), Vordane::CarModelIds().end()));
-    EXPECT_EQ(roster[0].cost, 0);
-    for (size_t i = 1; i < roster.size(); ++i) EXPECT_GT(roster[i].cost, roster[i - 1].cost);
+// Each figure of the file shows on the car the roster builds: the economy in the car data, the
+// handling on the body, the controller and the wheels, the paint on the shell; the shape is the model's.
+TEST(CarRoster, TheFilesFiguresReachTheBuiltCar) {
+    TestSupport::LogCapture log;
+    const auto roster = Vordane::ParseCarRoster(Roster({Entry("coupe", {{"name", "\"Light\""}, {"cost", "5"}}),
+                                                        Entry("suv", {{"cost", "123456"}, {"enginePower", "3333"}})}));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+    const auto cars = Vordane::MakeCarData(roster);
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_EQ(cars[0].Cost, 5);
+    EXPECT_EQ(cars[1].Cost, 123456);
+    EXPECT_EQ(cars[0].Index, 0);
+    EXPECT_EQ(cars[1].Index, 1);
+
+    TestSupport::TestRuntime t;
+    auto physics = Platform::PhysicsSystem::Install(t.runtime);
+    Platform::GameObject* built[2] = {};
+    t.Load([&](Platform::Scene& s) {
+        for (size_t i = 0; i < 2; ++i) built[i] = &cars[i].CarModel(s);
+    });
+    const CarTuning want = TestTuningValues();
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(built[i], nullptr);
+        SCOPED_TRACE(built[i]->Name());
+        const auto* car = built[i]->GetComponent<VehicleController2017>();
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(built[i]->Name(), i == 0 ? "Light" : "Test Car");
+        EXPECT_FLOAT_EQ(built[i]->GetComponent<Platform::RigidBody>()->Mass(), want.mass);
+        EXPECT_FLOAT_EQ(car->enginePower, i == 0 ? want.enginePower : 3333.0f);
+        EXPECT_FLOAT_EQ(car->brakePower, want.brakePower);
+        EXPECT_FLOAT_EQ(car->maxSpeed, want.maxSpeed);
+        EXPECT_FLOAT_EQ(car->maxSteer, want.maxSteer);
+        EXPECT_FLOAT_EQ(car->minSteer, want.minSteer);
+        EXPECT_EQ(car->gearsPower, want.gearsPower);
+        EXPECT_EQ(car->numberOfGears, 3);
+        EXPECT_EQ(car->COM, want.centreOfMass);
+        ASSERT_EQ(car->Wheel_Colliders.size(), 4u);
+        const Platform::WheelSettings& wheel = car->Wheel_Colliders[3].Get()->settings;
+        EXPECT_FLOAT_EQ(wheel.suspensionSpring.spring, want.spring);
+        EXPECT_FLOAT_EQ(wheel.suspensionSpring.damper, want.damper);
+        EXPECT_FLOAT_EQ(wheel.suspensionDistance, want.suspensionDistance);
+        EXPECT_FLOAT_EQ(wheel.forwardFriction.stiffness, want.tyreGrip);
+        EXPECT_FLOAT_EQ(wheel.sidewaysFriction.stiffness, want.tyreGrip);
+        EXPECT_FLOAT_EQ(wheel.radius, Vordane::CarModelShape(roster[i].model)->wheelRadius);
+        const Platform::Transform* shell = built[i]->GetTransform().GetChild(0)->GetChild(0);
+        const auto* paint = shell->GetGameObject().GetComponent<Platform::MeshRenderer>();
+        EXPECT_EQ(paint->SharedMaterial()->GetColor("_Color"), want.paint);
+    }
 }
 
-TEST(CarRoster, OverridesReplaceTheModelsTuning) {
-    const auto roster = Vordane::ParseCarRoster(R"({"cars": [
-        {"model": "suv", "name": "Ranger", "cost": 999,
-         "tuning": {"mass": 2100, "enginePower": 3000, "brakePower": 1900, "maxSpeed": 140, "maxSteer": 30,
-                    "paint": [0.1, 0.2, 0.3]}},
-        {"model": "sedan"}]})");
-    ASSERT_EQ(roster.size(), 2u);
-    const Vordane::CarSpec& suv = roster[0].spec;
-    EXPECT_EQ(roster[0].name, "Ranger");
-    EXPECT_EQ(suv.name, "Ranger");
-    EXPECT_EQ(roster[0].cost, 999);
-    EXPECT_EQ(suv.price, 999);
-    EXPECT_FLOAT_EQ(suv.mass, 2100);
-    EXPECT_FLOAT_EQ(suv.enginePower, 3000);
-    EXPECT_FLOAT_EQ(suv.brakePower, 1900);
-    EXPECT_FLOAT_EQ(suv.maxSpeed, 140);
-    EXPECT_FLOAT_EQ(suv.maxSteer, 30);
-    EXPECT_FLOAT_EQ(suv.paint.b, 0.3f);
-    // Untouched fields and an entry with no overrides keep the model's values.
-    EXPECT_FLOAT_EQ(suv.wheelbase, Vordane::CarModelSpec("suv")->wheelbase);
-    const Vordane::CarSpec sedan = *Vordane::CarModelSpec("sedan");
-    EXPECT_EQ(roster[1].name, sedan.name);
-    EXPECT_EQ(roster[1].cost, sedan.price);
-    EXPECT_FLOAT_EQ(roster[1].spec.mass, sedan.mass);
-}
-
+// What a roster with one fault gives: which models it ends up with, its lines and the entry's values.
 struct BadFile {
     const char* what;
-    const char* json;
-    std::vector<std::string> models; // what the roster ends up with
+    std::string json;
+    std::vector<std::string> models;
     int errors, warnings;
-    const char* mentions;            // in the first problem line
+    const char* mentions; // in the first problem line
+    // For a faulty value: the entry's name, cost and tuning as expected (from the test entry's).
+    void (*expect)(std::string& name, int& cost, CarTuning& tuning) = nullptr;
 };
 
-const std::vector<std::string> Builtin = {"hatchback", "sedan", "pickup", "suv", "coupe", "sportscar"};
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what << ": " << c.json; }
 
-const BadFile BadFiles[] = {
-    {"broken JSON", R"({"cars": [{"model": "sedan",}]})", Builtin, 1, 0, "broken JSON"},
-    {"not a roster object", R"([{"model": "sedan"}])", Builtin, 1, 0, "\"cars\""},
-    {"empty list", R"({"cars": []})", Builtin, 1, 0, "no usable car"},
-    {"unknown model skipped", R"({"cars": [{"model": "tank"}, {"model": "coupe"}]})", {"coupe"}, 1, 0, "\"tank\""},
-    {"missing model skipped", R"({"cars": [{"name": "Nameless"}, {"model": "coupe"}]})", {"coupe"}, 1, 0, "car 0"},
-    {"only unknown models", R"({"cars": [{"model": "tank"}]})", Builtin, 2, 0, "unknown model"},
-    {"negative mass", R"({"cars": [{"model": "sedan", "tuning": {"mass": -5}}]})", {"sedan"}, 0, 1, "mass"},
-    {"huge number", R"({"cars": [{"model": "sedan", "tuning": {"enginePower": 1e9}}]})", {"sedan"}, 0, 1, "enginePower"},
-    {"number as text", R"({"cars": [{"model": "sedan", "tuning": {"maxSpeed": "fast"}}]})", {"sedan"}, 0, 1, "maxSpeed"},
-    {"steer out of range", R"({"cars": [{"model": "sedan", "tuning": {"maxSteer": 95}}]})", {"sedan"}, 0, 1, "maxSteer"},
-    {"paint not rgb", R"({"cars": [{"model": "sedan", "tuning": {"paint": [1.5, 0, 0]}}]})", {"sedan"}, 0, 1, "paint"},
-    {"negative cost", R"({"cars": [{"model": "sedan", "cost": -100}]})", {"sedan"}, 0, 1, "cost"},
-    {"fractional cost", R"({"cars": [{"model": "sedan", "cost": 12.5}]})", {"sedan"}, 0, 1, "cost"},
-    {"misspelt field", R"({"cars": [{"model": "sedan", "tuning": {"enginepower": 3000}}]})", {"sedan"}, 0, 1, "enginepower"},
-};
+const std::vector<std::string> Shipped = {"hatchback", "sedan", "pickup", "suv", "coupe", "sportscar"};
+const CarTuning Default;
+
+std::vector<BadFile> BadFiles() {
+    return {
+        {"broken JSON", Roster({Entry("sedan") + ","}), Shipped, 1, 0, "broken JSON"},
+        {"not a roster object", "[" + Entry("sedan") + "]", Shipped, 1, 0, "\"cars\""},
+        {"empty list", Roster({}), Shipped, 1, 0, "no usable car"},
+        {"unknown model skipped", Roster({R"({"model": "tank"})", Entry("coupe")}), {"coupe"}, 1, 0, "\"tank\""},
+        {"missing model skipped", Roster({R"({"name": "Nameless"})", Entry("coupe")}), {"coupe"}, 1, 0, "car 0"},
+        {"entry not an object skipped", Roster({"42", Entry("coupe")}), {"coupe"}, 1, 0, "not an object"},
+        {"only unknown models", Roster({R"({"model": "tank"})"}), Shipped, 2, 0, "unknown model"},
+        {"negative mass", Roster({Entry("sedan", {{"mass", "-5"}})}), {"sedan"}, 0, 1, "mass",
+         [](std::string&, int&, CarTuning& t) { t.mass = Default.mass; }},
+        {"huge number", Roster({Entry("sedan", {{"enginePower", "1e9"}})}), {"sedan"}, 0, 1, "enginePower",
+         [](std::string&, int&, CarTuning& t) { t.enginePower = Default.enginePower; }},
+        {"number as text", Roster({Entry("sedan", {{"maxSpeed", "\"fast\""}})}), {"sedan"}, 0, 1, "maxSpeed",
+         [](std::string&, int&, CarTuning& t) { t.maxSpeed = Default.maxSpeed; }},
+        {"steer out of range", Roster({Entry("sedan", {{"maxSteer", "95"}})}), {"sedan"}, 0, 1, "maxSteer",
+         [](std::string&, int&, CarTuning& t) { t.maxSteer = Default.maxSteer; }},
+        {"full lock below the high-speed lock", Roster({Entry("sedan", {{"maxSteer", "10"}, {"minSteer", "20"}})}),
+         {"sedan"}, 0, 1, "maxSteer below minSteer",
+         [](std::string&, int&, CarTuning& t) { t.maxSteer = t.minSteer = 20; }},
+        {"missing value", Roster({Entry("sedan", {{"damper", ""}})}), {"sedan"}, 0, 1, "no damper",
+         [](std::string&, int&, CarTuning& t) { t.damper = Default.damper; }},
+        {"paint not rgb", Roster({Entry("sedan", {{"paint", "[1.5, 0, 0]"}})}), {"sedan"}, 0, 1, "paint",
+         [](std::string&, int&, CarTuning& t) { t.paint = Default.paint; }},
+        {"centre of mass of two axes", Roster({Entry("sedan", {{"centreOfMass", "[0, -0.3]"}})}), {"sedan"}, 0, 1,
+         "centreOfMass", [](std::string&, int&, CarTuning& t) { t.centreOfMass = Default.centreOfMass; }},
+        {"no gears", Roster({Entry("sedan", {{"gearsPower", "[]"}})}), {"sedan"}, 0, 1, "gearsPower",
+         [](std::string&, int&, CarTuning& t) { t.gearsPower = Default.gearsPower; }},
+        {"a gear without power", Roster({Entry("sedan", {{"gearsPower", "[0.5, 0]"}})}), {"sedan"}, 0, 1,
+         "gearsPower", [](std::string&, int&, CarTuning& t) { t.gearsPower = Default.gearsPower; }},
+        {"no tuning", Roster({Entry("sedan", {{"tuning", ""}})}), {"sedan"}, 0, 1, "no tuning",
+         [](std::string&, int&, CarTuning& t) { t = Default; }},
+        {"tuning not an object", Roster({Entry("sedan", {{"tuning", "[1]"}})}), {"sedan"}, 0, 1, "tuning",
+         [](std::string&, int&, CarTuning& t) { t = Default; }},
+        {"misspelt field", Roster({Entry("sedan", {{"enginepower", "3000"}})}), {"sedan"}, 0, 1, "enginepower",
+         [](std::string&, int&, CarTuning&) {}},
+        {"negative cost", Roster({Entry("sedan", {{"cost", "-100"}})}), {"sedan"}, 0, 1, "cost",
+         [](std::string&, int& cost, CarTuning&) { cost = 0; }},
+        {"fractional cost", Roster({Entry("sedan", {{"cost", "12.5"}})}), {"sedan"}, 0, 1, "cost",
+         [](std::string&, int& cost, CarTuning&) { cost = 0; }},
+        {"missing cost", Roster({Entry("sedan", {{"cost", ""}})}), {"sedan"}, 0, 1, "no cost",
+         [](std::string&, int& cost, CarTuning&) { cost = 0; }},
+        {"missing name", Roster({Entry("sedan", {{"name", ""}})}), {"sedan"}, 0, 1, "no name",
+         [](std::string& name, int&, CarTuning&) { name = "sedan"; }},
+    };
+}
 
 class BadRosterFile : public ::testing::TestWithParam<BadFile> {};
 
@@ -115,44 +249,29 @@ TEST_P(BadRosterFile, LogsClearlyAndFallsBackSafely) {
     ASSERT_EQ(problems.size(), log.lines.size());
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems[0].find(c.mentions), std::string::npos) << problems[0];
-    // A rejected value leaves the model's own in place.
-    if (c.warnings > 0) {
-        const Vordane::CarSpec sedan = *Vordane::CarModelSpec("sedan");
-        const Vordane::CarSpec& got = roster[0].spec;
-        EXPECT_EQ(got.mass, sedan.mass);
-        EXPECT_EQ(got.enginePower, sedan.enginePower);
-        EXPECT_EQ(got.maxSpeed, sedan.maxSpeed);
-        EXPECT_EQ(got.maxSteer, sedan.maxSteer);
-        EXPECT_EQ(got.paint.r, sedan.paint.r);
-        EXPECT_EQ(roster[0].cost, sedan.price);
+    if (c.models == Shipped) {
+        EXPECT_EQ(roster[0].cost, Vordane::CarRoster()[0].cost);
+        EXPECT_EQ(Fields(roster[0].spec), Fields(Vordane::CarRoster()[0].spec));
+    }
+    // A rejected value keeps its default; every other value of the entry stands.
+    if (c.expect) {
+        std::string name = "Test Car";
+        int cost = 8000;
+        CarTuning tuning = TestTuningValues();
+        c.expect(name, cost, tuning);
+        EXPECT_EQ(roster[0].name, name);
+        EXPECT_EQ(roster[0].spec.name, name);
+        EXPECT_EQ(roster[0].cost, cost);
+        EXPECT_EQ(roster[0].spec.price, cost);
+        EXPECT_EQ(Fields(roster[0].spec), Fields(tuning));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadRosterFile, ::testing::ValuesIn(BadFiles), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, BadRosterFile, ::testing::ValuesIn(BadFiles()), [](const auto& info) {
     std::string name = info.param.what;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
-
-TEST(CarRoster, CarDataBuildsEachEntryAtItsPositionAndPrice) {
-    TestSupport::LogCapture quiet;
-    const auto roster = Vordane::ParseCarRoster(
-        R"({"cars": [{"model": "pickup", "cost": 5}, {"model": "coupe", "name": "Light", "cost": 7, "tuning": {"mass": 900}}]})");
-    const auto cars = Vordane::MakeCarData(roster);
-    ASSERT_EQ(cars.size(), 2u);
-    EXPECT_EQ(cars[0].Cost, 5);
-    EXPECT_EQ(cars[1].Cost, 7);
-    EXPECT_EQ(cars[0].Index, 0);
-    EXPECT_EQ(cars[1].Index, 1);
-
-    TestSupport::TestRuntime t;
-    auto physics = Platform::PhysicsSystem::Install(t.runtime);
-    Platform::GameObject* built = nullptr;
-    t.Load([&](Platform::Scene& s) { built = &cars[1].CarModel(s); });
-    ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->Name(), "Light");
-    EXPECT_FLOAT_EQ(built->GetComponent<Platform::RigidBody>()->Mass(), 900.0f);
-}
 
 } // namespace
