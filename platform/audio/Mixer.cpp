@@ -7,8 +7,46 @@
 #include "platform/audio/AudioClip.h"
 
 namespace Platform {
+namespace {
 
-Mixer::Mixer(int deviceRate) : deviceRate_(deviceRate > 0 ? deviceRate : 48000) {}
+struct Ramp {
+    float left, right, stepLeft, stepRight;
+};
+
+// Frames whose two interpolation points both lie inside the clip: no end, no wrap, no branch.
+template <bool Stereo, bool Filtered>
+void MixRun(const float* data, int64_t last, double& pos, double step, int count, float* out, Ramp& g, FilterChain* f) {
+    for (int i = 0; i < count; ++i) {
+        const int64_t i0 = std::min(int64_t(pos), last - 1);
+        const float frac = float(pos - double(i0));
+        float l, r;
+        if constexpr (Stereo) {
+            const float* p = data + 2 * i0;
+            l = p[0] + (p[2] - p[0]) * frac;
+            r = p[1] + (p[3] - p[1]) * frac;
+        } else {
+            const float* p = data + i0;
+            l = r = p[0] + (p[1] - p[0]) * frac;
+        }
+        if constexpr (Filtered) {
+            l = f[0].Run(l);
+            r = Stereo ? f[1].Run(r) : l;
+        }
+        out[2 * i] += l * g.left;
+        out[2 * i + 1] += r * g.right;
+        g.left += g.stepLeft;
+        g.right += g.stepRight;
+        pos += step;
+    }
+}
+
+using RunFunction = void (*)(const float*, int64_t, double&, double, int, float*, Ramp&, FilterChain*);
+constexpr RunFunction Runs[2][2] = {{MixRun<false, false>, MixRun<false, true>}, {MixRun<true, false>, MixRun<true, true>}};
+
+} // namespace
+
+Mixer::Mixer(int deviceRate, const LimiterSettings& limiter)
+    : deviceRate_(deviceRate > 0 ? deviceRate : 48000), limiter_(deviceRate_, limiter) {}
 
 void Mixer::SetRate(Voice& v, float pitch) const {
     const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 4.0f) : 1.0f;
@@ -28,6 +66,8 @@ void Mixer::Apply(const MixCommand& c) {
         v.paused = c.paused;
         v.position = std::clamp(c.seconds * c.clip->SampleRate(), 0.0, double(c.clip->Frames() - 1));
         SetRate(v, c.pitch);
+        if (c.filter)
+            for (FilterChain& chain : v.filter) chain.Design(*c.filter, deviceRate_);
         // A start goes straight to its gain: ramping it in would blunt the attack of short clips.
         v.gainLeft = v.targetLeft = c.gainLeft;
         v.gainRight = v.targetRight = c.gainRight;
@@ -58,34 +98,46 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const int64_t n = clip.Frames();
     const bool stereo = clip.Channels() == 2;
     const float inv = 1.0f / float(frames);
-    const float dl = (v.targetLeft - v.gainLeft) * inv;
-    const float dr = (v.targetRight - v.gainRight) * inv;
-    float gl = v.gainLeft, gr = v.gainRight;
+    Ramp g{v.gainLeft, v.gainRight, (v.targetLeft - v.gainLeft) * inv, (v.targetRight - v.gainRight) * inv};
+    FilterChain* filter = v.filter;
+    const RunFunction run = Runs[stereo][!filter[0].Empty()];
     double pos = v.position;
     const double step = v.step;
-    for (int i = 0; i < frames; ++i) {
-        const int64_t i0 = int64_t(pos);
+    int done = 0;
+    while (done < frames) {
+        int count = frames - done;
+        if (n >= 2 && pos < double(n - 1)) {
+            if (step > 0.0) count = int(std::min(double(count), std::floor((double(n - 1) - pos) / step)));
+            if (count > 0) {
+                run(data, n - 1, pos, step, count, out + 2 * done, g, filter);
+                done += count;
+                continue;
+            }
+        }
+        // The last frame of the clip: its second point is the start of the loop, or silence.
+        const int64_t i0 = std::min(int64_t(pos), n - 1);
         const float frac = float(pos - double(i0));
-        int64_t i1 = i0 + 1;
-        const bool past = i1 >= n;
-        if (past) i1 = 0;
+        const int64_t i1 = i0 + 1 < n ? i0 + 1 : 0;
+        const bool silentNext = i0 + 1 >= n && !v.loop;
         float l, r;
         if (stereo) {
-            const float l0 = data[2 * i0], r0 = data[2 * i0 + 1];
-            const float l1 = past && !v.loop ? 0.0f : data[2 * i1];
-            const float r1 = past && !v.loop ? 0.0f : data[2 * i1 + 1];
-            l = l0 + (l1 - l0) * frac;
-            r = r0 + (r1 - r0) * frac;
+            const float l1 = silentNext ? 0.0f : data[2 * i1], r1 = silentNext ? 0.0f : data[2 * i1 + 1];
+            l = data[2 * i0] + (l1 - data[2 * i0]) * frac;
+            r = data[2 * i0 + 1] + (r1 - data[2 * i0 + 1]) * frac;
         } else {
-            const float s0 = data[i0];
-            const float s1 = past && !v.loop ? 0.0f : data[i1];
-            l = r = s0 + (s1 - s0) * frac;
+            const float s1 = silentNext ? 0.0f : data[i1];
+            l = r = data[i0] + (s1 - data[i0]) * frac;
         }
-        out[2 * i] += l * gl;
-        out[2 * i + 1] += r * gr;
-        gl += dl;
-        gr += dr;
+        if (!filter[0].Empty()) {
+            l = filter[0].Run(l);
+            r = stereo ? filter[1].Run(r) : l;
+        }
+        out[2 * done] += l * g.left;
+        out[2 * done + 1] += r * g.right;
+        g.left += g.stepLeft;
+        g.right += g.stepRight;
         pos += step;
+        ++done;
         if (pos >= double(n)) {
             if (!v.loop) {
                 v.active = false;
@@ -99,6 +151,19 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     v.gainRight = v.targetRight;
 }
 
+void Mixer::SkipVoice(Voice& v, int frames) {
+    const double n = double(v.clip->Frames());
+    double pos = v.position + v.step * frames;
+    if (pos >= n) {
+        if (!v.loop) {
+            v.active = false;
+            return;
+        }
+        pos = std::fmod(pos, n);
+    }
+    v.position = pos;
+}
+
 void Mixer::Render(float* stereo, int frames) {
     if (frames <= 0) return;
     std::memset(stereo, 0, sizeof(float) * size_t(frames) * 2);
@@ -108,10 +173,14 @@ void Mixer::Render(float* stereo, int frames) {
             if (v.stopping) v.active = false;
             continue;
         }
-        MixVoice(v, stereo, frames);
+        // A voice held at silence (a crossfaded-out layer) keeps its place without being mixed.
+        if (v.gainLeft == 0.0f && v.gainRight == 0.0f && v.targetLeft == 0.0f && v.targetRight == 0.0f)
+            SkipVoice(v, frames);
+        else
+            MixVoice(v, stereo, frames);
         if (v.stopping) v.active = false;
     }
-    for (int i = 0; i < frames * 2; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+    limiter_.Process(stereo, frames);
 }
 
 int Mixer::ActiveVoices() const {

@@ -26,9 +26,10 @@ TEST(ClipSynth, NoiseIsTheSameForASeedAndStaysInRange) {
 // Filtered noise cut into a loop: the cross-fade hides the seam and the rotation puts the wrap on a
 // quiet zero crossing, so the last sample runs into the first like any other pair.
 TEST(ClipSynth, ASeamlessLoopWrapsNoHarderThanItSteps) {
+    constexpr int Rate = DefaultRate;
     constexpr size_t Loop = Rate / 4, Fade = Rate / 40;
     Rng rng(3);
-    Svf band(900.0f, 0.7f);
+    Svf band(Rate, 900.0f, 0.7f);
     Buffer raw(Loop + Fade);
     for (float& x : raw) x = band.Band(rng.Bipolar());
     Buffer loop = SeamlessLoop(raw, Loop, Fade);
