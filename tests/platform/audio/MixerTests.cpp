@@ -204,4 +204,33 @@ TEST(SdlAudioBackend, CallbackTakesTheVoicesAndTheirStops) {
     ASSERT_TRUE(waitForCallback());
 }
 
+// While capturing, the callback copies what it played for the main thread to take, as a recording does.
+TEST(SdlAudioBackend, CaptureHandsOnWhatTheDevicePlayed) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSettings settings;
+    settings.acceptDummyDriver = true;
+    std::string why;
+    auto backend = SdlAudioBackend::Open(settings, why);
+    if (!backend) GTEST_SKIP() << why;
+    auto clip = std::make_shared<const AudioClip>("Dc", 1, 48000, std::vector<float>(48000, 0.1f));
+    VoiceState v;
+    v.id = 1;
+    v.clip = &clip;
+    v.gainLeft = v.gainRight = 1.0f;
+    v.loop = true;
+    backend->SetCapturing(true, 0.0);
+    backend->Submit(std::span<const VoiceState>(&v, 1));
+    std::vector<float> captured;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (captured.size() < 2 * 8192 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        backend->Capture(0.0, captured);
+    }
+    ASSERT_GE(captured.size(), 2u * 8192);
+    EXPECT_EQ(captured.size() % 2, 0u);
+    EXPECT_NEAR(captured.back(), 0.1f * Limiter(backend->SampleRate()).MasterGain(), 1e-6f);
+    backend->SetCapturing(false, 0.0);
+    backend->Submit({});
+}
+
 } // namespace
