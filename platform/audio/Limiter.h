@@ -19,7 +19,7 @@ struct LimiterSettings {
 
 class Limiter {
 public:
-    static constexpr int MaxLookaheadFrames = 512;
+    static constexpr int MaxLookaheadFrames = 256;
 
     explicit Limiter(int rate, const LimiterSettings& settings = {});
 
@@ -34,27 +34,24 @@ public:
     float MasterGain() const { return master_; }
 
 private:
-    void Push(float required);
+    static constexpr int Chunk = 256;
+    void ProcessChunk(float* __restrict stereo, int frames);
 
     float master_;
     float ceiling_;
-    int lookahead_;    // D: frames of delay and of the averaging window
-    double release_;   // per-frame share of the way back up
-    // Delay line of D stereo frames.
-    std::array<float, 2 * MaxLookaheadFrames> delay_{};
-    int delayAt_ = 0;
-    // Monotonic queue of (frame, required gain) over the last D + 1 frames: its front is their minimum.
-    struct Entry {
-        int64_t frame;
-        float gain;
-    };
-    std::array<Entry, MaxLookaheadFrames + 2> queue_{};
-    int queueFront_ = 0, queueSize_ = 0;
+    int lookahead_;  // D: frames of delay and of the averaging window
+    double release_; // per-frame share of the way back up
+    // The D frames still to come out (master gain applied) and then the chunk's, with the gain each
+    // frame needs; the same layout for both, so frame k of one is frame k of the other.
+    std::array<float, 2 * (MaxLookaheadFrames + Chunk)> input_{};
+    std::array<float, MaxLookaheadFrames + Chunk> required_{};
+    // Running minimums within blocks of D + 1 (van Herk / Gil-Werman): forwards and backwards.
+    std::array<float, MaxLookaheadFrames + Chunk> prefix_{}, suffix_{};
     // The last D sliding minimums and their sum.
     std::array<float, MaxLookaheadFrames> minima_{};
     int minimaAt_ = 0;
     double minimaSum_;
-    int64_t frame_ = 0;
+    bool historyClear_ = true; // every gain still in the look-ahead is 1
     double gain_ = 1.0;
     float lowest_ = 1.0f;
 };

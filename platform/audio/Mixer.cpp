@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/audio/AudioClip.h"
 
@@ -13,35 +14,92 @@ struct Ramp {
     float left, right, stepLeft, stepRight;
 };
 
-// Frames whose two interpolation points both lie inside the clip: no end, no wrap, no branch.
-template <bool Stereo, bool Filtered>
-void MixRun(const float* data, int64_t last, double& pos, double step, int count, float* out, Ramp& g, FilterChain* f) {
-    for (int i = 0; i < count; ++i) {
-        const int64_t i0 = std::min(int64_t(pos), last - 1);
-        const float frac = float(pos - double(i0));
-        float l, r;
-        if constexpr (Stereo) {
-            const float* p = data + 2 * i0;
-            l = p[0] + (p[2] - p[0]) * frac;
-            r = p[1] + (p[3] - p[1]) * frac;
-        } else {
-            const float* p = data + i0;
-            l = r = p[0] + (p[1] - p[0]) * frac;
+constexpr int Chunk = 256; // frames interpolated (and filtered) at a time, on the stack
+// Within a run the position is 32.32 fixed point, which spares a float-to-integer conversion per frame;
+// the voice keeps it as a double between runs.
+constexpr double FixedOne = 4294967296.0;
+
+// Frames whose two interpolation points both lie inside the clip: no end, no wrap, no branch. A chunk
+// is interpolated, run through the voice's N filter sections and added in, with the running values
+// in locals so they stay in registers.
+template <bool Stereo, int N>
+void MixRun(const float* data, int64_t last, double& position, double step, int count, float* __restrict out,
+            Ramp& ramp, FilterChain* filter) {
+    double pos = position;
+    float gl = ramp.left, gr = ramp.right;
+    const float dl = ramp.stepLeft, dr = ramp.stepRight;
+    if constexpr (N == 0) {
+        // Unfiltered: interpolated straight into the sum.
+        uint64_t at = uint64_t(pos * FixedOne);
+        const uint64_t by = uint64_t(step * FixedOne);
+        for (int i = 0; i < count; ++i) {
+            const int64_t i0 = std::min(int64_t(at >> 32), last - 1);
+            const float frac = float(uint32_t(at)) * float(1.0 / FixedOne);
+            at += by;
+            float l, r;
+            if constexpr (Stereo) {
+                const float* p = data + 2 * i0;
+                l = p[0] + (p[2] - p[0]) * frac;
+                r = p[1] + (p[3] - p[1]) * frac;
+            } else {
+                const float* p = data + i0;
+                l = r = p[0] + (p[1] - p[0]) * frac;
+            }
+            out[2 * i] += l * gl;
+            out[2 * i + 1] += r * gr;
+            gl += dl;
+            gr += dr;
         }
-        if constexpr (Filtered) {
-            l = f[0].Run(l);
-            r = Stereo ? f[1].Run(r) : l;
-        }
-        out[2 * i] += l * g.left;
-        out[2 * i + 1] += r * g.right;
-        g.left += g.stepLeft;
-        g.right += g.stepRight;
-        pos += step;
+        position = pos + step * count;
+        ramp.left = gl;
+        ramp.right = gr;
+        return;
     }
+    float left[Chunk], right[Stereo ? Chunk : 1];
+    for (int done = 0; done < count; done += Chunk) {
+        const int n = std::min(Chunk, count - done);
+        uint64_t at = uint64_t(pos * FixedOne);
+        const uint64_t by = uint64_t(step * FixedOne);
+        for (int i = 0; i < n; ++i) {
+            const int64_t i0 = std::min(int64_t(at >> 32), last - 1);
+            const float frac = float(uint32_t(at)) * float(1.0 / FixedOne);
+            at += by;
+            if constexpr (Stereo) {
+                const float* p = data + 2 * i0;
+                left[i] = p[0] + (p[2] - p[0]) * frac;
+                right[i] = p[1] + (p[3] - p[1]) * frac;
+            } else {
+                const float* p = data + i0;
+                left[i] = p[0] + (p[1] - p[0]) * frac;
+            }
+        }
+        pos += step * n;
+        if constexpr (N > 0) {
+            filter[0].RunBlock<N>(left, n);
+            if constexpr (Stereo) filter[1].RunBlock<N>(right, n);
+        }
+        float* o = out + 2 * done;
+        for (int i = 0; i < n; ++i) {
+            o[2 * i] += left[i] * gl;
+            o[2 * i + 1] += (Stereo ? right[i] : left[i]) * gr;
+            gl += dl;
+            gr += dr;
+        }
+    }
+    position = pos;
+    ramp.left = gl;
+    ramp.right = gr;
 }
 
 using RunFunction = void (*)(const float*, int64_t, double&, double, int, float*, Ramp&, FilterChain*);
-constexpr RunFunction Runs[2][2] = {{MixRun<false, false>, MixRun<false, true>}, {MixRun<true, false>, MixRun<true, true>}};
+
+template <bool Stereo, size_t... N>
+constexpr std::array<RunFunction, sizeof...(N)> RunsBySections(std::index_sequence<N...>) {
+    return {MixRun<Stereo, int(N)>...};
+}
+constexpr auto Sections = std::make_index_sequence<FilterChain::MaxSections + 1>();
+constexpr std::array<RunFunction, FilterChain::MaxSections + 1> Runs[2] = {RunsBySections<false>(Sections),
+                                                                           RunsBySections<true>(Sections)};
 
 } // namespace
 
@@ -100,7 +158,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const float inv = 1.0f / float(frames);
     Ramp g{v.gainLeft, v.gainRight, (v.targetLeft - v.gainLeft) * inv, (v.targetRight - v.gainRight) * inv};
     FilterChain* filter = v.filter;
-    const RunFunction run = Runs[stereo][!filter[0].Empty()];
+    const RunFunction run = Runs[stereo][size_t(filter[0].Count())];
     double pos = v.position;
     const double step = v.step;
     int done = 0;
