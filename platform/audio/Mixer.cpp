@@ -19,50 +19,58 @@ constexpr int Chunk = 256; // frames interpolated (and filtered) at a time, on t
 // the voice keeps it as a double between runs.
 constexpr double FixedOne = 4294967296.0;
 
-// Frames whose two interpolation points both lie inside the clip: no end, no wrap, no branch. A chunk
-// is interpolated, run through the voice's N filter sections and added in, with the running values
-// in locals so they stay in registers.
-template <bool Stereo, int N>
-void MixRun(const float* data, int64_t last, double& position, double step, int count, float* __restrict out,
-            Ramp& ramp, FilterChain* filter) {
-    double pos = position;
+// Runs of frames whose two interpolation points both lie inside the clip: no end, no wrap, no branch.
+// The running values are locals and the output is restrict, so they stay in registers.
+
+// The clip's frame and the fraction past it at a 32.32 position.
+inline int64_t Frame(uint64_t at, int64_t last) { return std::min(int64_t(at >> 32), last - 1); }
+inline float Fraction(uint64_t at) { return float(uint32_t(at)) * float(1.0 / FixedOne); }
+
+// Unfiltered: interpolated straight into the sum.
+template <bool Stereo>
+void MixDirect(const float* data, int64_t last, double& position, double step, int count, float* __restrict out,
+               Ramp& ramp) {
     float gl = ramp.left, gr = ramp.right;
     const float dl = ramp.stepLeft, dr = ramp.stepRight;
-    if constexpr (N == 0) {
-        // Unfiltered: interpolated straight into the sum.
-        uint64_t at = uint64_t(pos * FixedOne);
-        const uint64_t by = uint64_t(step * FixedOne);
-        for (int i = 0; i < count; ++i) {
-            const int64_t i0 = std::min(int64_t(at >> 32), last - 1);
-            const float frac = float(uint32_t(at)) * float(1.0 / FixedOne);
-            at += by;
-            float l, r;
-            if constexpr (Stereo) {
-                const float* p = data + 2 * i0;
-                l = p[0] + (p[2] - p[0]) * frac;
-                r = p[1] + (p[3] - p[1]) * frac;
-            } else {
-                const float* p = data + i0;
-                l = r = p[0] + (p[1] - p[0]) * frac;
-            }
-            out[2 * i] += l * gl;
-            out[2 * i + 1] += r * gr;
-            gl += dl;
-            gr += dr;
+    uint64_t at = uint64_t(position * FixedOne);
+    const uint64_t by = uint64_t(step * FixedOne);
+    for (int i = 0; i < count; ++i) {
+        const int64_t i0 = Frame(at, last);
+        const float frac = Fraction(at);
+        at += by;
+        float l, r;
+        if constexpr (Stereo) {
+            const float* p = data + 2 * i0;
+            l = p[0] + (p[2] - p[0]) * frac;
+            r = p[1] + (p[3] - p[1]) * frac;
+        } else {
+            const float* p = data + i0;
+            l = r = p[0] + (p[1] - p[0]) * frac;
         }
-        position = pos + step * count;
-        ramp.left = gl;
-        ramp.right = gr;
-        return;
+        out[2 * i] += l * gl;
+        out[2 * i + 1] += r * gr;
+        gl += dl;
+        gr += dr;
     }
+    position += step * count;
+    ramp.left = gl;
+    ramp.right = gr;
+}
+
+// Through the voice's N filter sections: a chunk at a time is interpolated, filtered and added in.
+template <bool Stereo, int N>
+void MixFiltered(const float* data, int64_t last, double& position, double step, int count, float* __restrict out,
+                 Ramp& ramp, FilterChain* filter) {
+    float gl = ramp.left, gr = ramp.right;
+    const float dl = ramp.stepLeft, dr = ramp.stepRight;
     float left[Chunk], right[Stereo ? Chunk : 1];
     for (int done = 0; done < count; done += Chunk) {
         const int n = std::min(Chunk, count - done);
-        uint64_t at = uint64_t(pos * FixedOne);
+        uint64_t at = uint64_t(position * FixedOne);
         const uint64_t by = uint64_t(step * FixedOne);
         for (int i = 0; i < n; ++i) {
-            const int64_t i0 = std::min(int64_t(at >> 32), last - 1);
-            const float frac = float(uint32_t(at)) * float(1.0 / FixedOne);
+            const int64_t i0 = Frame(at, last);
+            const float frac = Fraction(at);
             at += by;
             if constexpr (Stereo) {
                 const float* p = data + 2 * i0;
@@ -73,11 +81,9 @@ void MixRun(const float* data, int64_t last, double& position, double step, int 
                 left[i] = p[0] + (p[1] - p[0]) * frac;
             }
         }
-        pos += step * n;
-        if constexpr (N > 0) {
-            filter[0].RunBlock<N>(left, n);
-            if constexpr (Stereo) filter[1].RunBlock<N>(right, n);
-        }
+        position += step * n;
+        filter[0].RunBlock<N>(left, n);
+        if constexpr (Stereo) filter[1].RunBlock<N>(right, n);
         float* o = out + 2 * done;
         for (int i = 0; i < n; ++i) {
             o[2 * i] += left[i] * gl;
@@ -86,9 +92,17 @@ void MixRun(const float* data, int64_t last, double& position, double step, int 
             gr += dr;
         }
     }
-    position = pos;
     ramp.left = gl;
     ramp.right = gr;
+}
+
+template <bool Stereo, int N>
+void MixRun(const float* data, int64_t last, double& position, double step, int count, float* out, Ramp& ramp,
+            FilterChain* filter) {
+    if constexpr (N == 0)
+        MixDirect<Stereo>(data, last, position, step, count, out, ramp);
+    else
+        MixFiltered<Stereo, N>(data, last, position, step, count, out, ramp, filter);
 }
 
 using RunFunction = void (*)(const float*, int64_t, double&, double, int, float*, Ramp&, FilterChain*);
