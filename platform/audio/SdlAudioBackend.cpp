@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "platform/core/Log.h"
 

@@ -104,6 +104,8 @@ Buffer EngineLoop(float speed, float load, int rate, uint64_t seed) {
     return out;
 }
 
+// Idle is made at the kit's engine pitch for revs 0 (VehicleAudio2017::PitchMin); the rest at low, mid and
+// high revs, once on the throttle and once off it.
 constexpr EngineLayer AllEngineLayers[] = {
     {Engine, 0.4343f, 0.0f},    {EngineLow, 0.75f, 1.0f},   {EngineLowOff, 0.75f, 0.0f},  {EngineMid, 1.1f, 1.0f},
     {EngineMidOff, 1.1f, 0.0f}, {EngineHigh, 1.55f, 1.0f}, {EngineHighOff, 1.55f, 0.0f},
