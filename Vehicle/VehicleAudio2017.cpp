@@ -1,10 +1,13 @@
 #include "Vehicle/VehicleAudio2017.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Vehicle/VehicleController2017.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
+#include "platform/math/MathUtil.h"
 #include "platform/physics/Collision.h"
 
 using namespace Platform;
@@ -17,18 +20,52 @@ void VehicleAudio2017::Start() {
     gear.spatialBlend = 0.0f;
     gear.volume = gearVolume;
     gearSource = &gear;
+    if (const VehicleController2017* car = m_CarController.Get()) lastGear_ = car->currentGear;
 
     if (!audioSource) audioSource = GetComponent<AudioSource>();
+    if (!engineLayers && EngineSound) engineLayers = AudioClips::Layers(GetRuntime(), EngineSound->Name());
     if (AudioSource* engine = audioSource.Get(); engine && engine != &gear) {
-        engine->clip = EngineSound;
-        engine->loop = true;
-        engine->Play();
+        if (engineLayers && !engineLayers->layers.empty()) {
+            StartLayers(*engine);
+        } else {
+            engine->clip = EngineSound;
+            engine->loop = true;
+            engine->Play();
+        }
     }
     const std::string& scene = GetRuntime().ActiveSceneName();
     if (scene.find("Garage") != std::string::npos || scene == garageSceneName) {
         if (AudioSource* engine = audioSource.Get()) engine->Stop();
+        for (const Ref<AudioSource>& layer : layerSources_)
+            if (AudioSource* s = layer.Get()) s->Stop();
         SetEnabled(false);
     }
+}
+
+// Every layer plays from the start, most of them silent: a layer faded in later is already running
+// in step, and the mixer skips the silent ones.
+void VehicleAudio2017::StartLayers(AudioSource& engine) {
+    const auto& layers = engineLayers->layers;
+    layerSources_.clear();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        AudioSource& s = i == 0 ? engine : GetGameObject().AddComponent<AudioSource>();
+        if (i > 0) {
+            s.playOnCreate = false;
+            s.spatialBlend = engine.spatialBlend;
+            s.minDistance = engine.minDistance;
+            s.maxDistance = engine.maxDistance;
+            s.rolloff = engine.rolloff;
+            s.output = engine.output;
+        }
+        s.clip = layers[i].clip;
+        s.filter = engineLayers->filter;
+        s.loop = true;
+        s.volume = 0.0f;
+        s.Play();
+        layerSources_.emplace_back(&s);
+    }
+    gains_.assign(layers.size(), 0.0f);
+    pitches_.assign(layers.size(), 1.0f);
 }
 
 float VehicleAudio2017::EnginePitch() const {
@@ -37,11 +74,36 @@ float VehicleAudio2017::EnginePitch() const {
     return std::min(PitchMin * (1.0f - revs) + PitchMax * revs, PitchMax) * pitchMultiplier;
 }
 
+float VehicleAudio2017::TargetLoad() const {
+    const VehicleController2017* car = m_CarController.Get();
+    if (!car || !car->canControll) return 0.0f;
+    // Pushing the way the car goes loads the engine; the same pedal against it is the brake.
+    const float throttle = car->throttleInput;
+    const bool driving = car->reversing ? throttle < 0.0f : throttle > 0.0f;
+    return driving ? Math::Clamp01(std::fabs(throttle)) : 0.0f;
+}
+
 void VehicleAudio2017::Update() {
-    if (AudioSource* engine = audioSource.Get()) engine->pitch = EnginePitch();
+    if (const VehicleController2017* car = m_CarController.Get()) {
+        if (car->currentGear > lastGear_) ChangeGear();
+        lastGear_ = car->currentGear;
+    }
+    if (layerSources_.empty()) {
+        if (AudioSource* engine = audioSource.Get()) engine->pitch = EnginePitch();
+        return;
+    }
+    load_ += (TargetLoad() - load_) * Math::Clamp01(GetTime().DeltaTime() * loadResponse);
+    engineLayers->Mix(EnginePitch(), load_, gains_, pitches_);
+    for (size_t i = 0; i < layerSources_.size(); ++i)
+        if (AudioSource* s = layerSources_[i].Get()) {
+            s->volume = engineVolume_ * gains_[i];
+            s->pitch = pitches_[i];
+        }
 }
 
 void VehicleAudio2017::SetEngineVolume(float volume) {
+    engineVolume_ = volume;
+    if (!layerSources_.empty()) return; // the layers take it in Update
     if (AudioSource* engine = audioSource.Get()) engine->volume = volume;
 }
 

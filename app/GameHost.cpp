@@ -13,6 +13,7 @@
 #include "app/SceneDump.h"
 #include "app/WindowedLoop.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -90,6 +91,10 @@ int RunGame(const Options& options, std::ostream& out) {
                         [&] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
         PlatformServices services(runtime, options.headless);
         if (savesInUse) ShowSavesInUseNotice(runtime);
+        // Headless, the silent backend mixes what a device would have played, for exactly the run.
+        if (Platform::AudioSystem* audio = Platform::AudioSystem::Of(runtime);
+            audio && !options.recordAudioPath.empty() && !audio->StartRecording(options.recordAudioPath))
+            return 2;
         // A paused or closing game may be killed at any moment: make the saves durable now.
         runtime.ApplicationPaused.Add([&](bool paused) {
             if (paused) prefs->Sync();

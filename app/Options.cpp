@@ -130,6 +130,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scriptPath)) return r;
         } else if (a == "--log-file") {
             if (!value(o.logFile)) return r;
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudioPath)) return r;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return r;
@@ -182,6 +184,7 @@ std::string UsageText() {
            "  --prefs-dump          print the saved settings as JSON at the end\n"
            "  --dump-scene          print the active scene's objects as JSON at the end\n"
            "  --log-file FILE       also write the log to FILE\n"
+           "  --record-audio FILE   write the game's sound to FILE (16-bit WAV; headless: the whole run)\n"
            "  --controls LAYOUT     keyboard (default), classic (no reverse), or the touch layouts wheel or arrows\n"
            "window (without --headless):\n"
            "  --size WxH            window size (default 1280x720)\n"

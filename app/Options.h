@@ -19,6 +19,7 @@ struct Options {
     bool dumpScene = false;
     bool help = false;
     std::string controls = "keyboard"; // keyboard, wheel or arrows: the driving layout
+    std::string recordAudioPath;   // empty: no recording of the sound
 
     // Window (ignored by headless runs).
     int width = 1280;               // --size WxH, in screen units

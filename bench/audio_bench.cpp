@@ -6,6 +6,7 @@
 
 #include "Scripts/Audio/GameClips.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioFilter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -20,19 +21,23 @@ namespace GameClips = Vordane::GameClips;
 constexpr int DeviceRate = 48000;
 constexpr int BlockFrames = DeviceRate / 100; // 10 ms
 
-// 32 looping voices over the game's clips (mono and stereo, 44.1 kHz into 48 kHz) at assorted pitches:
-// every voice interpolates. The budget is the block's 10 ms of real time.
-void BM_Mix32VoicesPer10msBlock(benchmark::State& state) {
+// 32 looping voices over the game's clips (mono and stereo, made at the device's 48 kHz) at assorted
+// pitches: every voice interpolates, and their sum is loud enough to keep the limiter working. With
+// `filtered`, every voice also runs through the engine's resonances. The budget is the block's 10 ms of
+// real time.
+void Mix32Voices(benchmark::State& state, bool filtered) {
     Mixer mixer(DeviceRate);
     AudioClips registry;
     GameClips::Register(registry);
     std::vector<AudioClipPtr> clips;
     for (const GameClips::Recipe& r : GameClips::Recipes()) clips.push_back(registry.Get(r.name));
+    const AudioFilter body = GameClips::EngineBody();
     for (uint16_t v = 0; v < 32; ++v) {
         MixCommand start;
         start.type = MixCommand::Type::Start;
         start.voice = v;
         start.clip = clips[v % clips.size()].get();
+        start.filter = filtered ? &body : nullptr;
         start.pitch = 0.5f + 0.04f * v;
         start.gainLeft = 0.3f;
         start.gainRight = 0.2f;
@@ -46,8 +51,14 @@ void BM_Mix32VoicesPer10msBlock(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 32 * BlockFrames);
     state.counters["blocks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["limiterGain"] = mixer.OutputLimiter().TakeLowestGain();
 }
+
+void BM_Mix32VoicesPer10msBlock(benchmark::State& state) { Mix32Voices(state, false); }
 BENCHMARK(BM_Mix32VoicesPer10msBlock);
+
+void BM_Mix32FilteredVoicesPer10msBlock(benchmark::State& state) { Mix32Voices(state, true); }
+BENCHMARK(BM_Mix32FilteredVoicesPer10msBlock);
 
 // The main-thread side: 32 playing 3D sources brought up to date and handed to the backend.
 void BM_AudioFrameWith32SpatialSources(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -24,7 +26,19 @@ AudioClipPtr AudioClips::Get(const Runtime& runtime, std::string_view name) {
     return clips ? clips->Get(name) : nullptr;
 }
 
+LoopLayersPtr AudioClips::Layers(const Runtime& runtime, std::string_view name) {
+    AudioClips* clips = Of(runtime);
+    return clips ? clips->Layers(name) : nullptr;
+}
+
 AudioClips::~AudioClips() { Detach(); }
+
+int AudioClips::SampleRate() const {
+    if (sampleRate_ > 0) return sampleRate_;
+    if (runtime_)
+        if (const AudioSystem* audio = AudioSystem::Of(*runtime_)) return audio->SampleRate();
+    return Synth::DefaultRate;
+}
 
 void AudioClips::Detach() {
     if (!runtime_) return;
@@ -48,8 +62,13 @@ AudioClips::Entry& AudioClips::Slot(std::string_view name) {
 }
 
 const AudioClipPtr& AudioClips::Made(Entry& e) {
-    if (!e.clip && e.make) e.clip = std::make_shared<const AudioClip>(e.make());
+    if (!e.clip && e.make) e.clip = std::make_shared<const AudioClip>(e.make(SampleRate()));
     return e.clip;
+}
+
+const LoopLayersPtr& AudioClips::Made(LayersEntry& e) {
+    if (!e.layers && e.make) e.layers = std::make_shared<const LoopLayers>(e.make(*this));
+    return e.layers;
 }
 
 AudioClipPtr AudioClips::Get(std::string_view name) {
@@ -75,9 +94,29 @@ void AudioClips::Register(std::string name, Recipe make) {
         Log::Warning("audio: clip \"" + name + "\" has no recipe");
         return;
     }
+    Register(std::move(name), RateRecipe([make = std::move(make)](int) { return make(); }));
+}
+
+void AudioClips::Register(std::string name, RateRecipe make) {
+    if (!make) {
+        Log::Warning("audio: clip \"" + name + "\" has no recipe");
+        return;
+    }
     Entry& e = Slot(name);
     e.make = std::move(make);
     e.clip.reset();
+}
+
+void AudioClips::RegisterLayers(std::string name, LayersRecipe make) {
+    auto it = std::find_if(layers_.begin(), layers_.end(), [&](const LayersEntry& e) { return e.name == name; });
+    if (it == layers_.end()) it = layers_.insert(layers_.end(), LayersEntry{std::move(name), nullptr, {}});
+    it->make = std::move(make);
+    it->layers.reset();
+}
+
+LoopLayersPtr AudioClips::Layers(std::string_view name) {
+    auto it = std::find_if(layers_.begin(), layers_.end(), [&](const LayersEntry& e) { return e.name == name; });
+    return it == layers_.end() ? nullptr : Made(*it);
 }
 
 std::vector<std::string> AudioClips::Names() const {
@@ -89,6 +128,7 @@ std::vector<std::string> AudioClips::Names() const {
 
 void AudioClips::Preload() {
     for (Entry& e : entries_) Made(e);
+    for (LayersEntry& e : layers_) Made(e);
 }
 
 } // namespace Platform

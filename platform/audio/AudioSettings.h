@@ -1,5 +1,7 @@
 #pragma once
 // How the audio system opens its output. Runtime state lives in AudioSystem.
+#include "platform/audio/Limiter.h"
+
 namespace Platform {
 
 enum class AudioBackendKind {
@@ -10,10 +12,11 @@ enum class AudioBackendKind {
 
 struct AudioSettings {
     AudioBackendKind backend = AudioBackendKind::Auto;
-    int sampleRate = 48000;  // asked of the device; it may choose another
+    int sampleRate = 48000;  // asked of the device; it may choose another. The silent backend's rate.
     int bufferFrames = 512;  // per callback, about 10.7 ms at 48 kHz
     // The SDL "dummy" driver plays nothing; by default it counts as no device.
     bool acceptDummyDriver = false;
+    LimiterSettings limiter; // the mix's headroom and ceiling
 };
 
 } // namespace Platform

@@ -39,6 +39,7 @@ void AudioSource::Play() {
     state_ = State::Playing;
     time_ = 0.0;
     playingClip_ = clip;
+    playingFilter_ = filter;
     voiceId_ = system->NextVoiceId();
     lastRealtime_ = GetTime().RealtimeSinceStartup();
 }
@@ -47,6 +48,7 @@ void AudioSource::Stop() {
     state_ = State::Stopped;
     time_ = 0.0;
     playingClip_.reset();
+    playingFilter_.reset();
 }
 
 void AudioSource::Pause() {

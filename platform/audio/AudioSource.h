@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioFilter.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
@@ -36,6 +37,8 @@ public:
     AudioRolloff rolloff = AudioRolloff::Logarithmic;
     // Null routes to the master group. Groups come from AudioSystem::Group and live as long as it.
     AudioMixerGroup* output = nullptr;
+    // Fixed resonances heard after the pitch (null: none); taken when the source starts playing.
+    AudioFilterPtr filter;
 
     // From the start of the clip. Needs an enabled source on an active object and an installed
     // AudioSystem; otherwise logs a warning and does nothing.
@@ -61,6 +64,7 @@ private:
     State state_ = State::Stopped;
     double time_ = 0.0;
     AudioClipPtr playingClip_; // the clip the voice was started with
+    AudioFilterPtr playingFilter_;
     uint32_t voiceId_ = 0;
     uint32_t seekSerial_ = 0;
     double lastRealtime_ = 0.0; // realtime its clock was last brought up to

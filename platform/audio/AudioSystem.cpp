@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/math/MathUtil.h"
@@ -31,7 +32,7 @@ std::unique_ptr<AudioBackend> OpenBackend(const AudioSettings& settings) {
         else
             Log::Info(line);
     }
-    return std::make_unique<SilentAudioBackend>();
+    return std::make_unique<SilentAudioBackend>(settings.sampleRate, settings.limiter);
 }
 } // namespace
 
@@ -61,6 +62,10 @@ AudioSystem::~AudioSystem() { Detach(); }
 
 void AudioSystem::Detach() {
     if (!runtime_) return;
+    if (recording_) {
+        Record(runtime_->GetTime().RealtimeSinceStartup());
+        StopRecording();
+    }
     if (runtime_->GetService<AudioSystem>() == this) runtime_->SetService<AudioSystem>(nullptr);
     runtime_->RemoveHook(hook_);
     quitting_.Disconnect();
@@ -70,6 +75,41 @@ void AudioSystem::Detach() {
     voices_.clear();
     backend_->Submit(voices_); // silences everything still sounding
     runtime_ = nullptr;
+}
+
+bool AudioSystem::StartRecording(const std::filesystem::path& path) {
+    if (recording_) StopRecording();
+    if (!runtime_) {
+        Log::Error("audio: cannot record to \"" + path.string() + "\" after the audio system has shut down");
+        return false;
+    }
+    recording_ = WavWriter::Create(path, 2, SampleRate());
+    if (!recording_) {
+        Log::Error("audio: cannot write the recording \"" + path.string() + "\"");
+        return false;
+    }
+    recordingPath_ = path;
+    recordedFrames_ = 0;
+    captured_.clear();
+    backend_->SetCapturing(true, runtime_->GetTime().RealtimeSinceStartup());
+    return true;
+}
+
+bool AudioSystem::StopRecording() {
+    if (!recording_) return true;
+    backend_->SetCapturing(false, 0.0);
+    const bool ok = recording_->Close();
+    recordedFrames_ = recording_->Frames();
+    recording_.reset();
+    if (!ok) Log::Error("audio: writing the recording \"" + recordingPath_.string() + "\" failed");
+    return ok;
+}
+
+void AudioSystem::Record(double now) {
+    captured_.clear();
+    backend_->Capture(now, captured_);
+    if (!captured_.empty()) recording_->Write(captured_.data(), captured_.size());
+    recordedFrames_ = recording_->Frames();
 }
 
 AudioMixerGroup* AudioSystem::FindGroup(std::string_view name) {
@@ -117,6 +157,7 @@ bool AudioSystem::Advance(AudioSource& s, double now) {
         s.state_ = AudioSource::State::Stopped;
         s.time_ = 0.0;
         s.playingClip_.reset();
+        s.playingFilter_.reset();
         return false;
     }
     // Real time from the later of the last update and the Play call; a Play inside a frame reads that
@@ -135,6 +176,7 @@ bool AudioSystem::Advance(AudioSource& s, double now) {
     s.state_ = AudioSource::State::Stopped;
     s.time_ = 0.0;
     s.playingClip_.reset();
+    s.playingFilter_.reset();
     return false;
 }
 
@@ -166,12 +208,15 @@ void AudioSystem::Gains(const AudioSource& s, float& left, float& right) const {
 
 void AudioSystem::Update() {
     const double now = runtime_->GetTime().RealtimeSinceStartup();
+    // Up to now with the voices as they were: what played since the last frame.
+    if (recording_) Record(now);
     voices_.clear();
     for (AudioSource* s : sources_) {
         if (s->state_ == AudioSource::State::Stopped || !Advance(*s, now)) continue;
         VoiceState v;
         v.id = s->voiceId_;
         v.clip = &s->playingClip_;
+        v.filter = &s->playingFilter_;
         v.seconds = s->time_;
         v.pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.0f, 4.0f) : 1.0f;
         Gains(*s, v.gainLeft, v.gainRight);

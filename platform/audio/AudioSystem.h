@@ -5,10 +5,14 @@
 //   auto audio = AudioSystem::Install(runtime);              // SDL device, or silent without one
 //   source.output = &audio->Group("Effects");                  // reached later via AudioSystem::Of
 //
-// The hook runs in the UILayout phase: after LateUpdate and the destroy flush, so the listener has its
+// The hook runs in the Audio phase: after LateUpdate and the destroy flush, so the listener has its
 // final pose for the frame and destroyed sources are already gone, and before Render, whose buffer
 // swap may wait for the display and would delay every new sound by that wait. Main thread only.
+//
+// The final mix can be recorded to a WAV file (StartRecording): what the device plays, or without a
+// device the same mix made on the main thread for exactly the time the run covers.
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -23,6 +27,7 @@ namespace Platform {
 
 class AudioSource;
 class AudioListener;
+class WavWriter;
 
 class AudioSystem {
 public:
@@ -40,6 +45,18 @@ public:
 
     AudioBackend& Backend() { return *backend_; }
     bool IsSilent() const { return backend_->IsSilent(); }
+    // Frames per second of the mix (the device's actual rate): what clips are best made at.
+    int SampleRate() const { return backend_->SampleRate(); }
+
+    // Writes the final mix, 16-bit stereo at SampleRate(), to the file from now until StopRecording or
+    // the system goes. False, with an error line, when the file cannot be written; a recording already
+    // running is finished first.
+    bool StartRecording(const std::filesystem::path& path);
+    // Finishes the file; false (with an error line) if writing it failed along the way.
+    bool StopRecording();
+    bool IsRecording() const { return recording_ != nullptr; }
+    // Frames written to the current (or last) recording.
+    int64_t RecordedFrames() const { return recordedFrames_; }
 
     AudioMixerGroup& Master() { return groups_.front(); }
     // The named group, made under Master when missing. "Master" is the master group.
@@ -65,6 +82,7 @@ private:
     void Detach();
     bool Advance(AudioSource& source, double now);
     void Gains(const AudioSource& source, float& left, float& right) const;
+    void Record(double now);
 
     Runtime* runtime_;
     std::unique_ptr<AudioBackend> backend_;
@@ -75,6 +93,10 @@ private:
     HookId hook_ = 0;
     Connection quitting_;
     uint32_t voiceIds_ = 0;
+    std::unique_ptr<WavWriter> recording_;
+    std::filesystem::path recordingPath_;
+    std::vector<float> captured_;
+    int64_t recordedFrames_ = 0;
 };
 
 } // namespace Platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioMeasure.h"
+
 namespace Platform::Synth {
 
 float Rng::Uniform() {
@@ -13,8 +15,8 @@ float Rng::Uniform() {
 }
 
 void Svf::Set(float cutoffHz, float q) {
-    const float fc = std::clamp(cutoffHz, 10.0f, 0.45f * Rate);
-    const float g = float(std::tan(TwoPi * 0.5 * fc / Rate));
+    const float fc = std::clamp(cutoffHz, 10.0f, 0.45f * float(rate_));
+    const float g = float(std::tan(TwoPi * 0.5 * fc / rate_));
     k_ = 1.0f / std::max(q, 0.05f);
     a1_ = 1.0f / (1.0f + g * (g + k_));
     a2_ = g * a1_;
@@ -48,7 +50,7 @@ float PolyBlep(double t, double dt) {
 } // namespace
 
 double Oscillator::Advance(float hz, double& dt) {
-    dt = std::clamp(double(hz) / Rate, 0.0, 0.5);
+    dt = std::clamp(double(hz) / rate_, 0.0, 0.5);
     const double p = phase_;
     phase_ += dt;
     if (phase_ >= 1.0) phase_ -= 1.0;
@@ -90,15 +92,18 @@ float Reverb::AllPass::Run(float in) {
     return out;
 }
 
-Reverb::Reverb(float decay, float damping)
+Reverb::Reverb(int rate, float decay, float damping)
     : feedback_(std::clamp(decay, 0.0f, 0.95f)), damping_(std::clamp(damping, 0.0f, 1.0f)) {
-    // Mutually prime lengths (samples at 44.1 kHz, 25..33 ms) keep the echoes from lining up.
+    // Mutually prime lengths (samples at 44.1 kHz, 25..33 ms) keep the echoes from lining up; other
+    // rates keep the times, and odd lengths keep most of the primes apart.
     static constexpr size_t CombLengths[4] = {1109, 1223, 1327, 1447};
     static constexpr size_t PassLengths[2] = {347, 113};
     static constexpr size_t Spread = 31;
+    const double scale = double(rate) / 44100.0;
+    auto length = [scale](size_t at441) { return std::max<size_t>(1, size_t(std::lround(double(at441) * scale)) | 1u); };
     for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < 4; ++i) combs_[side][i].line.assign(CombLengths[i] + Spread * size_t(side), 0.0f);
-        for (int i = 0; i < 2; ++i) passes_[side][i].line.assign(PassLengths[i] + Spread * size_t(side), 0.0f);
+        for (int i = 0; i < 4; ++i) combs_[side][i].line.assign(length(CombLengths[i] + Spread * size_t(side)), 0.0f);
+        for (int i = 0; i < 2; ++i) passes_[side][i].line.assign(length(PassLengths[i] + Spread * size_t(side)), 0.0f);
     }
 }
 
@@ -143,8 +148,8 @@ float SoftClip(float x, float drive) { return std::tanh(drive * x) / std::tanh(d
 
 float NoteHz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
 
-Buffer Silence(float seconds, int channels) {
-    return Buffer(size_t(std::max(0.0f, seconds) * Rate) * size_t(channels), 0.0f);
+Buffer Silence(float seconds, int rate, int channels) {
+    return Buffer(size_t(std::max(0.0f, seconds) * float(rate)) * size_t(channels), 0.0f);
 }
 
 void Normalize(Buffer& samples, float peak) {
@@ -155,6 +160,48 @@ void Normalize(Buffer& samples, float peak) {
     for (float& s : samples) s *= k;
 }
 
+void LimitPeaks(Buffer& samples, int channels, int rate, float ceiling, bool loop) {
+    const size_t frames = samples.size() / size_t(channels);
+    if (frames == 0 || ceiling <= 0.0f) return;
+    std::vector<float> gain(frames, 1.0f);
+    for (size_t i = 0; i < frames; ++i) {
+        float peak = 0.0f;
+        for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(samples[i * size_t(channels) + size_t(c)]));
+        if (peak > ceiling) gain[i] = ceiling / peak;
+    }
+    // Each pass lets the gain climb back only at its own pace and never above what a sample needs, so
+    // the result stays under the ceiling; backwards, the climb is the attack ahead of a peak.
+    const float release = 1.0f - float(std::exp(-1.0 / (0.040 * rate)));
+    const float attack = 1.0f - float(std::exp(-1.0 / (0.002 * rate)));
+    // Round a loop twice: the second time each pass starts from where the first left it at the wrap.
+    const size_t rounds = loop ? 2 : 1;
+    for (size_t k = 1; k < rounds * frames; ++k) {
+        const size_t i = k % frames, before = (k - 1) % frames;
+        gain[i] = std::min(gain[i], gain[before] + (1.0f - gain[before]) * release);
+    }
+    for (size_t k = rounds * frames - 1; k-- > 0;) {
+        const size_t i = k % frames, after = (k + 1) % frames;
+        gain[i] = std::min(gain[i], gain[after] + (1.0f - gain[after]) * attack);
+    }
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) samples[i * size_t(channels) + size_t(c)] *= gain[i];
+}
+
+double NormalizeLoudness(Buffer& samples, int channels, int rate, double lufs, float ceiling, bool loop) {
+    double now = Measure::Loudness(samples, channels, rate);
+    if (now <= Measure::SilentLoudness) return now;
+    for (int round = 0; round < 6; ++round) {
+        const float k = float(std::pow(10.0, (lufs - now) / 20.0));
+        for (float& s : samples) s *= k;
+        if (Measure::Peak(samples) <= ceiling) return lufs;
+        LimitPeaks(samples, channels, rate, ceiling, loop);
+        now = Measure::Loudness(samples, channels, rate);
+        if (std::fabs(now - lufs) < 0.1) break;
+    }
+    // What the last limiting left: under the ceiling, and as close to the loudness as it came.
+    return now;
+}
+
 void RemoveMean(Buffer& samples) {
     if (samples.empty()) return;
     double sum = 0.0;
@@ -163,16 +210,16 @@ void RemoveMean(Buffer& samples) {
     for (float& s : samples) s -= mean;
 }
 
-void FadeIn(Buffer& samples, int channels, float seconds) {
+void FadeIn(Buffer& samples, int channels, float seconds, int rate) {
     const size_t frames = samples.size() / size_t(channels);
-    const size_t n = std::min(frames, size_t(seconds * Rate));
+    const size_t n = std::min(frames, size_t(seconds * float(rate)));
     for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < channels; ++c) samples[i * size_t(channels) + size_t(c)] *= float(i) / float(n);
 }
 
-void FadeOut(Buffer& samples, int channels, float seconds) {
+void FadeOut(Buffer& samples, int channels, float seconds, int rate) {
     const size_t frames = samples.size() / size_t(channels);
-    const size_t n = std::min(frames, size_t(seconds * Rate));
+    const size_t n = std::min(frames, size_t(seconds * float(rate)));
     for (size_t i = 0; i < n; ++i) {
         const float k = float(i) / float(n); // 0 on the very last frame
         const size_t frame = frames - 1 - i;

@@ -3,18 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "platform/core/Log.h"
 
 namespace Platform {
-namespace {
-// Gain and pitch changes smaller than this are not worth a command.
-constexpr float ParameterTolerance = 1e-4f;
-
-bool Differs(float a, float b) { return std::fabs(a - b) > ParameterTolerance; }
-} // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioSettings& settings, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -33,7 +25,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioSettings& sett
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = Uint16(std::clamp(settings.bufferFrames, 64, 8192));
-    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(0, want.freq, driver));
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(0, want.freq, driver, settings.limiter));
     want.callback = &SdlAudioBackend::Callback;
     want.userdata = backend.get();
     SDL_AudioSpec have{};
@@ -44,14 +36,15 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioSettings& sett
         return nullptr; // the destructor quits the subsystem
     }
     backend->device_ = device;
+    // The rate the device took, which clips are then made at and the mixer runs at.
     backend->deviceRate_ = have.freq;
-    backend->mixer_ = Mixer(have.freq); // devices open paused, so the callback has not run yet
+    backend->mixer_ = Mixer(have.freq, settings.limiter); // devices open paused, so the callback has not run yet
     SDL_PauseAudioDevice(device, 0);
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(uint32_t device, int deviceRate, std::string driver)
-    : device_(device), deviceRate_(deviceRate), driver_(std::move(driver)), mixer_(deviceRate) {}
+SdlAudioBackend::SdlAudioBackend(uint32_t device, int deviceRate, std::string driver, const LimiterSettings& limiter)
+    : device_(device), deviceRate_(deviceRate), driver_(std::move(driver)), mixer_(deviceRate, limiter) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
     // Closing waits for a running callback, so the clips below outlive every read of them.
@@ -72,6 +65,7 @@ void SdlAudioBackend::Fill(float* stereo, int frames) {
         ++taken;
     }
     mixer_.Render(stereo, frames);
+    if (capture_) capture_->Write(stereo, 2 * size_t(frames));
     // Acknowledged only after rendering: a stop's fade-out in this block still read the clip.
     if (taken) consumed_.fetch_add(taken, std::memory_order_release);
 }
@@ -82,97 +76,31 @@ bool SdlAudioBackend::Push(const MixCommand& command) {
         warnedFull_ = true;
         return false;
     }
-    ++pushed_;
     return true;
 }
 
-void SdlAudioBackend::RecycleStoppedSlots() {
-    const uint64_t done = consumed_.load(std::memory_order_acquire);
-    for (Slot& slot : slots_)
-        if (slot.state == SlotState::Stopping && done >= slot.stopSequence) {
-            slot.clip.reset();
-            slot.state = SlotState::Free;
-        }
-}
-
-int SdlAudioBackend::BusyVoices() const {
-    return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.state == SlotState::Busy; }));
-}
-
 void SdlAudioBackend::Submit(std::span<const VoiceState> voices) {
-    RecycleStoppedSlots();
-    for (Slot& slot : slots_) slot.seen = false;
-    for (const VoiceState& v : voices) {
-        auto it = std::find_if(slots_.begin(), slots_.end(),
-                               [&](const Slot& s) { return s.state == SlotState::Busy && s.voiceId == v.id; });
-        if (it == slots_.end()) {
-            if (!v.clip || !*v.clip) continue;
-            it = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.state == SlotState::Free; });
-            if (it == slots_.end()) continue; // every voice busy: this one stays unheard until one frees
-            MixCommand start;
-            start.type = MixCommand::Type::Start;
-            start.voice = uint16_t(it - slots_.begin());
-            start.clip = v.clip->get();
-            start.seconds = v.seconds;
-            start.pitch = v.pitch;
-            start.gainLeft = v.gainLeft;
-            start.gainRight = v.gainRight;
-            start.loop = v.loop;
-            start.paused = v.paused;
-            if (!Push(start)) continue;
-            Slot& slot = *it;
-            slot.state = SlotState::Busy;
-            slot.voiceId = v.id;
-            slot.clip = *v.clip;
-            slot.seekSerial = v.seekSerial;
-            slot.pitch = v.pitch;
-            slot.gainLeft = v.gainLeft;
-            slot.gainRight = v.gainRight;
-            slot.loop = v.loop;
-            slot.paused = v.paused;
-            slot.seen = true;
-            continue;
-        }
-        Slot& slot = *it;
-        slot.seen = true;
-        const uint16_t index = uint16_t(it - slots_.begin());
-        if (slot.seekSerial != v.seekSerial) {
-            MixCommand seek;
-            seek.type = MixCommand::Type::Seek;
-            seek.voice = index;
-            seek.seconds = v.seconds;
-            if (Push(seek)) slot.seekSerial = v.seekSerial;
-        }
-        if (Differs(slot.pitch, v.pitch) || Differs(slot.gainLeft, v.gainLeft) || Differs(slot.gainRight, v.gainRight) ||
-            slot.loop != v.loop || slot.paused != v.paused) {
-            MixCommand update;
-            update.type = MixCommand::Type::Update;
-            update.voice = index;
-            update.pitch = v.pitch;
-            update.gainLeft = v.gainLeft;
-            update.gainRight = v.gainRight;
-            update.loop = v.loop;
-            update.paused = v.paused;
-            if (Push(update)) {
-                slot.pitch = v.pitch;
-                slot.gainLeft = v.gainLeft;
-                slot.gainRight = v.gainRight;
-                slot.loop = v.loop;
-                slot.paused = v.paused;
-            }
-        }
-    }
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& slot = slots_[i];
-        if (slot.state != SlotState::Busy || slot.seen) continue;
-        MixCommand stop;
-        stop.type = MixCommand::Type::Stop;
-        stop.voice = uint16_t(i);
-        if (!Push(stop)) continue; // tried again next frame
-        slot.state = SlotState::Stopping;
-        slot.stopSequence = pushed_;
-    }
+    slots_.Submit(voices, CommandsConsumed(), *this);
     if (queue_.Free() > 512) warnedFull_ = false;
+}
+
+void SdlAudioBackend::SetCapturing(bool on, double) {
+    // Two seconds of slack: the main thread empties it every frame, so only a long stall loses any.
+    std::unique_ptr<SampleRing> ring = on ? std::make_unique<SampleRing>(size_t(4 * deviceRate_)) : nullptr;
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+    capture_.swap(ring);
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    droppedReported_ = 0;
+}
+
+void SdlAudioBackend::Capture(double, std::vector<float>& stereo) {
+    if (!capture_) return;
+    capture_->ReadAll(stereo);
+    if (const uint64_t dropped = capture_->Dropped(); dropped > droppedReported_) {
+        Log::Warning("audio: the recording fell behind the device; " + std::to_string((dropped - droppedReported_) / 2) +
+                     " frames are missing from it");
+        droppedReported_ = dropped;
+    }
 }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioMeasure.h"
 #include "platform/audio/ClipSynth.h"
 
 namespace Vordane::GameClips {
@@ -12,14 +13,12 @@ namespace {
 using Platform::AudioClip;
 using namespace Platform::Synth;
 
-float At(size_t frame) { return float(frame) / float(Rate); }
-
-AudioClip Mono(const char* name, Buffer samples) { return AudioClip(name, 1, Rate, std::move(samples)); }
+float At(size_t frame, int rate) { return float(frame) / float(rate); }
 
 // Sums a sine per sample by rotating a phasor: exact enough over a few seconds and far cheaper than
 // calling sin for every partial of every sample.
-void AddPartial(Buffer& out, double hz, float amplitude, double phase) {
-    const double w = TwoPi * hz / Rate;
+void AddPartial(Buffer& out, double hz, float amplitude, double phase, int rate) {
+    const double w = TwoPi * hz / rate;
     const double cw = std::cos(w), sw = std::sin(w);
     double c = std::cos(phase), s = std::sin(phase);
     for (float& x : out) {
@@ -30,59 +29,115 @@ void AddPartial(Buffer& out, double hz, float amplitude, double phase) {
     }
 }
 
-// Four-stroke four-cylinder at 3000 rpm when pitch is 1: 50 Hz crank, 100 firings a second. One
-// second holds a whole number of cycles of every partial, so the loop has no seam.
-AudioClip MakeEngine() {
-    constexpr size_t n = Rate;
-    constexpr int Firings = 100;
-    Rng rng(101);
-    Buffer tone(n, 0.0f);
-    for (int k = 1; k <= 64; ++k) {
-        const float hz = 50.0f * float(k);
-        float a = 1.0f / std::pow(float(k), 1.1f);
-        if (k % 2 == 0) a *= 2.2f;                                            // firing harmonics
-        a *= 1.0f + 1.5f * Bump(hz, 350.0f, 120.0f) + 0.8f * Bump(hz, 1100.0f, 300.0f); // exhaust
-        a /= 1.0f + std::pow(hz / 1400.0f, 4.0f);
-        AddPartial(tone, hz, a, rng.Uniform() * TwoPi);
+AudioClip Leveled(const char* name, int channels, int rate, Buffer samples);
+
+// Adds a raised-cosine bump `width` frames wide centred on `at` (fractional) to a loop, wrapping round.
+void AddBump(Buffer& loop, double at, double width, float amplitude) {
+    const int64_t n = int64_t(loop.size());
+    const int64_t first = int64_t(std::floor(at - 0.5 * width)), last = int64_t(std::ceil(at + 0.5 * width));
+    for (int64_t i = first; i <= last; ++i) {
+        const double u = (double(i) - at) / width;
+        if (std::fabs(u) >= 0.5) continue;
+        loop[size_t(((i % n) + n) % n)] += amplitude * float(0.5 + 0.5 * std::cos(TwoPi * u));
     }
-    Normalize(tone, 1.0f);
-    // No two firings are quite alike; the unevenness repeats with the loop.
-    std::array<float, Firings> jitter;
-    for (float& j : jitter) j = rng.Bipolar();
-    for (size_t i = 0; i < n; ++i) {
-        const double f = double(i) * Firings / double(n);
-        const int k = int(f);
-        const float u = float(f - k), smooth = u * u * (3.0f - 2.0f * u);
-        const float j = jitter[size_t(k)] + (jitter[size_t((k + 1) % Firings)] - jitter[size_t(k)]) * smooth;
-        tone[i] *= 1.0f + 0.15f * j;
-    }
-    // Intake and exhaust breath: band noise, pulsed by each firing.
-    const size_t fade = n / 10;
-    Buffer raw(n + fade);
-    Svf band(700.0f, 0.8f);
-    for (float& x : raw) x = band.Band(rng.Bipolar());
-    Buffer breath = SeamlessLoop(raw, n, fade);
-    Normalize(breath, 1.0f);
-    Buffer out(n);
-    for (size_t i = 0; i < n; ++i) {
-        const float pulse = float(std::pow(0.5 + 0.5 * std::cos(TwoPi * Firings * double(i) / double(n)), 4.0));
-        out[i] = SoftClip(0.75f * tone[i] + 0.3f * pulse * breath[i], 1.6f);
-    }
-    RemoveMean(out);
-    Normalize(out, 0.85f);
-    RotateToZeroCrossing(out);
-    return Mono(Engine, std::move(out));
 }
 
+// An inline four at speed (engine pitch; 1 is 3000 rpm) and load, made from what a listener by the
+// tailpipe hears: one exhaust pulse per firing (two per turn) with a little of each cylinder's own
+// strength and timing, so the harmonics fall on the firing order's series, rung through the pipe's
+// resonances, plus combustion rasp riding on each firing and the intake's breath. On load the pulses
+// are sharp, even and strong and the rasp loud (bright); off load they are soft and uneven (a duller
+// burble). The loop holds a whole number of engine cycles (about a second), and every filter has run
+// two loops before the one kept, so the end runs on into the start.
+Buffer EngineLoop(float speed, float load, int rate, uint64_t seed) {
+    constexpr double ReferenceRpm = 3000.0;
+    const double cycleHz = speed * ReferenceRpm / 120.0; // four strokes: a cycle is two turns
+    const int cycles = std::max(2, int(std::lround(cycleHz)));
+    const size_t n = size_t(std::llround(cycles * rate / cycleHz));
+    const int firings = 4 * cycles;
+    const double spacing = double(n) / firings;
+    Rng rng(seed);
+
+    static constexpr float CylinderGain[4] = {1.0f, 0.86f, 1.1f, 0.93f};
+    static constexpr float CylinderShift[4] = {0.0f, 0.03f, -0.02f, 0.012f}; // of a firing interval
+    const double width = (0.0004 + 0.0006 * (1.0f - load)) * rate;
+    const float jitter = 0.04f + 0.22f * (1.0f - load);
+    Buffer pulses(n, 0.0f), fire(n, 0.0f);
+    const size_t burst = size_t(0.004 * rate);
+    for (int k = 0; k < firings; ++k) {
+        const int c = k % 4;
+        const double at = (k + CylinderShift[c]) * spacing;
+        const float amp = CylinderGain[c] * (1.0f + jitter * rng.Bipolar());
+        // A pressure pulse and the pipe's rarefaction spread over the rest of the interval: no net push,
+        // so nothing below the firing, but the firing itself kept.
+        AddBump(pulses, at, width, amp);
+        AddBump(pulses, at + 0.5 * spacing, 0.6 * spacing, -amp * float(width / (0.6 * spacing)));
+        for (size_t j = 0; j < burst; ++j)
+            fire[(size_t(at) + j) % n] += amp * std::exp(-float(j) / (0.0012f * float(rate)));
+    }
+    Buffer noise(n);
+    for (float& x : noise) x = rng.Bipolar();
+
+    // Each harmonic of the pulses a little weaker than the one below (a one-pole low-pass), less so on
+    // load; then the pipe, the silencer's chamber and the tailpipe's ring.
+    const float rolloff = 1.0f - std::exp(-float(TwoPi) * (500.0f + 900.0f * load) / float(rate));
+    Svf pipe(rate, 160.0f, 1.5f), chamber(rate, 520.0f, 2.0f), ring(rate, 1300.0f, 2.5f);
+    Svf rasp(rate, 2600.0f, 0.9f), intake(rate, 850.0f, 1.2f);
+    const float raspLevel = 0.06f + 0.24f * load, breathLevel = 0.06f - 0.04f * load;
+    float smooth = 0.0f;
+    Buffer out(n);
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            const float p = pulses[i];
+            smooth += rolloff * (p - smooth);
+            const float shaped = 8.0f * smooth;
+            const float tone = shaped + 0.3f * pipe.Band(shaped) + 0.3f * chamber.Band(shaped) + 0.2f * ring.Band(p);
+            const float combustion = raspLevel * rasp.Band(noise[i]) * fire[i];
+            const float breath = breathLevel * intake.Band(noise[(i + n / 2) % n]);
+            out[i] = tone + combustion + breath;
+        }
+    Normalize(out, 1.0f);
+    const float drive = 1.3f + 0.7f * load;
+    for (float& x : out) x = SoftClip(x, drive);
+    RemoveMean(out);
+    RotateToZeroCrossing(out);
+    return out;
+}
+
+// Idle is made at the kit's engine pitch for revs 0 (VehicleAudio2017::PitchMin); the rest at low, mid and
+// high revs, once on the throttle and once off it.
+constexpr EngineLayer AllEngineLayers[] = {
+    {Engine, 0.4343f, 0.0f},    {EngineLow, 0.75f, 1.0f},   {EngineLowOff, 0.75f, 0.0f},  {EngineMid, 1.1f, 1.0f},
+    {EngineMidOff, 1.1f, 0.0f}, {EngineHigh, 1.55f, 1.0f}, {EngineHighOff, 1.55f, 0.0f},
+};
+
+AudioClip MakeEngineLayer(const char* name, int rate) {
+    for (size_t i = 0; i < std::size(AllEngineLayers); ++i) {
+        const EngineLayer& layer = AllEngineLayers[i];
+        if (std::string_view(layer.clip) != name) continue;
+        Buffer loop = EngineLoop(layer.speed, layer.load, rate, 101 + i);
+        return Leveled(name, 1, rate, std::move(loop));
+    }
+    return AudioClip(name, 1, rate, {});
+}
+
+AudioClip MakeEngine(int rate) { return MakeEngineLayer(Engine, rate); }
+AudioClip MakeEngineLow(int rate) { return MakeEngineLayer(EngineLow, rate); }
+AudioClip MakeEngineLowOff(int rate) { return MakeEngineLayer(EngineLowOff, rate); }
+AudioClip MakeEngineMid(int rate) { return MakeEngineLayer(EngineMid, rate); }
+AudioClip MakeEngineMidOff(int rate) { return MakeEngineLayer(EngineMidOff, rate); }
+AudioClip MakeEngineHigh(int rate) { return MakeEngineLayer(EngineHigh, rate); }
+AudioClip MakeEngineHighOff(int rate) { return MakeEngineLayer(EngineHighOff, rate); }
+
 // The lever's low knock, the metal tick of the gate and of the gear engaging, a breath of air.
-AudioClip MakeGearShift() {
-    Buffer b = Silence(0.35f);
+AudioClip MakeGearShift(int rate) {
+    Buffer b = Silence(0.35f, rate);
     Rng rng(202);
-    Svf gate(2500.0f, 4.0f), engage(1700.0f, 5.0f), air(2800.0f, 0.8f);
+    Svf gate(rate, 2500.0f, 4.0f), engage(rate, 1700.0f, 5.0f), air(rate, 2800.0f, 0.8f);
     double phase = 0.0;
     for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i);
-        phase += TwoPi * (55.0 + 55.0 * std::exp(-t / 0.03)) / Rate;
+        const float t = At(i, rate);
+        phase += TwoPi * (55.0 + 55.0 * std::exp(-t / 0.03)) / rate;
         const float knock = float(std::sin(phase)) * AttackDecay(t, 0.002f, 0.045f);
         const float noise = rng.Bipolar();
         const float metal = gate.Band(noise) * AttackDecay(t, 0.0005f, 0.008f) +
@@ -90,14 +145,13 @@ AudioClip MakeGearShift() {
         const float breath = air.Band(rng.Bipolar()) * AttackDecay(t - 0.02f, 0.02f, 0.09f);
         b[i] = 0.8f * knock + 0.6f * metal + 0.12f * breath;
     }
-    Normalize(b, 0.8f);
-    FadeOut(b, 1, 0.01f);
-    return Mono(GearShift, std::move(b));
+    FadeOut(b, 1, 0.01f, rate);
+    return Leveled(GearShift, 1, rate, std::move(b));
 }
 
 // Body thump, crunching debris, ringing panels (a few inharmonic modes struck twice) and glass.
-AudioClip MakeCrash() {
-    Buffer b = Silence(1.6f);
+AudioClip MakeCrash(int rate) {
+    Buffer b = Silence(1.6f, rate);
     Rng rng(303);
     struct Mode {
         float hz, tau, amp;
@@ -116,12 +170,12 @@ AudioClip MakeCrash() {
         p.tau = rng.Range(0.012f, 0.04f);
         p.amp = rng.Range(0.3f, 1.0f) * (1.0f - p.at);
     }
-    Svf crunch;
+    Svf crunch(rate);
     double thumpPhase = 0.0;
     float crackle = 0.0f, nextCrackle = 0.0f;
     for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i);
-        thumpPhase += TwoPi * (38.0 + 62.0 * std::exp(-t / 0.07)) / Rate;
+        const float t = At(i, rate);
+        thumpPhase += TwoPi * (38.0 + 62.0 * std::exp(-t / 0.07)) / rate;
         const float thump = float(std::sin(thumpPhase)) * AttackDecay(t, 0.003f, 0.12f);
         if (t >= nextCrackle) {
             crackle = rng.Uniform() < 0.85f * std::exp(-t / 0.35f) ? rng.Range(0.4f, 1.0f) : 0.0f;
@@ -144,19 +198,18 @@ AudioClip MakeCrash() {
         }
         b[i] = 0.9f * thump + 0.8f * debris + 0.25f * metal + 0.12f * shards;
     }
-    Normalize(b, 0.9f);
-    FadeOut(b, 1, 0.08f);
-    return Mono(Crash, std::move(b));
+    FadeOut(b, 1, 0.08f, rate);
+    return Leveled(Crash, 1, rate, std::move(b));
 }
 
 // Tyre squeal: a wavering tone near 1 kHz over resonant rubber noise. The tone's wobble and swell use
 // whole cycles of the two-second loop, and its phase is written in closed form so that it meets itself.
-AudioClip MakeSkid() {
-    constexpr size_t n = 2 * Rate;
-    const size_t fade = Rate / 5;
+AudioClip MakeSkid(int rate) {
+    const size_t n = 2 * size_t(rate);
+    const size_t fade = size_t(rate) / 5;
     Rng rng(404);
     Buffer squeal(n + fade), rubber(n + fade), hiss(n + fade);
-    Svf squealBand(1100.0f, 12.0f), rubberBand(2300.0f, 8.0f), hissBand(4000.0f, 0.7f);
+    Svf squealBand(rate, 1100.0f, 12.0f), rubberBand(rate, 2300.0f, 8.0f), hissBand(rate, 4000.0f, 0.7f);
     for (size_t i = 0; i < n + fade; ++i) {
         squeal[i] = squealBand.Band(rng.Bipolar());
         rubber[i] = rubberBand.Band(rng.Bipolar());
@@ -167,7 +220,7 @@ AudioClip MakeSkid() {
     Buffer out(n);
     constexpr double Base = 1050.0;
     for (size_t i = 0; i < n; ++i) {
-        const double t = double(i) / Rate;
+        const double t = double(i) / rate;
         const double phase = TwoPi * Base *
                              (t - 0.012 / (TwoPi * 5.0) * std::cos(TwoPi * 5.0 * t) -
                               0.006 / (TwoPi * 1.5) * std::cos(TwoPi * 1.5 * t + 1.0));
@@ -177,36 +230,34 @@ AudioClip MakeSkid() {
         out[i] = SoftClip(0.45f * tone * tremolo + 0.55f * rough, 1.2f);
     }
     RemoveMean(out);
-    Normalize(out, 0.8f);
     RotateToZeroCrossing(out);
-    return Mono(Skid, std::move(out));
+    return Leveled(Skid, 1, rate, std::move(out));
 }
 
 // A dual horn: two buzzy notes a major third apart, each with the diaphragm's resonance near 2.6 kHz
 // and a twin one hertz off for a little beating. Whole-hertz partials make the one-second loop exact.
-AudioClip MakeHorn() {
-    constexpr size_t n = Rate;
+AudioClip MakeHorn(int rate) {
+    const size_t n = size_t(rate);
     Rng rng(505);
     Buffer tone(n, 0.0f);
     for (const int base : {415, 523}) {
         for (int k = 1; base * k < 7000; ++k) {
             const float hz = float(base * k);
             const float a = (1.0f + 2.0f * Bump(hz, 2600.0f, 900.0f)) / std::pow(float(k), 0.8f);
-            AddPartial(tone, hz, a, rng.Uniform() * TwoPi);
-            AddPartial(tone, hz + 1.0, 0.25f * a, rng.Uniform() * TwoPi);
+            AddPartial(tone, hz, a, rng.Uniform() * TwoPi, rate);
+            AddPartial(tone, hz + 1.0, 0.25f * a, rng.Uniform() * TwoPi, rate);
         }
     }
     Normalize(tone, 1.0f);
     for (float& x : tone) x = SoftClip(x, 1.5f);
     RemoveMean(tone);
-    Normalize(tone, 0.75f);
     RotateToZeroCrossing(tone);
-    return Mono(Horn, std::move(tone));
+    return Leveled(Horn, 1, rate, std::move(tone));
 }
 
 // Two struck bars a fifth apart (C6 then G6) with their bar overtones, in a small room.
-AudioClip MakeCheckpoint() {
-    Buffer b = Silence(0.9f);
+AudioClip MakeCheckpoint(int rate) {
+    Buffer b = Silence(0.9f, rate);
     struct Note {
         float at, hz;
     };
@@ -215,9 +266,9 @@ AudioClip MakeCheckpoint() {
         float ratio, amp, tau;
     };
     static constexpr Partial Partials[] = {{0.5f, 0.2f, 0.3f}, {1.0f, 1.0f, 0.35f}, {2.756f, 0.3f, 0.12f}, {5.404f, 0.1f, 0.05f}};
-    Reverb room(0.7f, 0.4f);
+    Reverb room(rate, 0.7f, 0.4f);
     for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i);
+        const float t = At(i, rate);
         float dry = 0.0f;
         for (const Note& note : notes) {
             const float u = t - note.at;
@@ -229,15 +280,14 @@ AudioClip MakeCheckpoint() {
         room.Process(dry, l, r);
         b[i] = dry + 0.25f * 0.5f * (l + r);
     }
-    Normalize(b, 0.8f);
-    FadeOut(b, 1, 0.05f);
-    return Mono(Checkpoint, std::move(b));
+    FadeOut(b, 1, 0.05f, rate);
+    return Leveled(Checkpoint, 1, rate, std::move(b));
 }
 
 // Brass fanfare in stereo: G4 C5 E5 G5 then a held C major chord over C4, with a cymbal swell.
-AudioClip MakeFinish() {
+AudioClip MakeFinish(int rate) {
     constexpr float Length = 2.6f;
-    const size_t frames = size_t(Length * Rate);
+    const size_t frames = size_t(Length * float(rate));
     Buffer out(frames * 2, 0.0f);
     struct Note {
         float at, gate, midi, pan, level;
@@ -248,15 +298,15 @@ AudioClip MakeFinish() {
         {0.80f, 1.20f, 79, -0.15f, 0.7f}, {0.80f, 1.20f, 84, 0.15f, 0.8f}, {0.80f, 1.20f, 60, 0.0f, 0.5f}};
     constexpr float Release = 0.18f;
     for (const Note& note : Notes) {
-        Oscillator a(0.0), b(0.37);
-        Svf filter;
+        Oscillator a(rate, 0.0), b(rate, 0.37);
+        Svf filter(rate);
         const float hz = NoteHz(note.midi);
-        const size_t first = size_t(note.at * Rate);
-        const size_t last = std::min(frames, size_t((note.at + note.gate + Release) * Rate));
+        const size_t first = size_t(note.at * float(rate));
+        const size_t last = std::min(frames, size_t((note.at + note.gate + Release) * float(rate)));
         const float left = note.level * (note.pan > 0.0f ? 1.0f - note.pan : 1.0f);
         const float right = note.level * (note.pan < 0.0f ? 1.0f + note.pan : 1.0f);
         for (size_t i = first; i < last; ++i) {
-            const float u = At(i) - note.at;
+            const float u = At(i, rate) - note.at;
             // Held notes get a vibrato that grows in after a quarter second.
             const float depth = note.gate > 0.25f ? 0.004f * std::min(1.0f, std::max(0.0f, u - 0.25f) / 0.3f) : 0.0f;
             const float f = hz * (1.0f + depth * float(std::sin(TwoPi * 5.5 * u)));
@@ -269,10 +319,10 @@ AudioClip MakeFinish() {
         }
     }
     Rng rng(606);
-    Svf cymbalL(5000.0f, 0.7f), cymbalR(5000.0f, 0.7f);
-    Reverb hall(0.8f, 0.35f);
+    Svf cymbalL(rate, 5000.0f, 0.7f), cymbalR(rate, 5000.0f, 0.7f);
+    Reverb hall(rate, 0.8f, 0.35f);
     for (size_t i = 0; i < frames; ++i) {
-        const float swell = 0.05f * AttackDecay(At(i) - 0.8f, 0.005f, 0.7f);
+        const float swell = 0.05f * AttackDecay(At(i, rate) - 0.8f, 0.005f, 0.7f);
         out[2 * i] += swell * cymbalL.High(rng.Bipolar());
         out[2 * i + 1] += swell * cymbalR.High(rng.Bipolar());
         float l, r;
@@ -280,14 +330,13 @@ AudioClip MakeFinish() {
         out[2 * i] += 0.2f * l;
         out[2 * i + 1] += 0.2f * r;
     }
-    Normalize(out, 0.85f);
-    FadeOut(out, 2, 0.1f);
-    return AudioClip(Finish, 2, Rate, std::move(out));
+    FadeOut(out, 2, 0.1f, rate);
+    return Leveled(Finish, 2, rate, std::move(out));
 }
 
 // The sad trombone: four falling notes through a plunger "wah", the last one drooping with vibrato.
-AudioClip MakeLevelLost() {
-    Buffer b = Silence(2.4f);
+AudioClip MakeLevelLost(int rate) {
+    Buffer b = Silence(2.4f, rate);
     struct Note {
         float at, gate, midi;
     };
@@ -296,12 +345,12 @@ AudioClip MakeLevelLost() {
     for (size_t k = 0; k < std::size(Notes); ++k) {
         const Note& note = Notes[k];
         const bool last = k + 1 == std::size(Notes);
-        Oscillator osc;
-        Svf wah;
-        const size_t first = size_t(note.at * Rate);
-        const size_t end = std::min(b.size(), size_t((note.at + note.gate + Release) * Rate));
+        Oscillator osc(rate);
+        Svf wah(rate);
+        const size_t first = size_t(note.at * float(rate));
+        const size_t end = std::min(b.size(), size_t((note.at + note.gate + Release) * float(rate)));
         for (size_t i = first; i < end; ++i) {
-            const float u = At(i) - note.at;
+            const float u = At(i, rate) - note.at;
             const float progress = std::min(1.0f, u / note.gate);
             float hz = NoteHz(note.midi);
             float cutoff;
@@ -315,27 +364,26 @@ AudioClip MakeLevelLost() {
             b[i] += wah.Low(osc.Saw(hz)) * Adsr(u, 0.03f, 0.1f, 0.8f, Release, note.gate);
         }
     }
-    Reverb room(0.6f, 0.5f);
+    Reverb room(rate, 0.6f, 0.5f);
     for (float& x : b) {
         float l, r;
         room.Process(x, l, r);
         x += 0.18f * 0.5f * (l + r);
     }
-    Normalize(b, 0.8f);
-    FadeOut(b, 1, 0.08f);
-    return Mono(LevelLost, std::move(b));
+    FadeOut(b, 1, 0.08f, rate);
+    return Leveled(LevelLost, 1, rate, std::move(b));
 }
 
 // Warning beeps, high-low twice a second; silent at both ends, so the loop is seamless.
-AudioClip MakeAlarm() {
-    Buffer b = Silence(1.0f);
+AudioClip MakeAlarm(int rate) {
+    Buffer b = Silence(1.0f, rate);
     constexpr float Beep = 0.2f, Edge = 0.004f;
     const float starts[] = {0.0f, 0.25f, 0.5f, 0.75f};
     const float pitches[] = {880.0f, 660.0f, 880.0f, 660.0f};
     for (size_t k = 0; k < 4; ++k) {
-        const size_t first = size_t(starts[k] * Rate), count = size_t(Beep * Rate);
+        const size_t first = size_t(starts[k] * float(rate)), count = size_t(Beep * float(rate));
         for (size_t j = 0; j < count; ++j) {
-            const float u = At(j);
+            const float u = At(j, rate);
             const float edge = std::min({1.0f, u / Edge, (Beep - u) / Edge});
             const float ramp = 0.5f - 0.5f * float(std::cos(TwoPi * 0.5 * std::max(0.0f, edge)));
             const double w = TwoPi * pitches[k] * u;
@@ -343,30 +391,28 @@ AudioClip MakeAlarm() {
             b[first + j] = s * ramp;
         }
     }
-    Normalize(b, 0.7f);
-    return Mono(Alarm, std::move(b));
+    return Leveled(Alarm, 1, rate, std::move(b));
 }
 
 // A soft UI tick: a noise snap, a short high blip and a wooden low "thock".
-AudioClip MakeClick() {
-    Buffer b = Silence(0.06f);
+AudioClip MakeClick(int rate) {
+    Buffer b = Silence(0.06f, rate);
     Rng rng(707);
-    Svf snap(2000.0f, 0.7f);
+    Svf snap(rate, 2000.0f, 0.7f);
     for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i);
+        const float t = At(i, rate);
         const float noise = snap.High(rng.Bipolar()) * AttackDecay(t, 0.0003f, 0.0015f);
         const float tick = float(std::sin(TwoPi * 1900.0 * t)) * AttackDecay(t, 0.0005f, 0.010f);
         const float thock = float(std::sin(TwoPi * 320.0 * t)) * AttackDecay(t, 0.001f, 0.014f);
         b[i] = 0.5f * noise + 0.35f * tick + 0.45f * thock;
     }
-    Normalize(b, 0.7f);
-    FadeOut(b, 1, 0.005f);
-    return Mono(Click, std::move(b));
+    FadeOut(b, 1, 0.005f, rate);
+    return Leveled(Click, 1, rate, std::move(b));
 }
 
 // Coins landing on each other under a bright two-note pick-up (B5 then E6).
-AudioClip MakeCoins() {
-    Buffer b = Silence(0.75f);
+AudioClip MakeCoins(int rate) {
+    Buffer b = Silence(0.75f, rate);
     Rng rng(808);
     struct Clink {
         float at, hz, level;
@@ -377,10 +423,10 @@ AudioClip MakeCoins() {
         float ratio, amp, tau;
     };
     static constexpr Partial Ring[] = {{1.0f, 1.0f, 0.09f}, {1.59f, 0.6f, 0.06f}, {2.33f, 0.4f, 0.04f}, {3.1f, 0.25f, 0.03f}};
-    Reverb room(0.5f, 0.5f);
+    Reverb room(rate, 0.5f, 0.5f);
     const float b5 = NoteHz(83), e6 = NoteHz(88);
     for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i);
+        const float t = At(i, rate);
         float coins = 0.0f;
         for (const Clink& c : clinks) {
             const float u = t - c.at;
@@ -399,24 +445,92 @@ AudioClip MakeCoins() {
         room.Process(dry, l, r);
         b[i] = dry + 0.15f * 0.5f * (l + r);
     }
-    Normalize(b, 0.8f);
-    FadeOut(b, 1, 0.05f);
-    return Mono(Coins, std::move(b));
+    FadeOut(b, 1, 0.05f, rate);
+    return Leveled(Coins, 1, rate, std::move(b));
 }
 
+// Every clip's level, in one place. LUFS as played on both speakers (the engine's layers as heard
+// through EngineBody), before the mixer's headroom. The order is the mix: a crash at least as loud as
+// the horn, both over the engine (on the throttle louder than off it, louder with the revs), the car's
+// other sounds around the engine, and the interface underneath, so it never covers the driving.
 constexpr Recipe AllRecipes[] = {
-    {Engine, true, MakeEngine},         {GearShift, false, MakeGearShift}, {Crash, false, MakeCrash},
-    {Skid, true, MakeSkid},             {Horn, true, MakeHorn},            {Checkpoint, false, MakeCheckpoint},
-    {Finish, false, MakeFinish},        {LevelLost, false, MakeLevelLost}, {Alarm, true, MakeAlarm},
-    {Click, false, MakeClick},          {Coins, false, MakeCoins},
+    // The sounds scenes fetch by name.
+    {Crash, false, -9.0f, MakeCrash},
+    {Horn, true, -10.0f, MakeHorn},
+    {Skid, true, -12.0f, MakeSkid},
+    {Engine, true, -16.0f, MakeEngine},
+    {GearShift, false, -16.0f, MakeGearShift},
+    {Finish, false, -18.0f, MakeFinish},
+    {LevelLost, false, -18.0f, MakeLevelLost},
+    {Alarm, true, -19.0f, MakeAlarm},
+    {Checkpoint, false, -19.0f, MakeCheckpoint},
+    {Coins, false, -20.0f, MakeCoins},
+    {Click, false, -23.0f, MakeClick},
+    // The engine's layers above idle.
+    {EngineLow, true, -14.0f, MakeEngineLow},
+    {EngineMid, true, -13.0f, MakeEngineMid},
+    {EngineHigh, true, -12.0f, MakeEngineHigh},
+    {EngineLowOff, true, -18.0f, MakeEngineLowOff},
+    {EngineMidOff, true, -17.5f, MakeEngineMidOff},
+    {EngineHighOff, true, -17.0f, MakeEngineHighOff},
 };
+constexpr size_t NamedSounds = 11;
+
+// Peak of any clip: under full scale with a little to spare, whatever its loudness asks for.
+constexpr float ClipCeiling = 0.95f;
+
+bool IsEngineLayer(std::string_view name) {
+    return std::any_of(std::begin(AllEngineLayers), std::end(AllEngineLayers),
+                       [&](const EngineLayer& layer) { return name == layer.clip; });
+}
+
+AudioClip Leveled(const char* name, int channels, int rate, Buffer samples) {
+    const Recipe* recipe = Find(name);
+    double target = recipe ? recipe->loudness : -20.0;
+    if (IsEngineLayer(name)) {
+        // The body's resonances change how loud the engine is heard; level what comes out of them.
+        Buffer heard = samples;
+        EngineBody().Apply(heard, channels, rate);
+        target -= Platform::Measure::Loudness(heard, channels, rate) - Platform::Measure::Loudness(samples, channels, rate);
+    }
+    NormalizeLoudness(samples, channels, rate, target, ClipCeiling, recipe && recipe->loop);
+    return AudioClip(name, channels, rate, std::move(samples));
+}
 
 } // namespace
 
-std::span<const Recipe> Recipes() { return AllRecipes; }
+std::span<const Recipe> Recipes() { return std::span<const Recipe>(AllRecipes).first(NamedSounds); }
+
+std::span<const Recipe> EngineLayerRecipes() { return std::span<const Recipe>(AllRecipes).subspan(NamedSounds); }
+
+const Recipe* Find(std::string_view name) {
+    for (const Recipe& recipe : AllRecipes)
+        if (name == recipe.name) return &recipe;
+    return nullptr;
+}
+
+std::span<const EngineLayer> EngineLayers() { return AllEngineLayers; }
+
+Platform::AudioFilter EngineBody() {
+    // Fixed in hertz, so the revs move the harmonics through them: the engine bay and the panels. The
+    // high-pass takes what a phone speaker cannot play and would only spend headroom on.
+    Platform::AudioFilter body;
+    body.highPassHz = 70.0f;
+    body.AddBand(180.0f, 0.8f, -3.0f);
+    body.AddBand(650.0f, 1.2f, 4.0f);
+    body.AddBand(1500.0f, 1.6f, 3.0f);
+    body.AddBand(3200.0f, 2.0f, 2.0f);
+    return body;
+}
 
 void Register(Platform::AudioClips& clips) {
-    for (const Recipe& recipe : AllRecipes) clips.Register(recipe.name, recipe.make);
+    for (const Recipe& recipe : AllRecipes) clips.Register(recipe.name, Platform::AudioClips::RateRecipe(recipe.make));
+    clips.RegisterLayers(Engine, [](Platform::AudioClips& registry) {
+        Platform::LoopLayers engine;
+        for (const EngineLayer& layer : AllEngineLayers) engine.layers.push_back({registry.Get(layer.clip), layer.speed, layer.load});
+        engine.filter = std::make_shared<const Platform::AudioFilter>(EngineBody());
+        return engine;
+    });
 }
 
 std::unique_ptr<Platform::AudioClips> Install(Platform::Runtime& runtime) {

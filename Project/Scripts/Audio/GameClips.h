@@ -1,13 +1,21 @@
 #pragma once
-// The game's sounds, made by the synthesiser (nothing is loaded from disk). Loops are seamless and
-// start on a zero crossing, so a looping source never clicks. The game registers them with the
-// runtime's clip registry when it installs itself; scenes then fetch them by name:
+// The game's sounds, made by the synthesiser (nothing is loaded from disk) at the rate the device plays.
+// Loops are seamless and start on a zero crossing, so a looping source never clicks. Each clip is made
+// to a loudness from one table (the mix's order: a crash tops the horn, both ride over the engine, the
+// interface sits underneath), not to a peak. The game registers them with the runtime's clip registry
+// when it installs itself; scenes then fetch them by name:
 //
 //   source.clip = Platform::AudioClips::Get(scene.GetRuntime(), GameClips::Horn);
+//
+// The engine is a layered sound: "Engine" is its idle loop, and the registry's layered form of
+// "Engine" adds loops at low, mid and high revs on and off the throttle, heard through the fixed
+// resonances of EngineBody (see Platform::LoopLayers).
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioFilter.h"
 
 namespace Platform {
 class AudioClips;
@@ -16,7 +24,7 @@ class Runtime;
 
 namespace Vordane::GameClips {
 
-inline constexpr const char* Engine = "Engine";         // loop; pitch follows the revs (0.43..1.7)
+inline constexpr const char* Engine = "Engine";         // loop at idle; the layered form follows revs and throttle
 inline constexpr const char* GearShift = "GearShift";
 inline constexpr const char* Crash = "Crash";
 inline constexpr const char* Skid = "Skid";             // loop
@@ -28,15 +36,39 @@ inline constexpr const char* Alarm = "Alarm";           // loop of warning beeps
 inline constexpr const char* Click = "Click";
 inline constexpr const char* Coins = "Coins";
 
+// The engine's loops above idle, on the throttle and off it.
+inline constexpr const char* EngineLow = "EngineLow";
+inline constexpr const char* EngineLowOff = "EngineLowOff";
+inline constexpr const char* EngineMid = "EngineMid";
+inline constexpr const char* EngineMidOff = "EngineMidOff";
+inline constexpr const char* EngineHigh = "EngineHigh";
+inline constexpr const char* EngineHighOff = "EngineHighOff";
+
 struct Recipe {
     const char* name;
     bool loop;
-    Platform::AudioClip (*make)();
+    float loudness; // LUFS the clip is made to, as played on both speakers (engine layers: through EngineBody)
+    Platform::AudioClip (*make)(int rate);
 };
 
+// The sounds scenes fetch by name.
 std::span<const Recipe> Recipes();
+// The engine's layers above idle (they share the one table of levels with the sounds above).
+std::span<const Recipe> EngineLayerRecipes();
+// The recipe of a clip or layer of that name; null when there is none.
+const Recipe* Find(std::string_view name);
 
-// Every recipe, under its name; each clip is made the first time it is asked for.
+struct EngineLayer {
+    const char* clip;
+    float speed; // engine pitch it was made at (1 is 3000 rpm), as VehicleAudio2017 reckons it
+    float load;  // 1 on the throttle, 0 off it; idle serves both
+};
+std::span<const EngineLayer> EngineLayers();
+// The fixed resonances every engine layer plays through: they do not move with the revs.
+Platform::AudioFilter EngineBody();
+
+// Every recipe, under its name, and the engine's layered form; each is made the first time it is
+// asked for, at the registry's rate.
 void Register(Platform::AudioClips& clips);
 // A registry for the runtime with the game's sounds in it: for runs and tests that install the game's
 // scenes without the app's platform services.

@@ -48,7 +48,7 @@ TEST(GameClips, EveryClipIsMadeWithinItsLengthAndRange) {
         }
         EXPECT_TRUE(finite);
         EXPECT_LE(peak, 1.0f);
-        EXPECT_GT(peak, 0.3f); // audible, not a near-silent accident
+        EXPECT_GT(peak, 0.05f); // audible, not a near-silent accident (made by loudness, a steady tone peaks low)
     }
 }
 

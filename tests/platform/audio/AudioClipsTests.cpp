@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -71,6 +72,33 @@ TEST(AudioClips, AServiceOfItsRuntimeUntilDestroyedOrShutDown) {
     survivor->Register(Ready("Beep", 8000));
     EXPECT_TRUE(survivor->Get("Beep"));
     survivor.reset();
+}
+
+// Recipes make their clips at the rate the runtime's audio plays, unless the registry is told one.
+TEST(AudioClips, RecipesAreMadeAtTheAudioSystemsRate) {
+    TestSupport::TestRuntime t;
+    AudioSettings settings;
+    settings.backend = AudioBackendKind::Silent;
+    settings.sampleRate = 44100;
+    auto audio = AudioSystem::Install(t.runtime, settings);
+    auto clips = AudioClips::Install(t.runtime);
+    auto tone = [](int rate) { return AudioClip("Tone", 1, rate, std::vector<float>(size_t(rate) / 10, 0.1f)); };
+    clips->Register("Tone", tone);
+    clips->Register("Fixed", tone);
+    EXPECT_EQ(clips->Get("Tone")->SampleRate(), 44100);
+    EXPECT_FLOAT_EQ(clips->Get("Tone")->Length(), 0.1f);
+    clips->SetSampleRate(22050);
+    EXPECT_EQ(clips->Get("Fixed")->SampleRate(), 22050);
+    EXPECT_EQ(AudioClips().SampleRate(), 48000); // no runtime, no audio: the default
+    // A layered form is made from the registry's clips on first use, and none is quietly none.
+    clips->RegisterLayers("Tone", [](AudioClips& registry) {
+        LoopLayers layers;
+        layers.layers.push_back({registry.Get("Tone"), 1.0f, 1.0f});
+        return layers;
+    });
+    ASSERT_TRUE(AudioClips::Layers(t.runtime, "Tone"));
+    EXPECT_EQ(AudioClips::Layers(t.runtime, "Tone")->layers[0].clip, clips->Get("Tone"));
+    EXPECT_EQ(clips->Layers("Fixed"), nullptr);
 }
 
 // A clip with bad data is logged and stays empty instead of failing later in the mixer.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioMeasure.h"
 #include "platform/audio/ClipSynth.h"
 
 namespace {
@@ -26,9 +27,10 @@ TEST(ClipSynth, NoiseIsTheSameForASeedAndStaysInRange) {
 // Filtered noise cut into a loop: the cross-fade hides the seam and the rotation puts the wrap on a
 // quiet zero crossing, so the last sample runs into the first like any other pair.
 TEST(ClipSynth, ASeamlessLoopWrapsNoHarderThanItSteps) {
+    constexpr int Rate = DefaultRate;
     constexpr size_t Loop = Rate / 4, Fade = Rate / 40;
     Rng rng(3);
-    Svf band(900.0f, 0.7f);
+    Svf band(Rate, 900.0f, 0.7f);
     Buffer raw(Loop + Fade);
     for (float& x : raw) x = band.Band(rng.Bipolar());
     Buffer loop = SeamlessLoop(raw, Loop, Fade);
@@ -45,6 +47,42 @@ TEST(ClipSynth, ASeamlessLoopWrapsNoHarderThanItSteps) {
     EXPECT_NE(loop.back() < 0.0f, loop.front() < 0.0f);
     EXPECT_LE(std::fabs(loop.front() - loop.back()), largestStep);
     EXPECT_LT(std::fabs(loop.front()) + std::fabs(loop.back()), 0.05f);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Platform::Synth;
+
+// A crash-like burst is far peakier than its loudness: levelling it limits the peaks under the ceiling
+// and still reaches the loudness; a looped burst is limited round its wrap, so the loop still meets
+// itself.
+TEST(ClipSynth, LoudnessNormalisingLimitsPeaksAndKeepsLoopsWhole) {
+    constexpr int Rate = DefaultRate;
+    Rng rng(5);
+    Buffer burst(Rate);
+    for (size_t i = 0; i < burst.size(); ++i) burst[i] = 0.05f * rng.Bipolar() * (i % 12000 < 200 ? 20.0f : 1.0f);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "one-shot");
+        Buffer b = burst;
+        const double reached = NormalizeLoudness(b, 1, Rate, -10.0, 0.9f, loop);
+        EXPECT_NEAR(reached, -10.0, 0.5);
+        EXPECT_NEAR(Platform::Measure::Loudness(b, 1, Rate), reached, 1e-6);
+        EXPECT_LE(Platform::Measure::Peak(b), 0.9f + 1e-6f);
+        // The gain on the two sides of the wrap, with the peak at the very start: alike for a loop,
+        // where a one-shot's end is left alone.
+        auto gain = [&](size_t from, size_t to) {
+            double made = 0.0, raw = 0.0;
+            for (size_t i = from; i < to; ++i) made += std::fabs(b[i]), raw += std::fabs(burst[i]);
+            return made / raw;
+        };
+        const double ratio = gain(b.size() - 1, b.size()) / gain(0, 1);
+        if (loop)
+            EXPECT_NEAR(ratio, 1.0, 0.05);
+        else
+            EXPECT_GT(ratio, 1.5);
+    }
 }
 
 } // namespace
