@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Content/City/CityScene.h"
+#include "Vehicle/PlayerCar.h"
+#include "Vehicle/VehicleController2017.h"
 #include "app/PlatformServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -52,16 +54,36 @@ struct CityRuntime {
     }
 };
 
+// Traffic cars within 150 m of the player's car: what the player sees of the city's life.
+int TrafficNearPlayer(const Runtime& runtime) {
+    const auto* traffic = runtime.FindFirst<TrafficSystem>();
+    const VehicleController2017* car = PlayerCar::Of(runtime).Get();
+    if (!traffic || !car) return 0;
+    const Vector3 at = car->GetTransform().Position();
+    int near = 0;
+    for (int i = 0; i < traffic->CarCount(); ++i)
+        near += traffic->CarObject(i) && Vector3::Distance(traffic->CarPosition(i), at) < 150.0f;
+    return near;
+}
+
 void BM_CityFrameHeadless(benchmark::State& state) {
     CityRuntime city(true);
     for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
     city.input.SetAxis("Vertical", 1.0f);       // the player drives off
     std::vector<double> micros;
     micros.reserve(100000);
+    double nearSum = 0.0;
+    int nearSamples = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         city.Frame();
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (micros.size() % 60 == 0) {
+            state.PauseTiming();
+            nearSum += TrafficNearPlayer(city.runtime);
+            ++nearSamples;
+            state.ResumeTiming();
+        }
     }
     std::sort(micros.begin(), micros.end());
     double sum = 0;
@@ -70,6 +92,7 @@ void BM_CityFrameHeadless(benchmark::State& state) {
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     const auto* traffic = city.runtime.FindFirst<TrafficSystem>();
     state.counters["trafficCars"] = traffic ? traffic->CarCount() : 0;
+    state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
