@@ -10,8 +10,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/traffic/TrafficCarContact.h"
+#include "platform/traffic/TrafficFootprint.h"
 
 namespace Platform {
+
+using namespace TrafficDetail;
+
 namespace {
 
 constexpr float SlotSpacing = 8.0f;   // m between candidate spawn spots along a lane
@@ -33,36 +38,6 @@ void FindWheels(GameObject& go, TrafficCarState& car) {
             car.wheels[size_t(car.wheelCount++)] = &child;
         FindWheels(child, car);
     }
-}
-
-// Footprint on the ground (XZ) as an oriented rectangle.
-struct Footprint {
-    float cx, cz;        // centre
-    float fx, fz;        // unit forward
-    float halfLength, halfWidth;
-};
-
-Footprint FootprintOf(Vector3 position, Quaternion rotation, float halfLength, float halfWidth) {
-    Vector3 f = rotation * Vector3::Forward();
-    f.y = 0.0f;
-    f = f.Normalized();
-    if (f.SqrMagnitude() < 0.5f) f = Vector3::Forward();
-    return {position.x, position.z, f.x, f.z, halfLength, halfWidth};
-}
-
-// Separating axes: the two rectangles' own axes.
-bool Overlap(const Footprint& a, const Footprint& b) {
-    const float dx = b.cx - a.cx, dz = b.cz - a.cz;
-    const float axes[4][2] = {{a.fx, a.fz}, {-a.fz, a.fx}, {b.fx, b.fz}, {-b.fz, b.fx}};
-    for (const auto& axis : axes) {
-        auto radius = [&](const Footprint& r) {
-            const float along = std::fabs(r.fx * axis[0] + r.fz * axis[1]);
-            const float across = std::fabs(-r.fz * axis[0] + r.fx * axis[1]);
-            return r.halfLength * along + r.halfWidth * across;
-        };
-        if (std::fabs(dx * axis[0] + dz * axis[1]) > radius(a) + radius(b)) return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -92,6 +67,13 @@ void TrafficSystem::Prepare() {
     else
         graph_.Reset();
     laneFirst_.assign(size_t(graph_.LaneCount()), -1);
+    spots_.clear();
+    for (int lane = 0; lane < graph_.LaneCount(); ++lane) {
+        if (!graph_.Usable(lane) || graph_.IsConnector(lane)) continue;
+        const float length = graph_.Length(lane);
+        for (float s = SlotSpacing * 0.5f; s <= length - 1.0f; s += SlotSpacing) spots_.push_back({lane, s, graph_.PointAt(lane, s)});
+    }
+    desiredAt_ = Vector3(Math::Infinity, 0.0f, 0.0f);
     std::vector<int> groups;
     for (int j = 0; j < graph_.JunctionCount(); ++j) groups.push_back(graph_.SignalGroups(j));
     random_.Seed(settings.seed);
@@ -107,6 +89,8 @@ void TrafficSystem::Clear() {
     for (TrafficCarState& car : cars_)
         if (GameObject* go = car.object.Get()) GetRuntime().Destroy(*go);
     cars_.clear();
+    obstacles_.clear();
+    desired_ = 0;
     std::fill(laneFirst_.begin(), laneFirst_.end(), -1);
     prepared_ = false; // the next spawn starts again from the seed, with fresh signal offsets
 }
@@ -133,19 +117,20 @@ void TrafficSystem::SpawnCars() {
         Log::Warning("traffic: the road network has no lanes; no cars spawned");
         return;
     }
+    if (focus_.Get()) {
+        // Round the focus: as many as its part of the network holds at the density, moving already.
+        const int wanted = DesiredCars();
+        std::vector<SpawnSpot> spots = spots_;
+        for (size_t i = spots.size(); i > 1; --i) std::swap(spots[i - 1], spots[size_t(random_.Range(0, int(i) - 1))]);
+        for (size_t i = 0; i < spots.size() && ActiveCarCount() < wanted; ++i) SpawnAt(spots[i], true);
+        if (ActiveCarCount() < wanted)
+            Log::Warning(Format("traffic: the lanes round the focus hold only {0} of the {1} cars asked for", ActiveCarCount(), wanted));
+        return;
+    }
     const int wanted = std::max(0, settings.carsAmount);
     if (wanted == 0) return;
 
-    struct Slot {
-        int lane;
-        float distance;
-    };
-    std::vector<Slot> slots;
-    for (int lane = 0; lane < graph_.LaneCount(); ++lane) {
-        if (!graph_.Usable(lane) || graph_.IsConnector(lane)) continue;
-        const float length = graph_.Length(lane);
-        for (float s = SlotSpacing * 0.5f; s <= length - 1.0f; s += SlotSpacing) slots.push_back({lane, s});
-    }
+    std::vector<SpawnSpot> slots = spots_;
     for (size_t i = slots.size(); i > 1; --i) std::swap(slots[i - 1], slots[size_t(random_.Range(0, int(i) - 1))]);
 
     std::vector<Footprint> placed;
@@ -157,7 +142,7 @@ void TrafficSystem::SpawnCars() {
         const float halfLength = look.size.z * 0.5f;
         bool found = false;
         for (size_t i = 0; i < slots.size() && !found; ++i) {
-            const Slot slot = slots[i];
+            const SpawnSpot slot = slots[i];
             const float length = graph_.Length(slot.lane);
             if (slot.distance < halfLength + EndMargin || slot.distance > length - halfLength - EndMargin) continue;
             const Vector3 at = graph_.PointAt(slot.lane, slot.distance);
@@ -182,6 +167,7 @@ void TrafficSystem::SpawnCars() {
         }
         if (!found) break;
     }
+    desired_ = ActiveCarCount();
     if (spawned < wanted)
         Log::Warning(Format("traffic: the road network holds only {0} of the {1} cars asked for", spawned, wanted));
 }
@@ -193,7 +179,9 @@ int TrafficSystem::AddCar(int lane, float distance, float speed) {
         return -1;
     }
     const Look look = DrawLook();
-    return CreateCar(lane, std::clamp(distance, 0.0f, graph_.Length(lane)), std::max(0.0f, speed), look);
+    const int index = CreateCar(lane, std::clamp(distance, 0.0f, graph_.Length(lane)), std::max(0.0f, speed), look);
+    if (!focus_.Get()) desired_ = ActiveCarCount();
+    return index;
 }
 
 int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& look) {
@@ -242,8 +230,12 @@ int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& 
     car.body = body;
     if (Transform* model = root.GetTransform().Find("Model")) car.model = &model->GetGameObject();
     FindWheels(root, car);
+    car.serial = 1;
 
     const int index = int(cars_.size());
+    auto& contact = root.AddComponent<TrafficCarContact>();
+    contact.system = this;
+    contact.car = index;
     cars_.push_back(car);
     Link(index, lane);
     OnCarSpawned(root, index);
@@ -280,8 +272,18 @@ void TrafficSystem::HoldCar(int car, bool held) {
 }
 
 GameObject* TrafficSystem::CarObject(int car) const {
-    return car >= 0 && car < CarCount() ? cars_[size_t(car)].object.Get() : nullptr;
+    return CarActive(car) ? cars_[size_t(car)].object.Get() : nullptr;
 }
+bool TrafficSystem::CarActive(int car) const {
+    return car >= 0 && car < CarCount() && cars_[size_t(car)].active && !cars_[size_t(car)].gone;
+}
+int TrafficSystem::ActiveCarCount() const {
+    int n = 0;
+    for (const TrafficCarState& car : cars_) n += car.active && !car.gone;
+    return n;
+}
+bool TrafficSystem::CarLoose(int car) const { return CarActive(car) && cars_[size_t(car)].loose; }
+unsigned TrafficSystem::CarSerial(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].serial : 0; }
 Vector3 TrafficSystem::CarPosition(int car) const {
     return car >= 0 && car < CarCount() ? cars_[size_t(car)].position : Vector3::Zero();
 }

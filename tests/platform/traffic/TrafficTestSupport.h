@@ -112,6 +112,24 @@ struct TrafficWorld {
     void Steps(int n) { world.Steps(n); }
 };
 
+// A car-sized dynamic box (1300 kg, 1.8 x 1.4 x 4.2 m) standing on the road at `at`, facing along
+// `forward`: the player's car, as far as traffic can tell.
+inline RigidBody& CarBox(Scene& scene, Vector3 at, Vector3 forward, const char* name = "Focus") {
+    GameObject& go = scene.CreateObject(name);
+    go.GetTransform().SetPositionAndRotation(at + Vector3(0, 0.7f, 0), Quaternion::LookRotation(forward));
+    auto& body = go.AddComponent<RigidBody>();
+    body.SetMass(1300.0f);
+    go.AddComponent<BoxCollider>(Vector3(1.8f, 1.4f, 4.2f));
+    return body;
+}
+
+// Ground distance (XZ) from a point to a car box's footprint; 0 inside it.
+inline float DistanceToBox(const RigidBody& box, Vector3 p) {
+    const Vector3 local = box.Rotation().Inverse() * (p - box.Position());
+    const float dx = std::max(0.0f, std::fabs(local.x) - 0.9f), dz = std::max(0.0f, std::fabs(local.z) - 2.1f);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
 // Front bumper's distance along a straight lane from its first point.
 inline float FrontAlong(const TrafficSystem& t, int car, Vector3 laneStart, Vector3 laneDirection) {
     return Vector3::Dot(t.CarPosition(car) - laneStart, laneDirection) + t.CarSize(car).z * 0.5f;
