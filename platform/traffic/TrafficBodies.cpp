@@ -189,6 +189,7 @@ void TrafficSystem::Knock(int index, Vector3 push) {
     s.angularDrag = std::max(s.angularDrag, LooseAngularDrag);
     body->ApplySettings(s);
     body->SetVelocity(velocity + push);
+    ShapeBox(car, true);
     body->SetAngularVelocity(Vector3(0.0f, yaw * Math::Deg2Rad / dt, 0.0f));
     car.speed = 0.0f;
     if (GameObject* model = car.model.Get()) {
@@ -248,13 +249,14 @@ bool TrafficSystem::Rejoin(int index) {
     if (lane < 0) return false;
     const Vector3 onLane = graph_.PointAt(lane, along);
     const Quaternion facing = Quaternion::LookRotation(graph_.DirectionAt(lane, along));
-    if (!SpotIsFree(onLane, facing, car.halfLength + settings.safeGap * 0.5f, car.halfWidth + 0.2f, index)) return false;
+    if (!SpotIsFree(onLane, facing, car.halfLength + 0.2f, car.halfWidth + 0.2f, index)) return false;
 
     RigidBodySettings s = body->Settings();
     s.isKinematic = true;
     s.useGravity = false;
     s.interpolate = false;
     body->ApplySettings(s);
+    ShapeBox(car, false);
     car.loose = false;
     car.route[0] = lane;
     car.routeSize = 1;

@@ -9,6 +9,7 @@
 
 namespace Platform {
 
+class BoxCollider;
 class RigidBody;
 
 struct TrafficCarState {
@@ -17,6 +18,7 @@ struct TrafficCarState {
 
     Ref<GameObject> object;
     Ref<RigidBody> body;
+    Ref<BoxCollider> box;   // the box the system gave it (none for a template with its own colliders)
     Ref<GameObject> model;  // shown between steps at the interpolated pose; may be null
     std::array<Ref<GameObject>, 4> wheels;
     int wheelCount = 0;

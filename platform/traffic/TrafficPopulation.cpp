@@ -91,6 +91,7 @@ void TrafficSystem::Retire(int index) {
             s.useGravity = false;
             s.interpolate = false;
             body->ApplySettings(s);
+            ShapeBox(car, false);
         }
     car.active = false;
     car.loose = false;

@@ -23,6 +23,7 @@ constexpr float SlotSpacing = 8.0f;   // m between candidate spawn spots along a
 constexpr float EndMargin = 0.5f;     // m a spawned car keeps from either end of its lane
 constexpr float SideMargin = 0.2f;    // m added to each side when testing spawn overlaps
 constexpr float TrafficCarMass = 1200.0f;
+constexpr float Clearance = 0.15f;    // m between the road and a driven car's box
 
 void SetLayerInTree(GameObject& go, int layer) {
     go.SetLayer(layer);
@@ -221,9 +222,8 @@ int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& 
     bodySettings.interpolate = false; // the "Model" child is shown interpolated instead
     body->ApplySettings(bodySettings);
     if (!root.GetComponentInChildren<Collider>(true)) {
-        constexpr float clearance = 0.15f;
-        auto& box = root.AddComponent<BoxCollider>(Vector3(look.size.x, std::max(0.2f, look.size.y - clearance), look.size.z));
-        box.SetCenter({0.0f, clearance + (look.size.y - clearance) * 0.5f, 0.0f});
+        car.box = &root.AddComponent<BoxCollider>();
+        ShapeBox(car, false);
     }
 
     car.object = &root;
@@ -240,6 +240,15 @@ int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& 
     Link(index, lane);
     OnCarSpawned(root, index);
     return index;
+}
+
+void TrafficSystem::ShapeBox(TrafficCarState& car, bool loose) {
+    BoxCollider* box = car.box.Get();
+    if (!box) return;
+    // Driven, it clears kerbs and ramps' lips; loose, it rests on the road like the car it shows.
+    const float clearance = loose ? 0.0f : Clearance;
+    box->SetSize(Vector3(car.halfWidth * 2.0f, std::max(0.2f, car.height - clearance), car.halfLength * 2.0f));
+    box->SetCenter({0.0f, clearance + (car.height - clearance) * 0.5f, 0.0f});
 }
 
 void TrafficSystem::ExtendRoute(TrafficCarState& car) {

@@ -137,6 +137,7 @@ private:
     Look DrawLook();
     int CreateCar(int lane, float distance, float speed, const Look& look);
     void ExtendRoute(TrafficCarState& car);
+    void ShapeBox(TrafficCarState& car, bool loose);
     void Link(int car, int lane);
     void Unlink(int car, int lane);
 

@@ -13,18 +13,18 @@ namespace TrafficTest {
 
 using namespace Platform;
 
-// Lane 0 north 60 m, lane 1 a quarter circle of radius 15 m turning right (east), lane 2 east 60 m,
-// which ends with no next lane.
-inline std::shared_ptr<RoadNetwork> StraightThenTurn() {
+// Lane 0 north 60 m, lane 1 a quarter circle of radius 15 m (or as given) turning right (east),
+// lane 2 east 60 m, which ends with no next lane.
+inline std::shared_ptr<RoadNetwork> StraightThenTurn(float radius = 15.0f) {
     auto net = std::make_shared<RoadNetwork>();
     Lane a, turn, b;
     a.points = {{0, 0, 0}, {0, 0, 60}};
-    const Vector3 centre{15, 0, 60};
+    const Vector3 centre{radius, 0, 60};
     for (int k = 0; k <= 12; ++k) {
         const float angle = float(k) / 12.0f * Math::Pi * 0.5f;
-        turn.points.push_back(centre + Vector3(-15.0f * std::cos(angle), 0, 15.0f * std::sin(angle)));
+        turn.points.push_back(centre + Vector3(-radius * std::cos(angle), 0, radius * std::sin(angle)));
     }
-    b.points = {{15, 0, 75}, {75, 0, 75}};
+    b.points = {{radius, 0, 60 + radius}, {radius + 60, 0, 60 + radius}};
     a.next = {1};
     turn.next = {2};
     net->lanes = {a, turn, b};
