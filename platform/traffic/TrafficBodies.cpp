@@ -35,7 +35,7 @@ bool LocalBounds(const RigidBody& body, Vector3& centre, Vector3& half) {
     const Quaternion toLocal = root.Rotation().Inverse();
     Vector3 lo(Math::Infinity, Math::Infinity, Math::Infinity), hi = -lo;
     for (const Collider* c : colliders) {
-        if (c->IsTrigger() || !c->IsActiveAndEnabled()) continue;
+        if (c->IsTrigger()) continue;
         const ColliderShape shape = c->Shape();
         Vector3 size;
         switch (shape.type) {

@@ -301,6 +301,11 @@ Quaternion TrafficSystem::CarRotation(int car) const {
 }
 float TrafficSystem::CarSpeed(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].speed : 0.0f; }
 int TrafficSystem::CarLane(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].route[0] : -1; }
+std::span<const int> TrafficSystem::CarRoute(int car) const {
+    if (car < 0 || car >= CarCount()) return {};
+    const TrafficCarState& c = cars_[size_t(car)];
+    return {c.route.data(), size_t(c.routeSize)};
+}
 float TrafficSystem::CarDistance(int car) const {
     return car >= 0 && car < CarCount() ? cars_[size_t(car)].distance : 0.0f;
 }

@@ -18,6 +18,7 @@
 //
 // Game variants derive from it; OnCarSpawned is called for every new car object.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -76,6 +77,8 @@ public:
     float CarSpeed(int car) const; // m/s
     int CarLane(int car) const;
     float CarDistance(int car) const; // m along CarLane
+    // The lanes it is on and will take next, CarLane first (empty for a bad index).
+    std::span<const int> CarRoute(int car) const;
     // Width, height, length of the car's box (m).
     Vector3 CarSize(int car) const;
     // Places one more car with its centre `distance` metres along `lane` (clamped to the lane), at

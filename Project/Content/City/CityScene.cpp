@@ -10,8 +10,10 @@
 #include "Scripts/Services.h"
 #include "Vehicle/CameraManager.h"
 #include "Vehicle/InputSystem.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/SmoothFollow.h"
 #include "Vehicle/SoundFactory.h"
+#include "Vehicle/VehicleController2017.h"
 #include "Vehicle/VehicleHorn.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
@@ -22,6 +24,7 @@
 #include "platform/city/CityLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderEnvironment.h"
@@ -33,7 +36,12 @@ namespace {
 using namespace Platform;
 
 constexpr uint64_t CitySeed = 20261223;
-constexpr int TrafficCars = 30;
+// Traffic lives round the player's car: this many cars per km of lane within the radius, never more
+// than TrafficCars in all. Cars come and go out of sight: behind the cameras, or past most of the fog.
+constexpr int TrafficCars = 160;
+constexpr float TrafficDensity = 30.0f; // cars per km of lane
+constexpr float TrafficRadius = 210.0f; // m
+constexpr float TrafficSightDistance = 160.0f; // m; the fog (60..230 m) hides most of what is farther
 // The car's root sits at axle height: spawn it a little above the road so it settles on its springs.
 constexpr float SpawnLift = 0.6f;
 
@@ -82,6 +90,26 @@ AudioSource& BuildSounds(Scene& scene) {
     return source;
 }
 
+// Tells the traffic which body is the player's car (the one it lives round and watches out for),
+// whenever the spawner makes a new one.
+class TrafficFollowsPlayer : public Component {
+public:
+    Ref<TrafficSystem> traffic;
+
+    void OnCreate() override {
+        PlayerCar& player = PlayerCar::Of(GetRuntime());
+        carChanged_ = player.Changed.Connect(this, &TrafficFollowsPlayer::Follow);
+        Follow(player.Handle());
+    }
+
+private:
+    void Follow(Ref<VehicleController2017> car) {
+        if (TrafficSystem* system = traffic.Get()) system->SetFocus(car.Get() ? car.Get()->GetComponent<RigidBody>() : nullptr);
+    }
+
+    Connection carChanged_;
+};
+
 } // namespace
 
 void BuildCityScene(Scene& scene) {
@@ -105,9 +133,14 @@ void BuildCityScene(Scene& scene) {
     GameObject& traffic = scene.CreateObject("Traffic");
     auto& system = traffic.AddComponent<TrafficSystem>();
     system.settings.carsAmount = TrafficCars;
+    system.settings.focusDensity = TrafficDensity;
+    system.settings.focusRadius = TrafficRadius;
+    system.settings.sightDistance = TrafficSightDistance;
     system.settings.seed = CitySeed;
     system.settings.keepClearPoint = spawn.GetTransform().Position();
     system.SetNetwork(std::shared_ptr<const RoadNetwork>(layout, &layout->traffic));
+    // Before the spawner: it makes the player's car as it is created.
+    traffic.AddComponent<TrafficFollowsPlayer>().traffic = &system;
 
     AudioSource& hornSource = BuildSounds(scene);
     scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();
