@@ -286,7 +286,7 @@ private:
                     heads->cullDistance = propDistance;
             if (propsObject) BuildKnockables(c, *propsObject, merged, heads);
         }
-        if (!knockableBodies_.empty()) root.AddComponent<PropSleeper>().bodies = std::move(knockableBodies_);
+        if (!knockables_.empty()) root.AddComponent<KnockableProps>().props = std::move(knockables_);
     }
 
     // Where each part's vertices and indices start in the mesh Merge makes of `parts` (one past the
@@ -314,11 +314,14 @@ private:
                 crown.GetTransform().SetLocalPosition(k.crown.center);
                 Box(crown, Bounds(crown.GetTransform().Position(), k.crown.Size()));
             }
+            // Unarmed (a static collider) until KnockableProps arms it.
             auto& body = go.AddComponent<RigidBody>();
             body.SetMass(k.toughness.mass);
+            body.SetEnabled(false);
             auto& joint = go.AddComponent<FixedJoint>();
             joint.SetBreakForce(k.toughness.breakForce);
             joint.SetBreakTorque(k.toughness.breakForce * 0.5f * std::max(k.box.Max().y, k.crown.Max().y));
+            joint.SetEnabled(false);
             auto& prop = go.AddComponent<KnockableProp>();
             prop.builtPosition = k.base;
             prop.builtRotation = k.rotation;
@@ -332,7 +335,7 @@ private:
                 prop.parts[size_t(prop.partCount++)] = {heads, from.first, to.first - from.first, from.second, to.second - from.second};
             }
             ++stats.knockables;
-            knockableBodies_.emplace_back(&body);
+            knockables_.emplace_back(&prop);
         }
     }
 
@@ -413,7 +416,7 @@ private:
     Scene& scene_;
     const CityLayout& city_;
     Materials materials_;
-    std::vector<Ref<RigidBody>> knockableBodies_; // for the root's PropSleeper
+    std::vector<Ref<KnockableProp>> knockables_; // for the root's KnockableProps
 };
 
 } // namespace

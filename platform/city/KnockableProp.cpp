@@ -6,9 +6,22 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Platform {
+
+namespace {
+constexpr int CheckSteps = 10;      // fixed steps between looks at which props to arm
+constexpr float DisarmMargin = 10.0f; // m past armRadius before a prop is disarmed again
+} // namespace
+
+void KnockableProp::Arm(bool armed) {
+    if (knocked_ || armed == armed_) return;
+    armed_ = armed;
+    if (auto* body = GetComponent<RigidBody>()) body->SetEnabled(armed);
+    if (auto* joint = GetComponent<FixedJoint>()) joint->SetEnabled(armed);
+}
 
 void KnockableProp::OnJointBreak(float /*breakForce*/) {
     if (knocked_) return;
@@ -50,12 +63,38 @@ void KnockableProp::OnJointBreak(float /*breakForce*/) {
     }
 }
 
-Routine PropSleeper::Settle() {
-    co_await NextFrame(); // by then a physics step has put the bodies into the world
-    for (const Ref<RigidBody>& ref : bodies)
-        if (RigidBody* body = ref.Get()) body->Sleep();
-    bodies.clear();
-    bodies.shrink_to_fit();
+int KnockableProps::ArmedCount() const {
+    int n = 0;
+    for (const Ref<KnockableProp>& ref : props)
+        if (const KnockableProp* p = ref.Get()) n += p->Armed() && !p->Knocked();
+    return n;
+}
+
+void KnockableProps::FixedUpdate() {
+    // Bodies armed at the last look have had a step to enter the world: to sleep with them.
+    if (!settling_.empty()) {
+        for (const Ref<RigidBody>& ref : settling_)
+            if (RigidBody* body = ref.Get()) body->Sleep();
+        settling_.clear();
+    }
+    if (step_++ % CheckSteps != 0) return;
+    const GameObject* focus = focus_.Get();
+    const Vector3 at = focus ? focus->GetTransform().Position() : Vector3::Zero();
+    const float arm = std::max(0.0f, armRadius), disarm = arm + DisarmMargin;
+    for (const Ref<KnockableProp>& ref : props) {
+        KnockableProp* prop = ref.Get();
+        if (!prop || prop->Knocked()) continue;
+        bool wanted = true; // with no focus, every prop
+        if (focus) {
+            const Vector3 d = prop->builtPosition - at;
+            const float d2 = d.x * d.x + d.z * d.z;
+            wanted = prop->Armed() ? d2 < disarm * disarm : d2 < arm * arm;
+        }
+        if (wanted == prop->Armed()) continue;
+        prop->Arm(wanted);
+        if (wanted)
+            if (RigidBody* body = prop->GetComponent<RigidBody>()) settling_.emplace_back(body);
+    }
 }
 
 } // namespace Platform

@@ -15,6 +15,7 @@ class RigidBody;
 struct TrafficCarState {
     static constexpr int RouteCapacity = 6;
     static constexpr int ProbeSlots = 3; // forward rays: centre, left, right, one per step in turn
+    static constexpr int FarProbeSteps = 4; // steps per ray for cars far from the focus
 
     Ref<GameObject> object;
     Ref<RigidBody> body;
@@ -57,6 +58,7 @@ struct TrafficCarState {
 
     std::array<float, ProbeSlots> probe{}; // m, free distance last seen ahead of the front bumper
     int probeSlot = 0;
+    int probeWait = 0;       // steps before the next ray, far from the focus
     float wheelDegrees = 0.0f;
 
     Vector3 position, previousPosition;

@@ -231,6 +231,12 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
 }
 
 float TrafficSystem::Probe(TrafficCarState& car, PhysicsSystem& physics) {
+    if (const RigidBody* focus = focus_.Get()) {
+        const Vector3 d = car.position - focus->Position();
+        if (d.x * d.x + d.z * d.z > settings.probeRadius * settings.probeRadius && car.probeWait-- > 0)
+            return *std::min_element(car.probe.begin(), car.probe.end());
+        car.probeWait = TrafficCarState::FarProbeSteps - 1;
+    }
     const int slot = car.probeSlot;
     car.probeSlot = (slot + 1) % TrafficCarState::ProbeSlots;
     const float braking = std::max(0.5f, settings.braking);

@@ -41,6 +41,9 @@ struct TrafficSettings {
     // (other traffic cars are handled through the lanes).
     int carLayer = 8;
     uint32_t probeLayerMask = AllLayers;
+    // With a focus, cars farther from it than this cast their ray one step in four: what a ray finds
+    // (wrecks, props, whatever the player has moved) is where the player is.
+    float probeRadius = 90.0f;       // m
 
     // No car spawns within keepClearRadius of this point (the player's spawn).
     std::optional<Vector3> keepClearPoint;

@@ -200,6 +200,7 @@ int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& 
     car.cruiseFactor = std::max(0.1f, settings.cruiseFactor + random_.Range(-settings.cruiseSpread, settings.cruiseSpread));
     car.probe.fill(Math::Infinity);
     car.probeSlot = int(cars_.size()) % TrafficCarState::ProbeSlots; // spread the rays over the steps
+    car.probeWait = int(cars_.size()) % TrafficCarState::FarProbeSteps;
     Place(car, true);
 
     Runtime& runtime = GetRuntime();

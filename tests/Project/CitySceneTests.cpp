@@ -14,6 +14,7 @@
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/city/KnockableProp.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
@@ -313,6 +314,8 @@ TEST(CityScene, HittingATrafficCarAt60KmhMovesBothCars) {
             playerAfter = Speed(*player);
         }
     }
+    std::printf("[ hit ] traffic car thrown at up to %.1f km/h, the player's car at %.1f km/h 0.2 s after\n", thrown * 3.6f,
+                playerAfter * 3.6f);
     ASSERT_TRUE(traffic->CarLoose(car)) << "knocked loose";
     EXPECT_GT(thrown * 3.6f, 20.0f) << "the traffic car's velocity changes";
     EXPECT_GT(playerAfter * 3.6f, 20.0f) << "the player's car does not stop dead";
@@ -352,6 +355,55 @@ TEST(CityScene, TenMinutesStandingInALaneFreezesNoTrafficCar) {
     }
     std::printf("[ idle ] %d traffic cars, %d frozen, %d replacements in %.0f s\n", traffic->CarCount(), frozen, replaced, seconds);
     EXPECT_GT(traffic->ActiveCarCount(), 60);
+}
+
+// The player drives at 50 km/h into a lamp post, mounting the kerb at a shallow angle: the post is
+// knocked over and the car goes on through, slowed rather than stopped dead.
+TEST(CityScene, ALampPostKnockedOverByThePlayersCar) {
+    CityRun city(0);
+    auto* traffic = city.t.runtime.FindFirst<TrafficSystem>();
+    auto* props = city.t.runtime.Find("City")->GetComponent<KnockableProps>();
+    ASSERT_NE(props, nullptr);
+    KnockableProp* lamp = nullptr;
+    Vector3 start, direction;
+    for (const Ref<KnockableProp>& ref : props->props) {
+        KnockableProp* p = ref.Get();
+        if (p->Name() != "Lamp") continue;
+        const Vector3 facing = p->builtRotation * Vector3::Forward(), along = Vector3::Cross(Vector3::Up(), facing);
+        const Vector3 from = Vector3(p->builtPosition.x, 0, p->builtPosition.z) + facing * 3.0f - along * 20.0f;
+        // Nothing else on the way in: no other prop near the line, no traffic.
+        bool clear = NoCarNear(*traffic, from, 25.0f);
+        for (const Ref<KnockableProp>& other : props->props)
+            if (other.Get() != p && Vector3::Distance(other.Get()->builtPosition, p->builtPosition) < 9.0f) clear = false;
+        if (!clear) continue;
+        lamp = p;
+        start = from;
+        direction = (Vector3(p->builtPosition.x, 0, p->builtPosition.z) - from).Normalized();
+        break;
+    }
+    ASSERT_NE(lamp, nullptr);
+    Park(city, start, direction);
+    city.Seconds(0.5); // on its springs, the props round it armed
+    ASSERT_TRUE(lamp->Armed());
+    auto* body = city.Car().GetComponent<RigidBody>();
+    body->SetVelocity(direction * (50.0f / 3.6f));
+    city.input.SetAxis("Vertical", 1.0f);
+    float before = 0.0f, after = -1.0f;
+    for (int frame = 0; frame < 150 && after < 0.0f; ++frame) {
+        if (!lamp->Knocked()) before = Speed(*body);
+        city.Seconds(0.02);
+        if (lamp->Knocked()) {
+            city.Seconds(0.2);
+            after = Speed(*body);
+        }
+    }
+    std::printf("[ lamp ] hit at %.1f km/h, %.1f km/h 0.2 s later\n", before * 3.6f, after * 3.6f);
+    ASSERT_TRUE(lamp->Knocked()) << "the post gave way";
+    EXPECT_GT(before * 3.6f, 35.0f) << "hit at speed";
+    EXPECT_GT(after, 0.5f * before) << "not a dead stop";
+    city.input.ClearAxis("Vertical");
+    city.Seconds(2.0);
+    EXPECT_GT(Vector3::Angle(lamp->GetTransform().Up(), Vector3::Up()), 30.0f) << "knocked over";
 }
 
 } // namespace

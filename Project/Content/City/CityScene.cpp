@@ -22,6 +22,7 @@
 #include "platform/audio/GameClips.h"
 #include "platform/city/CityBuilder.h"
 #include "platform/city/CityLayout.h"
+#include "platform/city/KnockableProp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
@@ -90,21 +91,24 @@ AudioSource& BuildSounds(Scene& scene) {
     return source;
 }
 
-// Tells the traffic which body is the player's car (the one it lives round and watches out for),
-// whenever the spawner makes a new one.
-class TrafficFollowsPlayer : public Component {
+// Tells the traffic and the knockable props which body is the player's car (what traffic lives round
+// and watches out for, and where props are ready to fall), whenever the spawner makes a new one.
+class FollowThePlayer : public Component {
 public:
     Ref<TrafficSystem> traffic;
+    Ref<KnockableProps> props;
 
     void OnCreate() override {
         PlayerCar& player = PlayerCar::Of(GetRuntime());
-        carChanged_ = player.Changed.Connect(this, &TrafficFollowsPlayer::Follow);
+        carChanged_ = player.Changed.Connect(this, &FollowThePlayer::Follow);
         Follow(player.Handle());
     }
 
 private:
     void Follow(Ref<VehicleController2017> car) {
-        if (TrafficSystem* system = traffic.Get()) system->SetFocus(car.Get() ? car.Get()->GetComponent<RigidBody>() : nullptr);
+        VehicleController2017* controller = car.Get();
+        if (TrafficSystem* system = traffic.Get()) system->SetFocus(controller ? controller->GetComponent<RigidBody>() : nullptr);
+        if (KnockableProps* knockables = props.Get()) knockables->SetFocus(controller ? &controller->GetGameObject() : nullptr);
     }
 
     Connection carChanged_;
@@ -118,7 +122,7 @@ void BuildCityScene(Scene& scene) {
     CitySettings settings;
     settings.seed = CitySeed;
     auto layout = std::make_shared<CityLayout>(GenerateCityLayout(settings));
-    BuildCity(scene, *layout);
+    GameObject& city = BuildCity(scene, *layout);
 
     // The player's spawn: the city's first spawn point, lifted to axle height.
     GameObject& spawn = scene.CreateObject("CarSpawn");
@@ -140,7 +144,9 @@ void BuildCityScene(Scene& scene) {
     system.settings.keepClearPoint = spawn.GetTransform().Position();
     system.SetNetwork(std::shared_ptr<const RoadNetwork>(layout, &layout->traffic));
     // Before the spawner: it makes the player's car as it is created.
-    traffic.AddComponent<TrafficFollowsPlayer>().traffic = &system;
+    auto& follow = traffic.AddComponent<FollowThePlayer>();
+    follow.traffic = &system;
+    follow.props = city.GetComponent<KnockableProps>();
 
     AudioSource& hornSource = BuildSounds(scene);
     scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();

@@ -71,11 +71,52 @@ TEST(CityProps, StandingPropsAreBodiesDrawnInTheMergedMeshes) {
     for (const KnockableProp* p : all) {
         EXPECT_EQ(p->GetComponent<MeshRenderer>(), nullptr) << "drawn by its block until it falls";
         EXPECT_GE(p->partCount, 1);
+        EXPECT_TRUE(p->Armed()) << "with no focus, every prop";
         asleep += p->GetComponent<RigidBody>()->IsSleeping();
     }
     EXPECT_EQ(asleep, int(all.size())) << "nothing to simulate until something touches one";
     std::printf("[ props ] %d knockable of %zu lamps, %zu trees, %zu bins and hydrants; %d meshes\n", c.stats.knockables,
                 c.city.lamps.size(), c.city.trees.size(), c.city.furniture.size(), c.stats.meshes);
+}
+
+// With a focus, only the props round it are bodies; the rest stand as static colliders, still solid.
+TEST(CityProps, WithAFocusOnlyThePropsRoundItAreArmed) {
+    BuiltCity c;
+    auto* manager = c.w.Rt().Find("City")->GetComponent<KnockableProps>();
+    ASSERT_NE(manager, nullptr);
+    GameObject& focus = c.w.Rt().CreateObject("Focus");
+    manager->SetFocus(&focus);
+    const Vector3 spots[] = {c.city.spawnPoints.front().position, c.city.spawnPoints.back().position};
+    for (const Vector3 spot : spots) {
+        focus.GetTransform().SetPosition(spot);
+        c.w.Seconds(0.5f);
+        int near = 0;
+        for (const Ref<KnockableProp>& ref : manager->props) {
+            const KnockableProp& p = *ref.Get();
+            const Vector3 d = p.builtPosition - spot;
+            const float flat = Vector3(d.x, 0, d.z).Magnitude();
+            if (flat < manager->armRadius) {
+                ++near;
+                EXPECT_TRUE(p.Armed());
+                EXPECT_TRUE(p.GetComponent<RigidBody>()->IsSleeping());
+            } else if (flat > manager->armRadius + 10.0f) {
+                EXPECT_FALSE(p.Armed());
+                EXPECT_FALSE(p.GetComponent<RigidBody>()->IsActiveAndEnabled());
+            }
+        }
+        EXPECT_GT(near, 10);
+        EXPECT_LT(manager->ArmedCount(), c.stats.knockables / 3);
+    }
+    // An unarmed lamp far off is as solid as ever.
+    for (const Ref<KnockableProp>& ref : manager->props) {
+        const KnockableProp& p = *ref.Get();
+        if (p.Armed() || p.Name() != "Lamp") continue;
+        RaycastHit hit;
+        ASSERT_TRUE(c.w.physics->Raycast(p.builtPosition + Vector3(0, 8, 0), Vector3::Down(), hit, 10.0f));
+        EXPECT_GT(hit.point.y, p.builtPosition.y + 4.0f);
+        EXPECT_EQ(hit.rigidBody, nullptr);
+        break;
+    }
 }
 
 // Hit at 60 km/h, each kind falls and the car keeps most of its speed; at 3 km/h (bins aside, which
