@@ -1,5 +1,6 @@
 // The city scene as the game runs it: a headless frame of logic and physics with the player's car
-// and 30 traffic cars (mean and 99th percentile per frame), and whole rendered frames at 1280x720.
+// and the traffic living round it (mean and 99th percentile per frame; traffic cars in all and within
+// 150 m of the player's car on average), and whole rendered frames at 1280x720.
 //   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
 #include <benchmark/benchmark.h>
@@ -91,7 +92,7 @@ void BM_CityFrameHeadless(benchmark::State& state) {
     state.counters["mean_us"] = sum / double(micros.size());
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     const auto* traffic = city.runtime.FindFirst<TrafficSystem>();
-    state.counters["trafficCars"] = traffic ? traffic->CarCount() : 0;
+    state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
     state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
