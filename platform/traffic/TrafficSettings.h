@@ -1,7 +1,8 @@
 #pragma once
 // Designer values of the traffic system. Speeds in m/s, accelerations in m/s², distances in metres,
 // durations in seconds. Read when cars are spawned and on every step, so changes apply at once
-// (the seed and looks only at the next spawn). Values out of their range are clamped into it.
+// (the seed and looks only at the next spawn). The focus, knock and jam values are checked at Start:
+// one out of its range is logged and clamped into it.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -50,8 +50,39 @@ void TrafficSystem::SetNetwork(std::shared_ptr<const RoadNetwork> network) {
     if (started_) SpawnCars();
 }
 
+void TrafficSystem::CheckSettings() {
+    TrafficSettings& s = settings;
+    const TrafficSettings defaults;
+    auto range = [](float& value, float lo, float hi, float fallback, const char* name) {
+        if (std::isfinite(value) && value >= lo && value <= hi) return;
+        const float fixed = std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
+        Log::Warning(Format("traffic: {0} = {1} is outside {2}..{3}; using {4}", name, value, lo, hi, fixed));
+        value = fixed;
+    };
+    range(s.focusRadius, 60.0f, 1000.0f, defaults.focusRadius, "focusRadius");
+    range(s.focusDensity, 0.0f, 150.0f, defaults.focusDensity, "focusDensity");
+    range(s.spawnMinDistance, 0.0f, s.focusRadius, std::min(defaults.spawnMinDistance, s.focusRadius), "spawnMinDistance");
+    range(s.sightDistance, 10.0f, 2000.0f, defaults.sightDistance, "sightDistance");
+    range(s.sightHalfAngle, 0.0f, 180.0f, defaults.sightHalfAngle, "sightHalfAngle");
+    range(s.knockSpeed, 0.1f, 50.0f, defaults.knockSpeed, "knockSpeed");
+    range(s.knockImpulse, 1.0f, 1e6f, defaults.knockImpulse, "knockImpulse");
+    range(s.recoverSeconds, 0.0f, 60.0f, defaults.recoverSeconds, "recoverSeconds");
+    range(s.rejoinDistance, 0.0f, 10.0f, defaults.rejoinDistance, "rejoinDistance");
+    range(s.rejoinAngle, 0.0f, 180.0f, defaults.rejoinAngle, "rejoinAngle");
+    range(s.blockedSeconds, 1.0f, 600.0f, defaults.blockedSeconds, "blockedSeconds");
+    range(s.stuckSeconds, s.blockedSeconds, 3600.0f, std::max(defaults.stuckSeconds, s.blockedSeconds), "stuckSeconds");
+    range(s.probeMinMass, 0.0f, 1e5f, defaults.probeMinMass, "probeMinMass");
+    range(s.probeRadius, 0.0f, 2000.0f, defaults.probeRadius, "probeRadius");
+    if (s.spawnsPerStep < 1 || s.spawnsPerStep > 50) {
+        const int fixed = std::clamp(s.spawnsPerStep, 1, 50);
+        Log::Warning(Format("traffic: spawnsPerStep = {0} is outside 1..50; using {1}", s.spawnsPerStep, fixed));
+        s.spawnsPerStep = fixed;
+    }
+}
+
 void TrafficSystem::Start() {
     started_ = true;
+    CheckSettings();
     if (network_)
         SpawnCars();
     else

@@ -135,6 +135,9 @@ private:
         float wheelRadius = 0.32f;
     };
 
+    // Out-of-range values of the focus, knock and jam settings: a warning each, then the nearest
+    // value in range (a non-number: the default). At Start.
+    void CheckSettings();
     void Prepare();
     void SpawnCars();
     Look DrawLook();

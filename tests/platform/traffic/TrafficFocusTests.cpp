@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/traffic/GridNetwork.h"
@@ -310,6 +311,28 @@ TEST(TrafficFocus, ACarTakesAnotherWayRoundTheFocusInAJunction) {
         rerouted += std::fabs(t.CarPosition(car).z + 1.75f) > 1.0f;
     }
     EXPECT_EQ(rerouted, 4) << "every car turned";
+}
+
+TEST(TrafficFocus, OutOfRangeSettingsAreLoggedAndClamped) {
+    TestSupport::LogCapture log;
+    TrafficWorld w;
+    TrafficSystem& t = w.Load([&](TrafficSystem& s, Scene&) {
+        s.settings.focusRadius = 5.0f;
+        s.settings.focusDensity = -3.0f;
+        s.settings.sightHalfAngle = std::nanf("");
+        s.settings.spawnsPerStep = 0;
+        s.SetNetwork(std::make_shared<RoadNetwork>(BuildGridNetwork({})));
+    });
+    int named = 0;
+    for (const auto& line : log.lines)
+        for (const char* name : {"focusRadius", "focusDensity", "sightHalfAngle", "spawnsPerStep"})
+            named += line.first == LogLevel::Warning && line.second.find(name) != std::string::npos;
+    EXPECT_EQ(named, 4);
+    EXPECT_EQ(t.settings.focusRadius, 60.0f);
+    EXPECT_EQ(t.settings.focusDensity, 0.0f);
+    EXPECT_EQ(t.settings.sightHalfAngle, TrafficSettings{}.sightHalfAngle);
+    EXPECT_EQ(t.settings.spawnsPerStep, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 } // namespace
