@@ -10,7 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/traffic/TrafficFootprint.h"
+#include "platform/traffic/TrafficDetail.h"
 #include "platform/traffic/TrafficSystem.h"
 
 namespace Platform {

@@ -7,9 +7,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/traffic/TrafficDetail.h"
 #include "platform/traffic/TrafficSystem.h"
 
 namespace Platform {
+
+using TrafficDetail::SafeSpeed;
+
 namespace {
 
 constexpr float MinGap = 0.3f;          // m, bumper to bumper, never closed whatever happens
@@ -43,15 +47,6 @@ float EnterFraction(float ax, float az, float bx, float bz, float ex, float ez) 
         if (t0 > t1) return -1.0f;
     }
     return t0;
-}
-
-// Gipps' safe speed: the fastest speed from which the car still stops `free` metres ahead after a
-// reaction of `reaction` seconds, when what is there (moving at `aheadSpeed`) brakes just as hard.
-// Behind a car at a steady speed v it settles at a free gap of v × reaction.
-float SafeSpeed(float free, float aheadSpeed, float reaction, float braking) {
-    const float br = braking * reaction;
-    const float root = br * br + aheadSpeed * aheadSpeed + 2.0f * braking * std::max(0.0f, free);
-    return std::max(0.0f, -br + std::sqrt(root));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/traffic/TrafficFootprint.h"
+#include "platform/traffic/TrafficDetail.h"
 #include "platform/traffic/TrafficSystem.h"
 
 namespace Platform {
@@ -16,16 +16,10 @@ using namespace TrafficDetail;
 
 namespace {
 
-constexpr float SlotSpacing = 8.0f;      // m between spawn spots along a lane (as at the first spawn)
 constexpr float RecountDistance = 10.0f; // m the focus moves before the lanes round it are counted again
 constexpr float RetireMargin = 1.1f;     // of focusRadius: farther cars are retired (once out of sight)
 constexpr float SideMargin = 0.2f;       // m added to each side when testing spawn overlaps
 constexpr int TriesPerSpawn = 4;
-
-float SafeSpeedTo(float free, float aheadSpeed, float reaction, float braking) {
-    const float br = braking * reaction;
-    return std::max(0.0f, -br + std::sqrt(br * br + aheadSpeed * aheadSpeed + 2.0f * braking * std::max(0.0f, free)));
-}
 
 } // namespace
 
@@ -42,7 +36,7 @@ int TrafficSystem::DesiredCars() {
         const float dx = spot.position.x - at.x, dz = spot.position.z - at.z;
         spots += dx * dx + dz * dz < radius * radius;
     }
-    const float km = float(spots) * SlotSpacing / 1000.0f;
+    const float km = float(spots) * SpotSpacing / 1000.0f;
     desired_ = std::min(std::max(0, settings.carsAmount), int(std::lround(std::clamp(settings.focusDensity, 0.0f, 150.0f) * km)));
     return desired_;
 }
@@ -132,7 +126,7 @@ float TrafficSystem::SpawnSpeed(int lane, float distance, float halfLength) cons
     float speed = graph_.SpeedLimit(lane) * std::max(0.1f, settings.cruiseFactor);
     const float front = graph_.Length(lane) - distance - halfLength;
     if (graph_.StopJunction(lane) >= 0 || graph_.Next(lane).empty())
-        speed = std::min(speed, SafeSpeedTo(front - settings.stopLineGap - 2.0f, 0.0f, 0.3f, braking));
+        speed = std::min(speed, SafeSpeed(front - settings.stopLineGap - 2.0f, 0.0f, 0.3f, braking));
     for (const LaneGraph::Bend& bend : graph_.Bends(lane))
         if (bend.distance + bend.length > distance)
             speed = std::min(speed, std::sqrt(bend.speed * bend.speed + 2.0f * braking * std::max(0.0f, bend.distance - distance)));
@@ -140,7 +134,7 @@ float TrafficSystem::SpawnSpeed(int lane, float distance, float halfLength) cons
         const TrafficCarState& other = cars_[size_t(o)];
         if (other.distance <= distance) continue;
         const float gap = other.distance - distance - other.halfLength - halfLength;
-        speed = std::min(speed, SafeSpeedTo(gap - settings.safeGap, other.speed, settings.timeHeadway, braking));
+        speed = std::min(speed, SafeSpeed(gap - settings.safeGap, other.speed, settings.timeHeadway, braking));
     }
     return speed < 0.3f ? 0.0f : speed;
 }

@@ -11,7 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/traffic/TrafficCarContact.h"
-#include "platform/traffic/TrafficFootprint.h"
+#include "platform/traffic/TrafficDetail.h"
 
 namespace Platform {
 
@@ -19,7 +19,6 @@ using namespace TrafficDetail;
 
 namespace {
 
-constexpr float SlotSpacing = 8.0f;   // m between candidate spawn spots along a lane
 constexpr float EndMargin = 0.5f;     // m a spawned car keeps from either end of its lane
 constexpr float SideMargin = 0.2f;    // m added to each side when testing spawn overlaps
 constexpr float TrafficCarMass = 1200.0f;
@@ -103,7 +102,7 @@ void TrafficSystem::Prepare() {
     for (int lane = 0; lane < graph_.LaneCount(); ++lane) {
         if (!graph_.Usable(lane) || graph_.IsConnector(lane)) continue;
         const float length = graph_.Length(lane);
-        for (float s = SlotSpacing * 0.5f; s <= length - 1.0f; s += SlotSpacing) spots_.push_back({lane, s, graph_.PointAt(lane, s)});
+        for (float s = SpotSpacing * 0.5f; s <= length - 1.0f; s += SpotSpacing) spots_.push_back({lane, s, graph_.PointAt(lane, s)});
     }
     desiredAt_ = Vector3(Math::Infinity, 0.0f, 0.0f);
     std::vector<int> groups;

@@ -122,6 +122,8 @@ private:
         Vector3 velocity;        // m/s
         int car = -1;            // its car index; -1 for the focus
     };
+    // Where a car may be placed: every SpotSpacing metres along the ordinary lanes.
+    static constexpr float SpotSpacing = 8.0f;
     struct SpawnSpot {
         int lane;
         float distance;
@@ -188,7 +190,7 @@ private:
     Random random_{1};
     std::vector<TrafficCarState> cars_;
     std::vector<int> laneFirst_; // per lane: first car on it, -1 for none
-    std::vector<SpawnSpot> spots_; // every SlotSpacing along the ordinary lanes
+    std::vector<SpawnSpot> spots_;
     std::vector<Obstacle> obstacles_; // this step's
     Ref<RigidBody> focus_;
     Vector3 focusCentre_;          // of its footprint, in its body's frame

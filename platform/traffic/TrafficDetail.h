@@ -1,6 +1,6 @@
 #pragma once
-// Private to platform/traffic: cars and obstacles as rectangles on the ground (XZ), for spawn
-// overlaps, knocks and free spots.
+// Private to platform/traffic: what the driving, the knocks and the placing of cars share: cars and
+// obstacles as rectangles on the ground (XZ), and the safe-speed rule.
 #include <algorithm>
 #include <cmath>
 
@@ -44,5 +44,14 @@ inline float Gap(const Footprint& a, const Footprint& b) {
 }
 
 inline bool Overlap(const Footprint& a, const Footprint& b) { return Gap(a, b) <= 0.0f; }
+
+// Gipps' safe speed: the fastest speed from which the car still stops `free` metres ahead after a
+// reaction of `reaction` seconds, when what is there (moving at `aheadSpeed`) brakes just as hard.
+// Behind a car at a steady speed v it settles at a free gap of v × reaction.
+inline float SafeSpeed(float free, float aheadSpeed, float reaction, float braking) {
+    const float br = braking * reaction;
+    const float root = br * br + aheadSpeed * aheadSpeed + 2.0f * braking * std::max(0.0f, free);
+    return std::max(0.0f, -br + std::sqrt(root));
+}
 
 } // namespace Platform::TrafficDetail
