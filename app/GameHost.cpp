@@ -111,6 +111,7 @@ int RunGame(const Options& options, std::ostream& out) {
         });
 
         SetClassicKeyboard(runtime, options.controls == "classic");
+        SetTrafficLevel(runtime, options.traffic);
         SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
                          : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
                                                         : CustomMobileInputType::Keyboard);

@@ -100,6 +100,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.renderScale = float(f);
+        } else if (a == "--traffic") {
+            double f = 0;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, f) || f < 0.0 || f > 2.0) {
+                r.error = "--traffic needs a share of the designed density from 0 to 2, got \"" + v + "\"";
+                return r;
+            }
+            o.traffic = float(f);
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return r;
         } else if (a == "--screenshot-after") {
@@ -192,6 +200,7 @@ std::string UsageText() {
            "  --vsync               wait for the display between frames\n"
            "  --msaa N              antialiasing samples: 0, 2, 4 or 8 (default: 4 on a GPU, 0 in software)\n"
            "  --render-scale F      draw the 3D scene at F (0.25 to 1) of the window's resolution\n"
+           "  --traffic F           how busy the streets are: 0 empty, 1 as designed (default), up to 2\n"
            "                        (default: 1 on a GPU, 0.7 in software; the UI stays sharp)\n"
            "  --screenshot FILE     save one frame as PNG, then quit\n"
            "  --screenshot-after S  seconds of game time before that frame (default 1)\n";

@@ -28,6 +28,7 @@ struct Options {
     bool vsync = false;
     int msaa = -1;                  // samples per pixel; 0 off; -1 automatic (4 on a GPU, 0 in software)
     float renderScale = 0.0f;       // 3D resolution as a fraction of the window's; 0 automatic
+    float traffic = 1.0f;           // share of the city's designed traffic density, 0..2
     std::string screenshotPath;     // empty: no screenshot
     double screenshotAfter = 1.0;   // seconds of game time before the screenshot (then quit)
 

@@ -1,5 +1,6 @@
 // The city scene as the game runs it: a headless frame of logic and physics with the player's car
-// and 30 traffic cars (mean and 99th percentile per frame), and whole rendered frames at 1280x720.
+// and the traffic living round it (mean and 99th percentile per frame; traffic cars in all and within
+// 150 m of the player's car on average), and whole rendered frames at 1280x720.
 //   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "Content/City/CityScene.h"
+#include "Vehicle/PlayerCar.h"
+#include "Vehicle/VehicleController2017.h"
 #include "app/PlatformServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -52,16 +55,36 @@ struct CityRuntime {
     }
 };
 
+// Traffic cars within 150 m of the player's car: what the player sees of the city's life.
+int TrafficNearPlayer(const Runtime& runtime) {
+    const auto* traffic = runtime.FindFirst<TrafficSystem>();
+    const VehicleController2017* car = PlayerCar::Of(runtime).Get();
+    if (!traffic || !car) return 0;
+    const Vector3 at = car->GetTransform().Position();
+    int near = 0;
+    for (int i = 0; i < traffic->CarCount(); ++i)
+        near += traffic->CarObject(i) && Vector3::Distance(traffic->CarPosition(i), at) < 150.0f;
+    return near;
+}
+
 void BM_CityFrameHeadless(benchmark::State& state) {
     CityRuntime city(true);
     for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
     city.input.SetAxis("Vertical", 1.0f);       // the player drives off
     std::vector<double> micros;
     micros.reserve(100000);
+    double nearSum = 0.0;
+    int nearSamples = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         city.Frame();
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (micros.size() % 60 == 0) {
+            state.PauseTiming();
+            nearSum += TrafficNearPlayer(city.runtime);
+            ++nearSamples;
+            state.ResumeTiming();
+        }
     }
     std::sort(micros.begin(), micros.end());
     double sum = 0;
@@ -69,7 +92,8 @@ void BM_CityFrameHeadless(benchmark::State& state) {
     state.counters["mean_us"] = sum / double(micros.size());
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     const auto* traffic = city.runtime.FindFirst<TrafficSystem>();
-    state.counters["trafficCars"] = traffic ? traffic->CarCount() : 0;
+    state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
+    state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

@@ -19,6 +19,7 @@ struct IdleInput {
 struct ControlLayoutSetting {
     CustomMobileInputType layout = CustomMobileInputType::Keyboard;
     bool classicKeyboard = false;
+    float trafficLevel = 1.0f;
 };
 
 } // namespace
@@ -59,6 +60,16 @@ bool ClassicKeyboard(const Platform::Runtime& runtime) { return runtime.State<Co
 
 void SetClassicKeyboard(Platform::Runtime& runtime, bool classic) {
     runtime.State<ControlLayoutSetting>().classicKeyboard = classic;
+}
+
+float TrafficLevel(const Platform::Runtime& runtime) { return runtime.State<ControlLayoutSetting>().trafficLevel; }
+
+void SetTrafficLevel(Platform::Runtime& runtime, float level) {
+    if (!(level >= 0.0f && level <= 2.0f)) {
+        Platform::Log::Warning("traffic level " + std::to_string(level) + " is outside 0..2; using 1");
+        level = 1.0f;
+    }
+    runtime.State<ControlLayoutSetting>().trafficLevel = level;
 }
 
 } // namespace Vordane

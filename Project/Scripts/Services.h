@@ -28,4 +28,9 @@ void SetControlLayout(Platform::Runtime& runtime, CustomMobileInputType layout);
 bool ClassicKeyboard(const Platform::Runtime& runtime);
 void SetClassicKeyboard(Platform::Runtime& runtime, bool classic);
 
+// How busy the city's traffic is, as a share of its designed density (0: empty streets, 1: as
+// designed, up to 2). The app's --traffic sets it; tests of the car alone use 0.
+float TrafficLevel(const Platform::Runtime& runtime);
+void SetTrafficLevel(Platform::Runtime& runtime, float level);
+
 } // namespace Vordane

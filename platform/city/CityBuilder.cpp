@@ -6,9 +6,12 @@
 
 #include "platform/city/CityMeshes.h"
 #include "platform/city/CityTextures.h"
+#include "platform/city/KnockableProp.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -20,6 +23,18 @@ using CityDetail::MeshWriter;
 // Blocks per chunk side: a chunk's meshes are culled together, so this trades draw calls (fewer,
 // bigger chunks) against what the renderer can skip behind the camera.
 constexpr int ChunkBlocks = 2;
+
+// What it takes to knock a prop over. Its joint gives way when holding it would take more than the
+// break force within a step: a 1300 kg car meeting it at v m/s needs about 1300 v / 0.02 N, so a
+// lamp goes at about 10 km/h, a tree at 14, a hydrant at 11 and a bin at a nudge. The break torque
+// matches a hit at bumper height. Masses in kg, forces in N.
+struct Toughness {
+    float mass, breakForce;
+};
+constexpr Toughness LampToughness{150.0f, 180000.0f};
+constexpr Toughness TreeToughness{250.0f, 250000.0f};
+constexpr Toughness HydrantToughness{90.0f, 200000.0f};
+constexpr Toughness BinToughness{25.0f, 40000.0f};
 
 struct Materials {
     MaterialPtr road, paving, lawn, building, props, lampHead, water;
@@ -128,11 +143,22 @@ private:
         MeshWriter paving{"Pavement"}, lawn{"Lawn"};
         bool used = false;
     };
+    // A prop that can be knocked over: its mesh parts in its block's lists, its pose and its boxes
+    // (in its own space, standing on its base).
+    struct Knockable {
+        const char* name;
+        Vector3 base;
+        Quaternion rotation;
+        size_t firstProp, propCount, firstHead, headCount;
+        Bounds box, crown; // crown: a tree's, empty for anything else
+        Toughness toughness;
+    };
     struct BlockBuildings {
         MeshWriter mesh{"Buildings"};
         std::vector<Bounds> boxes;
         std::vector<MeshPart> props, heads;
         std::vector<Bounds> propBoxes;
+        std::vector<Knockable> knockables;
     };
 
     int ChunksX() const { return (city_.settings.blocksX + ChunkBlocks - 1) / ChunkBlocks; }
@@ -170,19 +196,51 @@ private:
             CityDetail::AppendBuilding(out.mesh, b, city_.settings, detail);
             out.boxes.push_back(Bounds(b.base + Vector3(0, b.size.y * 0.5f, 0), b.size));
         }
-        // Lamps and trees go with the block they stand in (one past the grid joins the nearest).
+        // Lamps, trees, bins and hydrants go with the block they stand in (one past the grid joins the
+        // nearest). Knockable ones keep where their parts are, to become bodies once merged.
         auto blockOf = [&](Vector3 p) -> BlockBuildings& { return blocks[BlockOf(p)]; };
+        const bool knockable = city_.settings.knockableProps;
+        auto add = [&](BlockBuildings& c, const char* name, Vector3 base, Quaternion rotation, size_t props0, size_t heads0,
+                       Bounds box, Bounds crown, Toughness toughness) {
+            if (!knockable) {
+                c.propBoxes.push_back(Bounds(base + rotation * box.center, box.Size()));
+                return;
+            }
+            c.knockables.push_back({name, base, rotation, props0, c.props.size() - props0, heads0, c.heads.size() - heads0, box,
+                                    crown, toughness});
+        };
         for (const StreetLamp& lamp : city_.lamps) {
             BlockBuildings& c = blockOf(lamp.base);
+            const size_t props0 = c.props.size(), heads0 = c.heads.size();
             CityDetail::AppendLamp(c.props, c.heads, lamp, props);
-            const float t = CityDetail::PoleThickness;
-            c.propBoxes.push_back(Bounds(lamp.base + Vector3(0, CityDetail::LampHeight * 0.5f, 0), {t, CityDetail::LampHeight, t}));
+            const float t = CityDetail::PoleThickness, h = CityDetail::LampHeight;
+            add(c, "Lamp", lamp.base, Quaternion::LookRotation(lamp.facing), props0, heads0, Bounds({0, h * 0.5f, 0}, {t, h, t}),
+                Bounds(), LampToughness);
         }
         for (const Tree& tree : city_.trees) {
             BlockBuildings& c = blockOf(tree.base);
+            const size_t props0 = c.props.size(), heads0 = c.heads.size();
             CityDetail::AppendTree(c.props, tree, props);
-            const float t = CityDetail::TrunkThickness, h = tree.height * 0.5f;
-            c.propBoxes.push_back(Bounds(tree.base + Vector3(0, h * 0.5f, 0), {t, h, t}));
+            const float t = CityDetail::TrunkThickness;
+            if (!knockable || tree.height > city_.settings.smallTreeHeight) { // a static trunk
+                const float h = tree.height * 0.5f;
+                c.propBoxes.push_back(Bounds(tree.base + Vector3(0, h * 0.5f, 0), {t, h, t}));
+                continue;
+            }
+            const float trunk = tree.height * CityDetail::TrunkShare, crown = tree.height - trunk, r = tree.crownRadius * 1.2f;
+            add(c, "Tree", tree.base, Quaternion::Identity(), props0, heads0, Bounds({0, trunk * 0.5f, 0}, {t, trunk, t}),
+                Bounds({0, trunk + crown * 0.5f, 0}, {r, crown, r}), TreeToughness);
+        }
+        for (const StreetProp& prop : city_.furniture) {
+            BlockBuildings& c = blockOf(prop.base);
+            const size_t props0 = c.props.size(), heads0 = c.heads.size();
+            CityDetail::AppendStreetProp(c.props, prop, props);
+            const bool bin = prop.kind == StreetPropKind::Bin;
+            const float w = bin ? CityDetail::BinRadius * 2.0f : CityDetail::HydrantRadius * 3.0f;
+            const float h = bin ? CityDetail::BinHeight : CityDetail::HydrantHeight;
+            add(c, bin ? "Bin" : "Hydrant", prop.base, Quaternion::LookRotation(prop.facing), props0, heads0,
+                Bounds({0, h * 0.5f, 0}, {w, h, bin ? w : CityDetail::HydrantRadius * 2.0f}), Bounds(),
+                bin ? BinToughness : HydrantToughness);
         }
         std::vector<GameObject*> chunkObjects(chunks.size(), nullptr);
         for (int cz = 0; cz < ChunksZ(); ++cz) {
@@ -214,14 +272,70 @@ private:
                 Render(go, c.mesh.Finish(), materials_.building);
                 for (const Bounds& box : c.boxes) Box(go, box);
             }
+            MeshRenderer* merged = nullptr;
+            MeshRenderer* heads = nullptr;
+            GameObject* propsObject = nullptr;
             if (!c.props.empty()) {
                 GameObject& go = Create("Props", chunk);
-                if (MeshRenderer* r = Render(go, MeshBuilder::Merge(c.props), materials_.props)) r->cullDistance = propDistance;
+                propsObject = &go;
+                if ((merged = Render(go, MeshBuilder::Merge(c.props), materials_.props))) merged->cullDistance = propDistance;
                 for (const Bounds& box : c.propBoxes) Box(go, box);
             }
             if (!c.heads.empty())
-                if (MeshRenderer* r = Render(Create("LampHeads", chunk), MeshBuilder::Merge(c.heads), materials_.lampHead))
-                    r->cullDistance = propDistance;
+                if ((heads = Render(Create("LampHeads", chunk), MeshBuilder::Merge(c.heads), materials_.lampHead)))
+                    heads->cullDistance = propDistance;
+            if (propsObject) BuildKnockables(c, *propsObject, merged, heads);
+        }
+        if (!knockables_.empty()) root.AddComponent<KnockableProps>().props = std::move(knockables_);
+    }
+
+    // Where each part's vertices and indices start in the mesh Merge makes of `parts` (one past the
+    // end last).
+    static std::vector<std::pair<uint32_t, uint32_t>> MergedOffsets(const std::vector<MeshPart>& parts) {
+        std::vector<std::pair<uint32_t, uint32_t>> at(parts.size() + 1, {0u, 0u});
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Mesh* mesh = parts[i].mesh;
+            at[i + 1].first = at[i].first + (mesh ? uint32_t(mesh->Vertices().size()) : 0u);
+            at[i + 1].second = at[i].second + (mesh ? uint32_t(mesh->Indices().size() / 3 * 3) : 0u);
+        }
+        return at;
+    }
+
+    void BuildKnockables(const BlockBuildings& c, GameObject& parent, MeshRenderer* merged, MeshRenderer* heads) {
+        if (c.knockables.empty()) return;
+        const auto propAt = MergedOffsets(c.props), headAt = MergedOffsets(c.heads);
+        for (const Knockable& k : c.knockables) {
+            GameObject& go = Create(k.name, &parent);
+            go.GetTransform().SetPositionAndRotation(k.base, k.rotation);
+            Box(go, k.box);
+            go.GetComponent<BoxCollider>()->SetCenter(k.box.center);
+            if (k.crown.Size().SqrMagnitude() > 0.0f) {
+                GameObject& crown = Create("Crown", &go);
+                crown.GetTransform().SetLocalPosition(k.crown.center);
+                Box(crown, Bounds(crown.GetTransform().Position(), k.crown.Size()));
+            }
+            // Unarmed (a static collider) until KnockableProps arms it.
+            auto& body = go.AddComponent<RigidBody>();
+            body.SetMass(k.toughness.mass);
+            body.SetEnabled(false);
+            auto& joint = go.AddComponent<FixedJoint>();
+            joint.SetBreakForce(k.toughness.breakForce);
+            joint.SetBreakTorque(k.toughness.breakForce * 0.5f * std::max(k.box.Max().y, k.crown.Max().y));
+            joint.SetEnabled(false);
+            auto& prop = go.AddComponent<KnockableProp>();
+            prop.builtPosition = k.base;
+            prop.builtRotation = k.rotation;
+            prop.cullDistance = city_.settings.propDrawDistance;
+            if (merged && k.propCount > 0) {
+                const auto from = propAt[k.firstProp], to = propAt[k.firstProp + k.propCount];
+                prop.parts[size_t(prop.partCount++)] = {merged, from.first, to.first - from.first, from.second, to.second - from.second};
+            }
+            if (heads && k.headCount > 0) {
+                const auto from = headAt[k.firstHead], to = headAt[k.firstHead + k.headCount];
+                prop.parts[size_t(prop.partCount++)] = {heads, from.first, to.first - from.first, from.second, to.second - from.second};
+            }
+            ++stats.knockables;
+            knockables_.emplace_back(&prop);
         }
     }
 
@@ -302,6 +416,7 @@ private:
     Scene& scene_;
     const CityLayout& city_;
     Materials materials_;
+    std::vector<Ref<KnockableProp>> knockables_; // for the root's KnockableProps
 };
 
 } // namespace

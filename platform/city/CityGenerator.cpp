@@ -17,7 +17,7 @@ constexpr std::array<Color32, 10> Pastels{
 
 // Each part of the city draws from its own stream, so changing how many trees a block gets does not
 // reshuffle the buildings.
-enum Stream : std::uint64_t { BuildingStream = 1, ParkStream = 2, PlazaStream = 3, StreetTreeStream = 4 };
+enum Stream : std::uint64_t { BuildingStream = 1, ParkStream = 2, PlazaStream = 3, StreetTreeStream = 4, FurnitureStream = 5 };
 Random StreamFor(std::uint64_t seed, Stream stream) { return Random(seed * 0x9E3779B97F4A7C15ull + stream); }
 
 Bounds Box2D(float x0, float x1, float z0, float z1, float y0, float y1) {
@@ -140,10 +140,11 @@ Tree DrawTree(Random& rng, int block, Vector3 base, float minHeight, float maxHe
 }
 
 // Lamps along every kerb, heads over the road; street trees halfway between them on building and
-// park blocks.
+// park blocks; now and then a bin a quarter of the way to the next lamp or a hydrant three quarters.
 void LayStreetFurniture(CityLayout& city) {
     const CitySettings& s = city.settings;
     Random rng = StreamFor(s.seed, StreetTreeStream);
+    Random furniture = StreamFor(s.seed, FurnitureStream);
     const float lampInset = 0.6f, treeInset = std::min(1.4f, s.pavementWidth * 0.5f);
     for (size_t b = 0; b < city.blocks.size(); ++b) {
         const CityBlock& block = city.blocks[b];
@@ -165,6 +166,12 @@ void LayStreetFurniture(CityLayout& city) {
             for (int k = 0; k < count; ++k) {
                 const float t = first + float(k) * s.lampSpacing;
                 city.lamps.push_back({int(b), side.start + side.along * t - side.normal * lampInset, side.normal});
+                if (k + 1 < count && furniture.Value() < s.furnitureDensity) {
+                    const bool hydrant = furniture.Value() < 0.3f;
+                    const float at = t + s.lampSpacing * (hydrant ? 0.75f : 0.25f);
+                    city.furniture.push_back({int(b), side.start + side.along * at - side.normal * (hydrant ? 0.5f : 0.7f),
+                                              side.normal, hydrant ? StreetPropKind::Hydrant : StreetPropKind::Bin});
+                }
                 const float tt = t + s.lampSpacing * 0.5f;
                 if (block.kind == BlockKind::Plaza || k + 1 >= count || tt > side.length - margin) continue;
                 if (rng.Value() >= s.treeDensity) continue;

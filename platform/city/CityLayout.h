@@ -71,6 +71,17 @@ struct Tree {
     bool operator==(const Tree&) const = default;
 };
 
+enum class StreetPropKind : std::uint8_t { Bin, Hydrant };
+
+// A litter bin or a fire hydrant on the pavement, between two lamps.
+struct StreetProp {
+    int block = -1;
+    Vector3 base;        // foot, on the pavement
+    Vector3 facing;      // unit, horizontal, towards the road
+    StreetPropKind kind = StreetPropKind::Bin;
+    bool operator==(const StreetProp&) const = default;
+};
+
 // A wedge rising from nothing at its back edge to `height` at its front edge, then dropping sheer,
 // for jumps. `position` is the footprint's centre on the ground; `yaw` the direction of travel up it.
 struct Ramp {
@@ -105,6 +116,7 @@ struct CityLayout {
     std::vector<Bounds> parkPaths;     // paved paths across the park (y: their top)
     std::vector<StreetLamp> lamps;
     std::vector<Tree> trees;
+    std::vector<StreetProp> furniture; // bins and hydrants
     std::vector<Ramp> ramps;
     std::vector<SpawnPoint> spawnPoints;
     Bounds promenade;                  // the strip past the ring road, as its outer rectangle

@@ -17,6 +17,8 @@ constexpr Color32 PlazaTint(255, 240, 222);
 constexpr Color32 PathTint(250, 236, 214);
 constexpr Color32 PoleGrey(78, 84, 94);
 constexpr Color32 Bark(118, 86, 60);
+constexpr Color32 BinGreen(46, 96, 68), BinLid(34, 72, 52);
+constexpr Color32 HydrantRed(206, 48, 38), HydrantCap(176, 36, 30);
 constexpr std::array<Color32, 3> Greens{Color32(96, 168, 74), Color32(128, 188, 84), Color32(70, 144, 82)};
 
 float Lerp(Vector2 range, float t) { return range.x + (range.y - range.x) * t; }
@@ -170,7 +172,26 @@ PropMeshes PropMeshes::Make() {
     m.trunk = MeshBuilder::Cylinder(0.17f, 0.12f, 1.0f, 4);
     m.roundCrown = MeshBuilder::Sphere(1.0f, 6, 4);
     m.coneCrown = MeshBuilder::Cylinder(1.0f, 0.0f, 1.0f, 7);
+    m.bin = MeshBuilder::Cylinder(BinRadius * 0.85f, BinRadius, BinHeight - 0.06f, 8);
+    m.binLid = MeshBuilder::Cylinder(BinRadius + 0.02f, BinRadius * 0.9f, 0.06f, 8);
+    m.hydrant = MeshBuilder::Cylinder(HydrantRadius, HydrantRadius * 0.9f, HydrantHeight - 0.12f, 8);
+    m.hydrantCap = MeshBuilder::Cylinder(HydrantRadius * 1.05f, HydrantRadius * 0.4f, 0.12f, 8);
+    m.nozzles = MeshBuilder::Box({HydrantRadius * 3.0f, 0.08f, 0.08f});
     return m;
+}
+
+void AppendStreetProp(std::vector<MeshPart>& props, const StreetProp& prop, const PropMeshes& m) {
+    const Quaternion facing = Quaternion::LookRotation(prop.facing);
+    auto at = [&](float height) { return Matrix4x4::TRS(prop.base + Vector3(0, height, 0), facing, Vector3::One()); };
+    if (prop.kind == StreetPropKind::Bin) {
+        props.push_back({m.bin.get(), at((BinHeight - 0.06f) * 0.5f), BinGreen});
+        props.push_back({m.binLid.get(), at(BinHeight - 0.03f), BinLid});
+    } else {
+        const float body = HydrantHeight - 0.12f;
+        props.push_back({m.hydrant.get(), at(body * 0.5f), HydrantRed});
+        props.push_back({m.hydrantCap.get(), at(body + 0.06f), HydrantCap});
+        props.push_back({m.nozzles.get(), at(body * 0.7f), HydrantCap});
+    }
 }
 
 void AppendLamp(std::vector<MeshPart>& props, std::vector<MeshPart>& heads, const StreetLamp& lamp, const PropMeshes& m) {
@@ -186,7 +207,7 @@ void AppendLamp(std::vector<MeshPart>& props, std::vector<MeshPart>& heads, cons
 }
 
 void AppendTree(std::vector<MeshPart>& props, const Tree& tree, const PropMeshes& m) {
-    const float trunk = tree.height * 0.38f, r = tree.crownRadius;
+    const float trunk = tree.height * TrunkShare, r = tree.crownRadius;
     props.push_back({m.trunk.get(), Matrix4x4::TRS(tree.base + Vector3(0, trunk * 0.5f, 0), Quaternion::Identity(), {1, trunk, 1}),
                      Bark});
     const Color32 green = Greens[size_t(std::clamp(tree.shade, 0, 2))];

@@ -22,13 +22,14 @@ void AppendBlockGround(MeshWriter& paving, MeshWriter& lawn, const CityBlock& bl
 // The promenade ring round the city, between the ring road's outer kerb and the sea wall.
 void AppendPromenade(MeshWriter& paving, const CityLayout& city);
 
-// Shared low-poly pieces for lamps and trees, made once per build.
+// Shared low-poly pieces for lamps, trees, bins and hydrants, made once per build.
 struct PropMeshes {
-    MeshPtr pole, arm, head, trunk, roundCrown, coneCrown;
+    MeshPtr pole, arm, head, trunk, roundCrown, coneCrown, bin, binLid, hydrant, hydrantCap, nozzles;
     static PropMeshes Make();
 };
 void AppendLamp(std::vector<MeshPart>& props, std::vector<MeshPart>& heads, const StreetLamp& lamp, const PropMeshes& meshes);
 void AppendTree(std::vector<MeshPart>& props, const Tree& tree, const PropMeshes& meshes);
+void AppendStreetProp(std::vector<MeshPart>& props, const StreetProp& prop, const PropMeshes& meshes);
 
 // The ramp's wedge in its own space: centred on its footprint, rising towards +Z.
 MeshPtr RampMesh(const Ramp& ramp);
@@ -37,5 +38,9 @@ inline constexpr float LampHeight = 5.6f;     // pole, metres
 inline constexpr float LampArm = 1.3f;        // reach of the head towards the road
 inline constexpr float PoleThickness = 0.22f; // collider box side
 inline constexpr float TrunkThickness = 0.36f;
+inline constexpr float BinHeight = 0.9f, BinRadius = 0.3f;
+inline constexpr float HydrantHeight = 0.75f, HydrantRadius = 0.14f;
+// How much of a tree is trunk, and the crown's extent above it (for its collider once it can fall).
+inline constexpr float TrunkShare = 0.38f;
 
 } // namespace Platform::CityDetail

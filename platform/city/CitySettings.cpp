@@ -54,6 +54,8 @@ CitySettings ClampCitySettings(const CitySettings& in) {
     ClampFloat(s.windowSpacing, 1.5f, 8.0f, d.windowSpacing, "windowSpacing");
     ClampFloat(s.lampSpacing, 8.0f, 100.0f, d.lampSpacing, "lampSpacing");
     ClampFloat(s.treeDensity, 0.0f, 1.0f, d.treeDensity, "treeDensity");
+    ClampFloat(s.furnitureDensity, 0.0f, 1.0f, d.furnitureDensity, "furnitureDensity");
+    ClampFloat(s.smallTreeHeight, 0.0f, 20.0f, d.smallTreeHeight, "smallTreeHeight");
     ClampInt(s.parkBlockX, 0, s.blocksX - 1, "parkBlockX");
     ClampInt(s.parkBlockZ, 0, s.blocksZ - 1, "parkBlockZ");
     ClampInt(s.plazaBlockX, 0, s.blocksX - 1, "plazaBlockX");

@@ -27,6 +27,11 @@ struct CitySettings {
 
     float lampSpacing = 24.0f;    // along each pavement; 8..100
     float treeDensity = 0.6f;     // 0 none .. 1 every free pavement spot and a dense park
+    float furnitureDensity = 0.35f; // share of the gaps between lamps with a bin or a hydrant; 0..1
+    // Lamps, bins, hydrants and trees up to smallTreeHeight stand as bodies held by breakable joints,
+    // so a car driven into one knocks it over (false: every prop is a static collider).
+    bool knockableProps = true;
+    float smallTreeHeight = 6.0f; // m; taller trees never fall; 0..20
     // Lamps and trees are drawn (in one mesh per block) up to this far from the camera; past it they
     // are lost in the fog anyway, and their many small triangles are what a software rasteriser
     // spends most on. 0 draws them at any distance; otherwise 40..2000.

@@ -1,7 +1,9 @@
 #pragma once
-// Holds its object's rigid body at its current pose relative to another body (or to the world). When
-// the force or torque it must carry exceeds the break values, it breaks: every enabled component of its
-// object hears OnJointBreak(breakForce) once after the step, and the joint component is destroyed.
+// Holds its object's rigid body at its current pose relative to another body (or to the world). It
+// never carries more than its break force or torque: in the step that would take more it gives way
+// (so a car driven into a post held by it loses only that much, not its whole speed) and breaks:
+// every enabled component of its object hears OnJointBreak(breakForce) once after the step, and the
+// joint component is destroyed.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/MathUtil.h"

@@ -88,12 +88,28 @@ struct WheelRecord {
     BodyRecord* groundBody = nullptr;
 };
 
+// A fixed constraint that never carries more than its joint's break force (on the rows that hold
+// position) or break torque (on the rows that hold rotation) within a step: past that it gives way
+// at once, so what hits it hard loses only that much, and CheckJoints breaks it after the step.
+class BreakableFixedConstraint final : public btFixedConstraint {
+public:
+    BreakableFixedConstraint(const FixedJoint& joint, btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                             const btTransform& frameB)
+        : btFixedConstraint(a, b, frameA, frameB), joint_(&joint) {}
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+
+private:
+    const FixedJoint* joint_;
+    int rows_ = 0;
+};
+
 struct JointRecord {
     WorldImpl* world = nullptr;
     FixedJoint* component = nullptr;
     BodyRecord* a = nullptr;
     BodyRecord* b = nullptr;
-    std::unique_ptr<btFixedConstraint> constraint;
+    std::unique_ptr<BreakableFixedConstraint> constraint;
     btJointFeedback feedback;
     bool dirty = true;
     bool reported = false; // a missing body is logged once

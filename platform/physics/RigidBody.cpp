@@ -113,7 +113,9 @@ void RigidBody::SetVelocity(Vector3 velocity) {
         velocity_ = velocity;
         return;
     }
-    if (record_->body->isKinematicObject()) return;
+    // By the setting, not Bullet's flag: a body just made dynamic keeps what it is given before the
+    // next step makes it so.
+    if (settings_.isKinematic) return;
     record_->body->setLinearVelocity(ToBt(velocity));
     if (velocity.SqrMagnitude() > 0.0f) record_->world->Wake(*record_);
 }
@@ -129,7 +131,7 @@ void RigidBody::SetAngularVelocity(Vector3 radiansPerSecond) {
         angularVelocity_ = radiansPerSecond;
         return;
     }
-    if (record_->body->isKinematicObject()) return;
+    if (settings_.isKinematic) return;
     record_->body->setAngularVelocity(ToBt(radiansPerSecond));
     if (radiansPerSecond.SqrMagnitude() > 0.0f) record_->world->Wake(*record_);
 }
@@ -141,7 +143,7 @@ Vector3 RigidBody::PointVelocity(Vector3 worldPoint) const {
 }
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {
-    if (!record_ || record_->body->isKinematicObject() || !Finite(force) || force.SqrMagnitude() == 0.0f) return;
+    if (!record_ || settings_.isKinematic || !Finite(force) || force.SqrMagnitude() == 0.0f) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
     case ForceMode::Force: record_->force += f; break;
@@ -155,7 +157,7 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode) {
 void RigidBody::AddRelativeForce(Vector3 localForce, ForceMode mode) { AddForce(Rotation() * localForce, mode); }
 
 void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
-    if (!record_ || record_->body->isKinematicObject() || !Finite(torque) || torque.SqrMagnitude() == 0.0f) return;
+    if (!record_ || settings_.isKinematic || !Finite(torque) || torque.SqrMagnitude() == 0.0f) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
     case ForceMode::Force: record_->torque += t; break;

@@ -57,6 +57,8 @@ public:
     bool UseGravity() const { return settings_.useGravity; }
     void SetUseGravity(bool use);
     bool IsKinematic() const { return settings_.isKinematic; }
+    // Takes effect at the next step. A kinematic body made dynamic goes on with the velocity of its
+    // last move, unless it is given another (SetVelocity, forces) before that step.
     void SetIsKinematic(bool kinematic);
     bool Interpolate() const { return settings_.interpolate; }
     void SetInterpolate(bool interpolate);

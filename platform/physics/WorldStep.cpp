@@ -149,7 +149,9 @@ void WorldImpl::CheckJoints() {
         const float force = j.feedback.m_appliedForceBodyA.length();
         const float torque = j.feedback.m_appliedTorqueBodyA.length();
         FixedJoint& joint = *j.component;
-        if (force <= joint.BreakForce() && torque <= joint.BreakTorque()) continue;
+        // A row held at its limit reads as the limit itself (give or take rounding): that is a break.
+        constexpr float AtLimit = 0.999f;
+        if (force < joint.BreakForce() * AtLimit && torque < joint.BreakTorque() * AtLimit) continue;
         RemoveConstraint(j);
         Access::MarkBroken(joint);
         jointBreaks_.push_back({&joint, joint.BreakForce()});

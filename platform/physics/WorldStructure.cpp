@@ -262,6 +262,24 @@ void WorldImpl::RemoveConstraint(JointRecord& record) {
     record.a = record.b = nullptr;
 }
 
+void BreakableFixedConstraint::getInfo1(btConstraintInfo1* info) {
+    btFixedConstraint::getInfo1(info);
+    rows_ = info->m_numConstraintRows;
+}
+
+void BreakableFixedConstraint::getInfo2(btConstraintInfo2* info) {
+    btFixedConstraint::getInfo2(info);
+    if (!(info->fps > 0)) return;
+    const btScalar force = joint_->BreakForce() / info->fps, torque = joint_->BreakTorque() / info->fps; // N·s, N·m·s
+    for (int row = 0; row < rows_; ++row) {
+        const int at = row * info->rowskip;
+        const btScalar* linear = info->m_J1linearAxis + at;
+        const btScalar limit = linear[0] * linear[0] + linear[1] * linear[1] + linear[2] * linear[2] > 0 ? force : torque;
+        info->m_lowerLimit[at] = std::max(info->m_lowerLimit[at], -limit);
+        info->m_upperLimit[at] = std::min(info->m_upperLimit[at], limit);
+    }
+}
+
 void WorldImpl::ResolveJoint(JointRecord& record) {
     record.dirty = false;
     RemoveConstraint(record);
@@ -283,8 +301,8 @@ void WorldImpl::ResolveJoint(JointRecord& record) {
     const btTransform& xa = a->body->getCenterOfMassTransform();
     const btTransform xb = b ? b->body->getCenterOfMassTransform() : btTransform::getIdentity();
     btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
-    record.constraint =
-        std::make_unique<btFixedConstraint>(*a->body, other, btTransform::getIdentity(), xb.inverse() * xa);
+    record.constraint = std::make_unique<BreakableFixedConstraint>(joint, *a->body, other, btTransform::getIdentity(),
+                                                                   xb.inverse() * xa);
     record.feedback = btJointFeedback();
     record.constraint->setJointFeedback(&record.feedback);
     record.constraint->enableFeedback(true);

@@ -264,4 +264,43 @@ float LaneGraph::DistanceXZ(int lane, Vector3 point) const {
     return best;
 }
 
+std::span<const Vector3> LaneGraph::Points(int lane) const {
+    const LaneInfo& l = lanes_[size_t(lane)];
+    return {points_.data() + l.firstPoint, size_t(l.pointCount)};
+}
+
+std::span<const float> LaneGraph::PointDistances(int lane) const {
+    const LaneInfo& l = lanes_[size_t(lane)];
+    return {cumulative_.data() + l.firstPoint, size_t(l.pointCount)};
+}
+
+int LaneGraph::Nearest(Vector3 point, Vector3 heading, float maxDistance, float maxAngle, float& along) const {
+    Flat h = XZ(heading);
+    const float hl = std::sqrt(h.x * h.x + h.z * h.z);
+    if (hl < 1e-6f) return -1;
+    h = {h.x / hl, h.z / hl};
+    const float minCos = std::cos(std::clamp(maxAngle, 0.0f, 180.0f) * Math::Deg2Rad);
+    const Flat p = XZ(point);
+    int best = -1;
+    float bestDistance = maxDistance;
+    for (int i = 0; i < LaneCount(); ++i) {
+        const LaneInfo& l = lanes_[size_t(i)];
+        if (l.length <= 0.0f) continue;
+        for (int k = 0; k + 1 < l.pointCount; ++k) {
+            const Flat a = XZ(points_[size_t(l.firstPoint + k)]), b = XZ(points_[size_t(l.firstPoint + k + 1)]);
+            const float dx = b.x - a.x, dz = b.z - a.z;
+            const float len = std::sqrt(dx * dx + dz * dz);
+            if (len < 1e-6f || (dx * h.x + dz * h.z) / len < minCos) continue;
+            const float d = PointSegment(p, a, b);
+            if (d >= bestDistance) continue;
+            const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (len * len), 0.0f, 1.0f);
+            best = i;
+            bestDistance = d;
+            const float d0 = cumulative_[size_t(l.firstPoint + k)], d1 = cumulative_[size_t(l.firstPoint + k + 1)];
+            along = d0 + t * (d1 - d0);
+        }
+    }
+    return best;
+}
+
 } // namespace Platform

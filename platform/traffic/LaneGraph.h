@@ -47,6 +47,13 @@ public:
     Vector3 DirectionAt(int lane, float distance) const;
     // Horizontal (XZ) distance from a point to the lane's polyline.
     float DistanceXZ(int lane, Vector3 point) const;
+    // The lane's points and each one's distance from its first.
+    std::span<const Vector3> Points(int lane) const;
+    std::span<const float> PointDistances(int lane) const;
+    // The usable lane nearest the point (XZ, within maxDistance m) whose direction there is within
+    // maxAngle degrees of `heading`, and the distance along it; -1 when there is none. Looks at every
+    // lane: for rare events (a car rejoining traffic), not for every step.
+    int Nearest(Vector3 point, Vector3 heading, float maxDistance, float maxAngle, float& along) const;
 
 private:
     struct LaneInfo {

@@ -12,6 +12,7 @@ namespace Platform {
 namespace {
 
 constexpr float GroundClearance = 0.18f; // m, road to the bottom of the body
+constexpr float WheelDrawDistance = 60.0f; // m from the camera past which wheels are not drawn
 
 struct Shape {
     TrafficCarDimensions size;
@@ -128,7 +129,8 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
         GameObject& wheel = scene.CreateObject(names[i], model);
         wheel.GetTransform().SetLocalPosition(corners[i]);
         wheel.GetTransform().SetLocalScale({0.22f, r, r});
-        wheel.AddComponent<MeshRenderer>(p.wheel, p.wheels);
+        // A few pixels past this, under the body: not worth four draws a car across a busy street.
+        wheel.AddComponent<MeshRenderer>(p.wheel, p.wheels).cullDistance = WheelDrawDistance;
     }
     return root;
 }

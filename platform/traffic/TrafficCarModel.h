@@ -1,6 +1,7 @@
 #pragma once
 // The built-in low-poly traffic car: a bevelled body, a roof over a glass block, bumpers and lamps,
-// all merged into one vertex-coloured mesh, plus the glass and four spinning wheels (six draw calls).
+// all merged into one vertex-coloured mesh, plus the glass and four spinning wheels (six draw calls;
+// two past 60 m, where the wheels are no longer drawn).
 // The root stands on the road at its origin, facing +Z; the meshes hang under a child "Model" and
 // the wheels under that as "WheelFL", "WheelFR", "WheelRL", "WheelRR". No physics is added here.
 #include "platform/core/GameObject.h"

@@ -9,14 +9,17 @@
 
 namespace Platform {
 
+class BoxCollider;
 class RigidBody;
 
 struct TrafficCarState {
     static constexpr int RouteCapacity = 6;
     static constexpr int ProbeSlots = 3; // forward rays: centre, left, right, one per step in turn
+    static constexpr int FarProbeSteps = 4; // steps per ray for cars far from the focus
 
     Ref<GameObject> object;
     Ref<RigidBody> body;
+    Ref<BoxCollider> box;   // the box the system gave it (none for a template with its own colliders)
     Ref<GameObject> model;  // shown between steps at the interpolated pose; may be null
     std::array<Ref<GameObject>, 4> wheels;
     int wheelCount = 0;
@@ -37,9 +40,25 @@ struct TrafficCarState {
     bool creeping = false;   // going through after a long wait; slow until past the junction
     bool held = false;       // stopped by script
     bool gone = false;       // its object was destroyed by someone else; no longer driven
+    bool active = true;      // on the road; a spare slot (retired, not yet placed again) is not
+    unsigned serial = 0;     // counts the cars this slot has held (each spawn or replacement)
+
+    // Being in the way and being hit.
+    bool blocked = false;     // held back by a body on its path at the last step
+    bool jammed = false;      // standing, blocked or behind a car that is
+    int leader = -1;          // the car it followed at the last step
+    float stillSeconds = 0.0f; // standing (not held) since
+    bool loose = false;       // knocked loose: a dynamic body, not driven
+    float looseSeconds = 0.0f, restSeconds = 0.0f;
+    float impulse = 0.0f;     // N·s of contact lately (leaks away over about half a second)
+    // Rejoining a lane: the pose it came to rest at, relative to the lane's, fading out over `blend`.
+    float blend = 0.0f;
+    Vector3 blendOffset;
+    Quaternion blendTurn;
 
     std::array<float, ProbeSlots> probe{}; // m, free distance last seen ahead of the front bumper
     int probeSlot = 0;
+    int probeWait = 0;       // steps before the next ray, far from the focus
     float wheelDegrees = 0.0f;
 
     Vector3 position, previousPosition;

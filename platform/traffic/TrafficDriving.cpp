@@ -1,15 +1,19 @@
 // One fixed step of every traffic car: look along the planned route for the car ahead, bends, stop
-// lines and dead ends, ask the junction for a way through, probe for bodies ahead, then pick a speed
-// and move. Nothing here allocates.
+// lines and dead ends, ask the junction for a way through, look along the path for the focus and
+// loose cars and probe for other bodies ahead, then pick a speed and move. Nothing here allocates.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/traffic/TrafficDetail.h"
 #include "platform/traffic/TrafficSystem.h"
 
 namespace Platform {
+
+using TrafficDetail::SafeSpeed;
+
 namespace {
 
 constexpr float MinGap = 0.3f;          // m, bumper to bumper, never closed whatever happens
@@ -21,14 +25,28 @@ constexpr float StopSpeed = 0.3f;       // m/s; slower targets mean stop (within
 constexpr float MovingSpeed = 0.5f;     // m/s; slower cars in the way count as stuck for a patient car
 constexpr float ExitLookAhead = 1.0f;   // s of an exit queue's motion counted as room in it
 constexpr float ProbeSide[TrafficCarState::ProbeSlots] = {0.0f, -0.7f, 0.7f}; // of the half width
+constexpr float PathMargin = 0.3f;      // m kept clear of an obstacle on either side of a car's path
+constexpr float RejoinSeconds = 1.5f;   // s over which a car that rejoined a lane eases onto it
+constexpr float RejoinSpeed = 3.0f;     // m/s while it does
+constexpr float ImpulseMemory = 0.5f;   // s over which contact impulses add up
 
-// Gipps' safe speed: the fastest speed from which the car still stops `free` metres ahead after a
-// reaction of `reaction` seconds, when what is there (moving at `aheadSpeed`) brakes just as hard.
-// Behind a car at a steady speed v it settles at a free gap of v × reaction.
-float SafeSpeed(float free, float aheadSpeed, float reaction, float braking) {
-    const float br = braking * reaction;
-    const float root = br * br + aheadSpeed * aheadSpeed + 2.0f * braking * std::max(0.0f, free);
-    return std::max(0.0f, -br + std::sqrt(root));
+// Where a segment from `a` to `b` (in a rectangle's frame: x across, z along) first enters the
+// rectangle |x| <= ex, |z| <= ez, as a fraction of the way; -1 when it misses it.
+float EnterFraction(float ax, float az, float bx, float bz, float ex, float ez) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const float d[2] = {bx - ax, bz - az}, p[2] = {ax, az}, e[2] = {ex, ez};
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (std::fabs(p[i]) > e[i]) return -1.0f;
+            continue;
+        }
+        float lo = (-e[i] - p[i]) / d[i], hi = (e[i] - p[i]) / d[i];
+        if (lo > hi) std::swap(lo, hi);
+        t0 = std::max(t0, lo);
+        t1 = std::min(t1, hi);
+        if (t0 > t1) return -1.0f;
+    }
+    return t0;
 }
 
 } // namespace
@@ -39,14 +57,25 @@ void TrafficSystem::FixedUpdate() {
     signals_.SetDurations(settings.greenSeconds, settings.clearanceSeconds);
     signals_.Advance(dt);
     PhysicsSystem* physics = GetRuntime().GetService<PhysicsSystem>();
-    for (int i = 0; i < CarCount(); ++i) Drive(i, dt, physics);
+    GatherObstacles();
+    if (physics) KnockCarsAboutToBeHit(dt);
+    for (int i = 0; i < CarCount(); ++i) {
+        TrafficCarState& car = cars_[size_t(i)];
+        if (!car.active) continue;
+        car.impulse *= std::max(0.0f, 1.0f - dt / ImpulseMemory);
+        if (car.loose)
+            UpdateLoose(i, dt);
+        else
+            Drive(i, dt, physics);
+    }
+    Populate();
 }
 
 void TrafficSystem::Update() {
     // Built-in cars show their model between the last two steps, as interpolated bodies do.
     const float t = GetTime().FixedStepFraction();
     for (const TrafficCarState& car : cars_) {
-        GameObject* model = car.gone ? nullptr : car.model.Get();
+        GameObject* model = car.gone || !car.active || car.loose ? nullptr : car.model.Get();
         if (!model) continue;
         model->GetTransform().SetPositionAndRotation(Vector3::LerpUnclamped(car.previousPosition, car.position, t),
                                                      Quaternion::Slerp(car.previousRotation, car.rotation, t));
@@ -71,6 +100,8 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
 
     float laneStart = -car.distance; // from the car's centre to the start of route[k]
     bool leaderFound = false, leaderBeforeLine = false;
+    bool atDeadEnd = false; // standing there is parking, not being stuck
+    car.leader = -1;
     for (int k = 0; k < car.routeSize; ++k) {
         const int lane = car.route[size_t(k)];
         const float laneEnd = laneStart + graph_.Length(lane);
@@ -99,6 +130,7 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
             }
             if (leader >= 0) {
                 leaderFound = true;
+                car.leader = leader;
                 const TrafficCarState& other = cars_[size_t(leader)];
                 target = std::min(target, SafeSpeed(gap - st.safeGap, other.speed, st.timeHeadway, braking));
                 hard = std::min(hard, gap - MinGap);
@@ -121,6 +153,7 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
         if (stop) {
             target = std::min(target, SafeSpeed(front - st.stopLineGap, 0.0f, StopReaction, braking));
             hard = std::min(hard, std::max(0.0f, front));
+            atDeadEnd = deadEnd && front < WaitZone;
             break;
         }
         if (front > lookAhead) break;
@@ -131,16 +164,37 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
     else if (!waiting)
         car.waitSeconds = 0.0f;
 
+    bool blocked = false;
     if (physics) {
         const float obstacle = Probe(car, *physics);
         if (obstacle < Math::Infinity) {
-            target = std::min(target, SafeSpeed(obstacle - st.safeGap, 0.0f, StopReaction, braking));
+            const float safe = SafeSpeed(obstacle - st.safeGap, 0.0f, StopReaction, braking);
+            target = std::min(target, safe);
             hard = std::min(hard, obstacle - MinGap);
+            blocked = safe < StopSpeed;
         }
     }
+    if (!obstacles_.empty()) {
+        float aheadSpeed = 0.0f;
+        int onRoute = -1;
+        float free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute);
+        // In the way past the stop line: another way through the junction, if one is clear.
+        if (free < Math::Infinity && onRoute > 0 && TryReroute(index, lookAhead)) free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute);
+        if (free < Math::Infinity) {
+            const float safe = SafeSpeed(free - st.safeGap, aheadSpeed, StopReaction, braking);
+            target = std::min(target, safe);
+            hard = std::min(hard, free - MinGap);
+            blocked = blocked || safe < StopSpeed;
+        }
+    }
+    car.blocked = blocked;
 
     if (car.held || target < StopSpeed) target = 0.0f;
     if (car.creeping) target = std::min(target, std::max(0.1f, st.creepSpeed));
+    if (car.blend > 0.0f) {
+        car.blend = std::max(0.0f, car.blend - dt / RejoinSeconds);
+        target = std::min(target, RejoinSpeed);
+    }
     target = std::max(0.0f, target);
     if (target > car.speed)
         car.speed = std::min(target, car.speed + std::max(0.0f, st.acceleration) * dt);
@@ -151,6 +205,14 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
         travel = std::max(0.0f, hard);
         car.speed = std::min(car.speed, travel / dt);
     }
+
+    // Standing: for how long, and whether for a body in the way (directly, or down a queue).
+    const bool standing = car.speed < StandingSpeed;
+    if (standing && !car.held && !atDeadEnd)
+        car.stillSeconds += dt;
+    else if (!standing)
+        car.stillSeconds = 0.0f;
+    car.jammed = standing && !car.held && (car.blocked || (car.leader >= 0 && cars_[size_t(car.leader)].jammed));
 
     Advance(index, travel);
     for (float& free : car.probe) free -= travel;
@@ -164,6 +226,12 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
 }
 
 float TrafficSystem::Probe(TrafficCarState& car, PhysicsSystem& physics) {
+    if (const RigidBody* focus = focus_.Get()) {
+        const Vector3 d = car.position - focus->Position();
+        if (d.x * d.x + d.z * d.z > settings.probeRadius * settings.probeRadius && car.probeWait-- > 0)
+            return *std::min_element(car.probe.begin(), car.probe.end());
+        car.probeWait = TrafficCarState::FarProbeSteps - 1;
+    }
     const int slot = car.probeSlot;
     car.probeSlot = (slot + 1) % TrafficCarState::ProbeSlots;
     const float braking = std::max(0.5f, settings.braking);
@@ -183,7 +251,13 @@ float TrafficSystem::Probe(TrafficCarState& car, PhysicsSystem& physics) {
         uint32_t mask = settings.probeLayerMask;
         if (settings.carLayer >= 0 && settings.carLayer < 32) mask &= ~(1u << settings.carLayer);
         RaycastHit hit;
-        if (physics.Raycast(origin, direction / length, hit, length, mask)) free = hit.distance;
+        if (physics.Raycast(origin, direction / length, hit, length, mask)) {
+            // The focus is watched along the path instead (the ray cuts corners); light loose things
+            // are pushed aside.
+            const RigidBody* body = hit.rigidBody;
+            const bool ignored = body && (body == focus_.Get() || (!body->IsKinematic() && body->Mass() < settings.probeMinMass));
+            if (!ignored) free = hit.distance;
+        }
     }
     return *std::min_element(car.probe.begin(), car.probe.end());
 }
@@ -199,7 +273,7 @@ TrafficSystem::Entry TrafficSystem::TryEnterJunction(int index) {
     if (!conflicts.empty()) {
         for (int o = 0; o < CarCount(); ++o) {
             const TrafficCarState& other = cars_[size_t(o)];
-            if (o == index || other.gone) continue;
+            if (o == index || other.gone || !other.active || other.loose) continue;
             const bool holdsWay = other.clearedLane == other.route[0] && other.routeSize > 1;
             bool uses = false;
             for (int c : conflicts)
@@ -236,7 +310,7 @@ bool TrafficSystem::ExitHasRoom(int index) const {
     if (exit != passage) {
         for (int o = 0; o < CarCount(); ++o) {
             const TrafficCarState& other = cars_[size_t(o)];
-            if (o == index || other.gone) continue;
+            if (o == index || other.gone || !other.active || other.loose) continue;
             const bool holdsWay = other.clearedLane == other.route[0] && other.routeSize > 1 && other.route[1] == passage;
             if (other.route[0] == passage || holdsWay) room -= 2.0f * other.halfLength + settings.safeGap;
         }
@@ -276,6 +350,10 @@ void TrafficSystem::Place(TrafficCarState& car, bool teleport) {
     car.previousRotation = car.rotation;
     car.position = centre;
     car.rotation = Quaternion::LookRotation(heading);
+    if (car.blend > 0.0f) {
+        car.position += car.rotation * (car.blendOffset * car.blend);
+        car.rotation = Quaternion::Slerp(car.rotation, car.rotation * car.blendTurn, car.blend);
+    }
     if (teleport) {
         car.previousPosition = car.position;
         car.previousRotation = car.rotation;
@@ -306,6 +384,86 @@ Vector3 TrafficSystem::RoutePoint(const TrafficCarState& car, float along) const
         t -= length;
     }
     return car.position;
+}
+
+float TrafficSystem::PathToObstacles(int index, float reach, float& aheadSpeed, int& onRoute) const {
+    const TrafficCarState& car = cars_[size_t(index)];
+    float best = Math::Infinity;
+    for (const Obstacle& o : obstacles_) {
+        if (o.car == index) continue;
+        const Vector3 d = o.centre - car.position;
+        const float near = reach + car.halfLength + o.halfLength + o.halfWidth + 1.0f;
+        if (d.x * d.x + d.z * d.z > near * near) continue;
+        if (o.bottom > car.position.y + car.height || o.top < car.position.y - 0.5f) continue; // above or below
+        int route = -1;
+        Vector3 direction;
+        const float free = PathDistance(car, o, reach, route, direction);
+        if (free < best) {
+            best = free;
+            onRoute = route;
+            aheadSpeed = std::max(0.0f, Vector3::Dot(o.velocity, direction));
+        }
+    }
+    return best;
+}
+
+float TrafficSystem::PathDistance(const TrafficCarState& car, const Obstacle& o, float reach, int& onRoute, Vector3& direction) const {
+    // The path swept by the car's front: its route from the front bumper on, widened by its half
+    // width, against the obstacle's rectangle.
+    const Vector3 right(o.forward.z, 0.0f, -o.forward.x);
+    const float ex = o.halfWidth + car.halfWidth + PathMargin, ez = o.halfLength + PathMargin;
+    const float from = car.distance + car.halfLength, to = from + reach; // along route[0]
+    float laneStart = 0.0f;
+    for (int k = 0; k < car.routeSize && laneStart < to; ++k) {
+        const int lane = car.route[size_t(k)];
+        const float length = graph_.Length(lane);
+        if (laneStart + length > from) {
+            const auto points = graph_.Points(lane);
+            const auto at = graph_.PointDistances(lane);
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const float u0 = laneStart + at[i], u1 = laneStart + at[i + 1];
+                if (u1 <= from) continue;
+                if (u0 >= to) break;
+                // The part of the segment within [from, to].
+                const float s0 = std::max(u0, from), s1 = std::min(u1, to);
+                const Vector3 a = Vector3::LerpUnclamped(points[i], points[i + 1], (s0 - u0) / (u1 - u0)) - o.centre;
+                const Vector3 b = Vector3::LerpUnclamped(points[i], points[i + 1], (s1 - u0) / (u1 - u0)) - o.centre;
+                const float t = EnterFraction(Vector3::Dot(a, right), Vector3::Dot(a, o.forward), Vector3::Dot(b, right),
+                                              Vector3::Dot(b, o.forward), ex, ez);
+                if (t < 0.0f) continue;
+                onRoute = k;
+                direction = (points[i + 1] - points[i]).Normalized();
+                return s0 + t * (s1 - s0) - from;
+            }
+        }
+        laneStart += length;
+    }
+    return Math::Infinity;
+}
+
+bool TrafficSystem::TryReroute(int index, float reach) {
+    TrafficCarState& car = cars_[size_t(index)];
+    if (car.routeSize < 2) return false;
+    const int lane = car.route[0];
+    const auto next = graph_.Next(lane);
+    if (next.size() < 2 || car.distance + car.halfLength >= graph_.Length(lane)) return false; // over the line already
+    const auto planned = car.route;
+    const int plannedSize = car.routeSize;
+    for (int n : next) {
+        if (n == planned[1]) continue;
+        car.route[1] = n;
+        car.routeSize = 2;
+        ExtendRoute(car);
+        float speed = 0.0f;
+        int onRoute = -1;
+        if (PathToObstacles(index, reach, speed, onRoute) == Math::Infinity) {
+            if (car.clearedLane == lane) car.clearedLane = -1; // the way it was given was for the other path
+            return true;
+        }
+    }
+    car.route = planned;
+    car.routeSize = plannedSize;
+    return false;
 }
 
 } // namespace Platform

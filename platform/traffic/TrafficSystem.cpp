@@ -10,14 +10,19 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/traffic/TrafficCarContact.h"
+#include "platform/traffic/TrafficDetail.h"
 
 namespace Platform {
+
+using namespace TrafficDetail;
+
 namespace {
 
-constexpr float SlotSpacing = 8.0f;   // m between candidate spawn spots along a lane
 constexpr float EndMargin = 0.5f;     // m a spawned car keeps from either end of its lane
 constexpr float SideMargin = 0.2f;    // m added to each side when testing spawn overlaps
 constexpr float TrafficCarMass = 1200.0f;
+constexpr float Clearance = 0.15f;    // m between the road and a driven car's box
 
 void SetLayerInTree(GameObject& go, int layer) {
     go.SetLayer(layer);
@@ -35,36 +40,6 @@ void FindWheels(GameObject& go, TrafficCarState& car) {
     }
 }
 
-// Footprint on the ground (XZ) as an oriented rectangle.
-struct Footprint {
-    float cx, cz;        // centre
-    float fx, fz;        // unit forward
-    float halfLength, halfWidth;
-};
-
-Footprint FootprintOf(Vector3 position, Quaternion rotation, float halfLength, float halfWidth) {
-    Vector3 f = rotation * Vector3::Forward();
-    f.y = 0.0f;
-    f = f.Normalized();
-    if (f.SqrMagnitude() < 0.5f) f = Vector3::Forward();
-    return {position.x, position.z, f.x, f.z, halfLength, halfWidth};
-}
-
-// Separating axes: the two rectangles' own axes.
-bool Overlap(const Footprint& a, const Footprint& b) {
-    const float dx = b.cx - a.cx, dz = b.cz - a.cz;
-    const float axes[4][2] = {{a.fx, a.fz}, {-a.fz, a.fx}, {b.fx, b.fz}, {-b.fz, b.fx}};
-    for (const auto& axis : axes) {
-        auto radius = [&](const Footprint& r) {
-            const float along = std::fabs(r.fx * axis[0] + r.fz * axis[1]);
-            const float across = std::fabs(-r.fz * axis[0] + r.fx * axis[1]);
-            return r.halfLength * along + r.halfWidth * across;
-        };
-        if (std::fabs(dx * axis[0] + dz * axis[1]) > radius(a) + radius(b)) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void TrafficSystem::SetNetwork(std::shared_ptr<const RoadNetwork> network) {
@@ -74,8 +49,39 @@ void TrafficSystem::SetNetwork(std::shared_ptr<const RoadNetwork> network) {
     if (started_) SpawnCars();
 }
 
+void TrafficSystem::CheckSettings() {
+    TrafficSettings& s = settings;
+    const TrafficSettings defaults;
+    auto range = [](float& value, float lo, float hi, float fallback, const char* name) {
+        if (std::isfinite(value) && value >= lo && value <= hi) return;
+        const float fixed = std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
+        Log::Warning(Format("traffic: {0} = {1} is outside {2}..{3}; using {4}", name, value, lo, hi, fixed));
+        value = fixed;
+    };
+    range(s.focusRadius, 60.0f, 1000.0f, defaults.focusRadius, "focusRadius");
+    range(s.focusDensity, 0.0f, 150.0f, defaults.focusDensity, "focusDensity");
+    range(s.spawnMinDistance, 0.0f, s.focusRadius, std::min(defaults.spawnMinDistance, s.focusRadius), "spawnMinDistance");
+    range(s.sightDistance, 10.0f, 2000.0f, defaults.sightDistance, "sightDistance");
+    range(s.sightHalfAngle, 0.0f, 180.0f, defaults.sightHalfAngle, "sightHalfAngle");
+    range(s.knockSpeed, 0.1f, 50.0f, defaults.knockSpeed, "knockSpeed");
+    range(s.knockImpulse, 1.0f, 1e6f, defaults.knockImpulse, "knockImpulse");
+    range(s.recoverSeconds, 0.0f, 60.0f, defaults.recoverSeconds, "recoverSeconds");
+    range(s.rejoinDistance, 0.0f, 10.0f, defaults.rejoinDistance, "rejoinDistance");
+    range(s.rejoinAngle, 0.0f, 180.0f, defaults.rejoinAngle, "rejoinAngle");
+    range(s.blockedSeconds, 1.0f, 600.0f, defaults.blockedSeconds, "blockedSeconds");
+    range(s.stuckSeconds, s.blockedSeconds, 3600.0f, std::max(defaults.stuckSeconds, s.blockedSeconds), "stuckSeconds");
+    range(s.probeMinMass, 0.0f, 1e5f, defaults.probeMinMass, "probeMinMass");
+    range(s.probeRadius, 0.0f, 2000.0f, defaults.probeRadius, "probeRadius");
+    if (s.spawnsPerStep < 1 || s.spawnsPerStep > 50) {
+        const int fixed = std::clamp(s.spawnsPerStep, 1, 50);
+        Log::Warning(Format("traffic: spawnsPerStep = {0} is outside 1..50; using {1}", s.spawnsPerStep, fixed));
+        s.spawnsPerStep = fixed;
+    }
+}
+
 void TrafficSystem::Start() {
     started_ = true;
+    CheckSettings();
     if (network_)
         SpawnCars();
     else
@@ -92,6 +98,13 @@ void TrafficSystem::Prepare() {
     else
         graph_.Reset();
     laneFirst_.assign(size_t(graph_.LaneCount()), -1);
+    spots_.clear();
+    for (int lane = 0; lane < graph_.LaneCount(); ++lane) {
+        if (!graph_.Usable(lane) || graph_.IsConnector(lane)) continue;
+        const float length = graph_.Length(lane);
+        for (float s = SpotSpacing * 0.5f; s <= length - 1.0f; s += SpotSpacing) spots_.push_back({lane, s, graph_.PointAt(lane, s)});
+    }
+    desiredAt_ = Vector3(Math::Infinity, 0.0f, 0.0f);
     std::vector<int> groups;
     for (int j = 0; j < graph_.JunctionCount(); ++j) groups.push_back(graph_.SignalGroups(j));
     random_.Seed(settings.seed);
@@ -107,6 +120,8 @@ void TrafficSystem::Clear() {
     for (TrafficCarState& car : cars_)
         if (GameObject* go = car.object.Get()) GetRuntime().Destroy(*go);
     cars_.clear();
+    obstacles_.clear();
+    desired_ = 0;
     std::fill(laneFirst_.begin(), laneFirst_.end(), -1);
     prepared_ = false; // the next spawn starts again from the seed, with fresh signal offsets
 }
@@ -133,19 +148,20 @@ void TrafficSystem::SpawnCars() {
         Log::Warning("traffic: the road network has no lanes; no cars spawned");
         return;
     }
+    if (focus_.Get()) {
+        // Round the focus: as many as its part of the network holds at the density, moving already.
+        const int wanted = DesiredCars();
+        std::vector<SpawnSpot> spots = spots_;
+        for (size_t i = spots.size(); i > 1; --i) std::swap(spots[i - 1], spots[size_t(random_.Range(0, int(i) - 1))]);
+        for (size_t i = 0; i < spots.size() && ActiveCarCount() < wanted; ++i) SpawnAt(spots[i], true);
+        if (ActiveCarCount() < wanted)
+            Log::Warning(Format("traffic: the lanes round the focus hold only {0} of the {1} cars asked for", ActiveCarCount(), wanted));
+        return;
+    }
     const int wanted = std::max(0, settings.carsAmount);
     if (wanted == 0) return;
 
-    struct Slot {
-        int lane;
-        float distance;
-    };
-    std::vector<Slot> slots;
-    for (int lane = 0; lane < graph_.LaneCount(); ++lane) {
-        if (!graph_.Usable(lane) || graph_.IsConnector(lane)) continue;
-        const float length = graph_.Length(lane);
-        for (float s = SlotSpacing * 0.5f; s <= length - 1.0f; s += SlotSpacing) slots.push_back({lane, s});
-    }
+    std::vector<SpawnSpot> slots = spots_;
     for (size_t i = slots.size(); i > 1; --i) std::swap(slots[i - 1], slots[size_t(random_.Range(0, int(i) - 1))]);
 
     std::vector<Footprint> placed;
@@ -157,7 +173,7 @@ void TrafficSystem::SpawnCars() {
         const float halfLength = look.size.z * 0.5f;
         bool found = false;
         for (size_t i = 0; i < slots.size() && !found; ++i) {
-            const Slot slot = slots[i];
+            const SpawnSpot slot = slots[i];
             const float length = graph_.Length(slot.lane);
             if (slot.distance < halfLength + EndMargin || slot.distance > length - halfLength - EndMargin) continue;
             const Vector3 at = graph_.PointAt(slot.lane, slot.distance);
@@ -182,6 +198,7 @@ void TrafficSystem::SpawnCars() {
         }
         if (!found) break;
     }
+    desired_ = ActiveCarCount();
     if (spawned < wanted)
         Log::Warning(Format("traffic: the road network holds only {0} of the {1} cars asked for", spawned, wanted));
 }
@@ -193,7 +210,9 @@ int TrafficSystem::AddCar(int lane, float distance, float speed) {
         return -1;
     }
     const Look look = DrawLook();
-    return CreateCar(lane, std::clamp(distance, 0.0f, graph_.Length(lane)), std::max(0.0f, speed), look);
+    const int index = CreateCar(lane, std::clamp(distance, 0.0f, graph_.Length(lane)), std::max(0.0f, speed), look);
+    if (!focus_.Get()) desired_ = ActiveCarCount();
+    return index;
 }
 
 int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& look) {
@@ -211,6 +230,7 @@ int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& 
     car.cruiseFactor = std::max(0.1f, settings.cruiseFactor + random_.Range(-settings.cruiseSpread, settings.cruiseSpread));
     car.probe.fill(Math::Infinity);
     car.probeSlot = int(cars_.size()) % TrafficCarState::ProbeSlots; // spread the rays over the steps
+    car.probeWait = int(cars_.size()) % TrafficCarState::FarProbeSteps;
     Place(car, true);
 
     Runtime& runtime = GetRuntime();
@@ -233,21 +253,33 @@ int TrafficSystem::CreateCar(int lane, float distance, float speed, const Look& 
     bodySettings.interpolate = false; // the "Model" child is shown interpolated instead
     body->ApplySettings(bodySettings);
     if (!root.GetComponentInChildren<Collider>(true)) {
-        constexpr float clearance = 0.15f;
-        auto& box = root.AddComponent<BoxCollider>(Vector3(look.size.x, std::max(0.2f, look.size.y - clearance), look.size.z));
-        box.SetCenter({0.0f, clearance + (look.size.y - clearance) * 0.5f, 0.0f});
+        car.box = &root.AddComponent<BoxCollider>();
+        ShapeBox(car, false);
     }
 
     car.object = &root;
     car.body = body;
     if (Transform* model = root.GetTransform().Find("Model")) car.model = &model->GetGameObject();
     FindWheels(root, car);
+    car.serial = 1;
 
     const int index = int(cars_.size());
+    auto& contact = root.AddComponent<TrafficCarContact>();
+    contact.system = this;
+    contact.car = index;
     cars_.push_back(car);
     Link(index, lane);
     OnCarSpawned(root, index);
     return index;
+}
+
+void TrafficSystem::ShapeBox(TrafficCarState& car, bool loose) {
+    BoxCollider* box = car.box.Get();
+    if (!box) return;
+    // Driven, it clears kerbs and ramps' lips; loose, it rests on the road like the car it shows.
+    const float clearance = loose ? 0.0f : Clearance;
+    box->SetSize(Vector3(car.halfWidth * 2.0f, std::max(0.2f, car.height - clearance), car.halfLength * 2.0f));
+    box->SetCenter({0.0f, clearance + (car.height - clearance) * 0.5f, 0.0f});
 }
 
 void TrafficSystem::ExtendRoute(TrafficCarState& car) {
@@ -280,8 +312,18 @@ void TrafficSystem::HoldCar(int car, bool held) {
 }
 
 GameObject* TrafficSystem::CarObject(int car) const {
-    return car >= 0 && car < CarCount() ? cars_[size_t(car)].object.Get() : nullptr;
+    return CarActive(car) ? cars_[size_t(car)].object.Get() : nullptr;
 }
+bool TrafficSystem::CarActive(int car) const {
+    return car >= 0 && car < CarCount() && cars_[size_t(car)].active && !cars_[size_t(car)].gone;
+}
+int TrafficSystem::ActiveCarCount() const {
+    int n = 0;
+    for (const TrafficCarState& car : cars_) n += car.active && !car.gone;
+    return n;
+}
+bool TrafficSystem::CarLoose(int car) const { return CarActive(car) && cars_[size_t(car)].loose; }
+unsigned TrafficSystem::CarSerial(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].serial : 0; }
 Vector3 TrafficSystem::CarPosition(int car) const {
     return car >= 0 && car < CarCount() ? cars_[size_t(car)].position : Vector3::Zero();
 }
@@ -290,6 +332,11 @@ Quaternion TrafficSystem::CarRotation(int car) const {
 }
 float TrafficSystem::CarSpeed(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].speed : 0.0f; }
 int TrafficSystem::CarLane(int car) const { return car >= 0 && car < CarCount() ? cars_[size_t(car)].route[0] : -1; }
+std::span<const int> TrafficSystem::CarRoute(int car) const {
+    if (car < 0 || car >= CarCount()) return {};
+    const TrafficCarState& c = cars_[size_t(car)];
+    return {c.route.data(), size_t(c.routeSize)};
+}
 float TrafficSystem::CarDistance(int car) const {
     return car >= 0 && car < CarCount() ? cars_[size_t(car)].distance : 0.0f;
 }

@@ -2,16 +2,23 @@
 // Fills a road network with traffic cars and drives them every fixed step: each car follows its
 // lane's polyline and picks a random (seeded) next lane at the end of each, keeps its distance to the
 // car ahead, slows for bends, waits at stop lines for its junction's green phase and a clear junction
-// box, and stops for any physics body a forward ray finds ahead (the player's car, a wall). Cars are
-// kinematic bodies with a box collider: dynamic bodies collide with them and are pushed, while the
-// cars never leave their lanes.
+// box, and stops for any physics body a forward ray finds ahead (a wall, a wreck). Cars are kinematic
+// bodies with a box collider, so they never leave their lanes while they drive.
+//
+// The focus (SetFocus: the player's car) is watched along every car's path, through junctions and
+// turns as well as straight ahead, and cars live round it (see TrafficSettings). A car the focus or
+// a loose car is about to hit, or that is shoved hard, is knocked loose: a dynamic body that physics
+// pushes and spins until it stops, then rejoins a lane or is replaced out of sight. Cars stuck for
+// good behind a body or in a deadlock are replaced out of sight too.
 //
 // Give it a network with SetNetwork, before Start or at any time: the cars spawn at Start, or when the
 // network arrives after it (replacing any earlier cars). Car indices stay valid until Clear or a new
-// network. Works without physics too (no forward ray; transforms are set directly).
+// network; a slot may be spare (no car on the road) or get a new car (CarSerial). Works without
+// physics too (no forward ray, no knocks; transforms are set directly).
 //
-// Game variants derive from it; OnCarSpawned is called for every new car.
+// Game variants derive from it; OnCarSpawned is called for every new car object.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -41,16 +48,37 @@ public:
     // The network as driven (validated, with lengths); empty until the first spawn.
     const LaneGraph& Lanes() const { return graph_; }
 
+    // --- the focus ----------------------------------------------------------------------------
+    // The body cars watch for and live round (null: none). Its footprint is read from the colliders
+    // in its tree when it is set.
+    void SetFocus(RigidBody* body);
+    RigidBody* Focus() const;
+    // Whether a sphere (centre, radius in m) could be seen: within sightDistance of an enabled camera
+    // and inside its view, or, with no camera, of the focus looking along its forward. Nothing is in
+    // sight without either.
+    bool InSight(Vector3 point, float radius) const;
+
     // --- cars (index 0 .. CarCount() - 1) ---------------------------------------------------
     int CarCount() const { return int(cars_.size()); }
-    // Null for a bad index or a car object destroyed by someone else.
+    // Slots with a car on the road, and how many there should be: round the focus, what the density
+    // asks for there (as last counted); without one, as many as were placed.
+    int ActiveCarCount() const;
+    int DesiredCarCount() const { return desired_; }
+    // Null for a bad index, a spare slot or a car object destroyed by someone else.
     GameObject* CarObject(int car) const;
+    bool CarActive(int car) const;
+    // Knocked loose: a dynamic body until it rejoins a lane.
+    bool CarLoose(int car) const;
+    // Changes whenever the slot gets a new car (spawned, or replaced somewhere else).
+    unsigned CarSerial(int car) const;
     // The pose driven at the last step (world, metres), on the car's lane.
     Vector3 CarPosition(int car) const;
     Quaternion CarRotation(int car) const;
     float CarSpeed(int car) const; // m/s
     int CarLane(int car) const;
     float CarDistance(int car) const; // m along CarLane
+    // The lanes it is on and will take next, CarLane first (empty for a bad index).
+    std::span<const int> CarRoute(int car) const;
     // Width, height, length of the car's box (m).
     Vector3 CarSize(int car) const;
     // Places one more car with its centre `distance` metres along `lane` (clamped to the lane), at
@@ -78,10 +106,30 @@ public:
     void OnDestroy() override;
 
 protected:
-    // After a car is built, placed and given its body; `index` is its car index.
+    // After a car object is built, placed and given its body; `index` is its car index.
     virtual void OnCarSpawned(GameObject& /*car*/, int /*index*/) {}
 
 private:
+    friend class TrafficCarContact;
+
+    // Something cars must not drive into that is not on a lane: the focus, a loose car. A rectangle on
+    // the ground (XZ) with a height range.
+    struct Obstacle {
+        Vector3 centre;          // of the footprint, world
+        Vector3 forward;         // unit, horizontal
+        float halfLength = 0.0f, halfWidth = 0.0f;
+        float bottom = 0.0f, top = 0.0f; // world y
+        Vector3 velocity;        // m/s
+        int car = -1;            // its car index; -1 for the focus
+    };
+    // Where a car may be placed: every SpotSpacing metres along the ordinary lanes.
+    static constexpr float SpotSpacing = 8.0f;
+    struct SpawnSpot {
+        int lane;
+        float distance;
+        Vector3 position;
+    };
+
     struct Look {
         int templateIndex = -1; // into settings.carTemplates; -1 for the built-in car
         TrafficCarLook builtIn;
@@ -89,16 +137,46 @@ private:
         float wheelRadius = 0.32f;
     };
 
+    // Out-of-range values of the focus, knock and jam settings: a warning each, then the nearest
+    // value in range (a non-number: the default). At Start.
+    void CheckSettings();
     void Prepare();
     void SpawnCars();
     Look DrawLook();
     int CreateCar(int lane, float distance, float speed, const Look& look);
     void ExtendRoute(TrafficCarState& car);
+    void ShapeBox(TrafficCarState& car, bool loose);
     void Link(int car, int lane);
     void Unlink(int car, int lane);
 
     void Drive(int car, float dt, PhysicsSystem* physics);
     float Probe(TrafficCarState& car, PhysicsSystem& physics);
+    // Free distance (m) from the car's front bumper along its route to the first obstacle on its path
+    // within `reach`, that obstacle's speed along the path and the route index of the lane it is on;
+    // Infinity when the path is clear.
+    float PathToObstacles(int car, float reach, float& aheadSpeed, int& onRoute) const;
+    float PathDistance(const TrafficCarState& car, const Obstacle& obstacle, float reach, int& onRoute, Vector3& direction) const;
+    bool TryReroute(int car, float reach);
+
+    // TrafficBodies.cpp: the focus, obstacles, knocks, loose cars and rejoining.
+    void GatherObstacles();
+    void KnockCarsAboutToBeHit(float dt);
+    // `push`: a velocity change (m/s) on top of how it drove.
+    void Knock(int car, Vector3 push = Vector3::Zero());
+    // `impulse` (N·s) is what the contact gave the car in the last step.
+    void OnCarContact(int car, Vector3 impulse, RigidBody& other);
+    void UpdateLoose(int car, float dt);
+    bool Rejoin(int car);
+    bool SpotIsFree(Vector3 position, Quaternion rotation, float halfLength, float halfWidth, int except) const;
+
+    // TrafficPopulation.cpp: spawning and retiring round the focus, replacing stuck cars.
+    void Populate();
+    int DesiredCars();
+    void Retire(int car);
+    bool SpawnAt(const SpawnSpot& spot, bool initial);
+    bool SpotAllowed(const SpawnSpot& spot, float halfLength, float halfWidth, bool initial) const;
+    float SpawnSpeed(int lane, float distance, float halfLength) const;
+    void PlaceSlot(int slot, int lane, float distance, float speed);
     enum class Entry { Go, Red, Blocked };
     Entry TryEnterJunction(int car);
     bool ExitHasRoom(int car) const;
@@ -112,6 +190,13 @@ private:
     Random random_{1};
     std::vector<TrafficCarState> cars_;
     std::vector<int> laneFirst_; // per lane: first car on it, -1 for none
+    std::vector<SpawnSpot> spots_;
+    std::vector<Obstacle> obstacles_; // this step's
+    Ref<RigidBody> focus_;
+    Vector3 focusCentre_;          // of its footprint, in its body's frame
+    Vector3 focusHalfSize_;        // half width, half height, half length
+    Vector3 desiredAt_{Math::Infinity, 0.0f, 0.0f}; // where the focus was when DesiredCars last counted
+    int desired_ = 0;
     bool prepared_ = false;
     bool started_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "Content/City/CityScene.h"
 #include "Gameplay/SaveKeys.h"
+#include "Scripts/Services.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
@@ -58,6 +59,9 @@ struct CityRun {
             t.Frame(0.02);
         }
     }
+    // For runs about the car alone: streets without traffic.
+    static void EmptyStreets(CityRun& run) { Vordane::SetTrafficLevel(run.t.runtime, 0.0f); }
+
     VehicleController2017& Car() { return *PlayerCar::Of(t.runtime).Get(); }
     Transform& CarTransform() { return Car().GetTransform(); }
     Transform& Camera() { return t.runtime.Find("ChaseCamera")->GetTransform(); }

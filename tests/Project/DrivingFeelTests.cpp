@@ -58,7 +58,7 @@ Vector3 FaceWall(CityRun& city, const RaycastHit& wall, float back) {
 }
 
 TEST(DrivingFeel, IntoAWallThenReversingOutAndDrivingOn) {
-    CityRun city(0);
+    CityRun city(0, CityRun::EmptyStreets);
     RaycastHit wall;
     ASSERT_TRUE(FindWall(city, wall));
     const Vector3 towards = FaceWall(city, wall, 12.0f);
@@ -89,7 +89,7 @@ TEST(DrivingFeel, IntoAWallThenReversingOutAndDrivingOn) {
 // A hit on a wall at speed: the car bounces back a little instead of stopping dead, throws sparks at
 // the contact, and the chase camera shakes by the impact.
 TEST(DrivingFeel, AWallHitBouncesSparksAndShakesTheCamera) {
-    CityRun city(0);
+    CityRun city(0, CityRun::EmptyStreets);
     RaycastHit wall;
     ASSERT_TRUE(FindWall(city, wall));
     const Vector3 towards = FaceWall(city, wall, 4.0f);
@@ -119,9 +119,9 @@ TEST(DrivingFeel, AWallHitBouncesSparksAndShakesTheCamera) {
 TEST(DrivingFeel, ThrottleHeldThroughTheSpawnDropDrivesAsOnePressedOnTheGround) {
     for (int car : {0, 5}) {
         SCOPED_TRACE(car);
-        CityRun early(car, [](CityRun& c) { c.input.KeyDown(Key::Up); }, 0.0);
+        CityRun early(car, [](CityRun& c) { CityRun::EmptyStreets(c), c.input.KeyDown(Key::Up); }, 0.0);
         early.Seconds(5.0);
-        CityRun late(car, {}, 0.5);
+        CityRun late(car, CityRun::EmptyStreets, 0.5);
         late.input.KeyDown(Key::Up);
         late.Seconds(5.0);
         std::printf("[ spawn ] car %d 5 s after the press: held from the first frame %.1f km/h, pressed at 0.5 s %.1f km/h\n", car,
@@ -143,7 +143,7 @@ TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CityRun city(1);
+        CityRun city(1, CityRun::EmptyStreets);
         auto* recover = city.t.runtime.FindFirst<Vordane::CarRecover>();
         ASSERT_NE(recover, nullptr);
         ASSERT_TRUE(recover->lanes);

@@ -102,8 +102,8 @@ TEST(Options, WindowAndScreenshotOptions) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--size", "800"}, {"--size", "800x"}, {"--size", "10x10"}, {"--size", "99999x600"}, {"--size", "axb"},
              {"--msaa", "3"}, {"--msaa", "1"}, {"--msaa", "16"}, {"--screenshot-after", "-1"}, {"--screenshot"},
-             {"--render-scale", "0.1"}, {"--render-scale", "2"},
-             {"--headless", "--screenshot", "/tmp/s.png"}}) {
+             {"--render-scale", "0.1"}, {"--render-scale", "2"}, {"--traffic", "-0.5"}, {"--traffic", "3"},
+             {"--traffic", "nan"}, {"--headless", "--screenshot", "/tmp/s.png"}}) {
         EXPECT_FALSE(ParseOptions(bad).error.empty()) << ::testing::PrintToString(bad);
     }
 }

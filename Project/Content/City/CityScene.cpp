@@ -1,5 +1,6 @@
 #include "Content/City/CityScene.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Content/City/DrivingHud.h"
@@ -11,9 +12,11 @@
 #include "Scripts/Services.h"
 #include "Vehicle/CameraManager.h"
 #include "Vehicle/InputSystem.h"
+#include "Vehicle/PlayerCar.h"
 #include "Vehicle/SmoothFollow.h"
 #include "Vehicle/SoundFactory.h"
 #include "Vehicle/DesktopPedals.h"
+#include "Vehicle/VehicleController2017.h"
 #include "Vehicle/VehicleHorn.h"
 #include "Scripts/Game/CarRecover.h"
 #include "platform/audio/AudioClips.h"
@@ -22,8 +25,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/city/CityBuilder.h"
 #include "platform/city/CityLayout.h"
+#include "platform/city/KnockableProp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderEnvironment.h"
@@ -35,7 +40,12 @@ namespace {
 using namespace Platform;
 
 constexpr uint64_t CitySeed = 20261223;
-constexpr int TrafficCars = 30;
+// Traffic lives round the player's car: this many cars per km of lane within the radius, never more
+// than TrafficCars in all. Cars come and go out of sight: behind the cameras, or past most of the fog.
+constexpr int TrafficCars = 160;
+constexpr float TrafficDensity = 30.0f; // cars per km of lane
+constexpr float TrafficRadius = 210.0f; // m
+constexpr float TrafficSightDistance = 160.0f; // m; the fog (60..230 m) hides most of what is farther
 // The car's root sits at axle height: spawn it a little above the road so it settles on its springs.
 constexpr float SpawnLift = 0.6f;
 
@@ -84,6 +94,29 @@ AudioSource& BuildSounds(Scene& scene) {
     return source;
 }
 
+// Tells the traffic and the knockable props which body is the player's car (what traffic lives round
+// and watches out for, and where props are ready to fall), whenever the spawner makes a new one.
+class FollowThePlayer : public Component {
+public:
+    Ref<TrafficSystem> traffic;
+    Ref<KnockableProps> props;
+
+    void OnCreate() override {
+        PlayerCar& player = PlayerCar::Of(GetRuntime());
+        carChanged_ = player.Changed.Connect(this, &FollowThePlayer::Follow);
+        Follow(player.Handle());
+    }
+
+private:
+    void Follow(Ref<VehicleController2017> car) {
+        VehicleController2017* controller = car.Get();
+        if (TrafficSystem* system = traffic.Get()) system->SetFocus(controller ? controller->GetComponent<RigidBody>() : nullptr);
+        if (KnockableProps* knockables = props.Get()) knockables->SetFocus(controller ? &controller->GetGameObject() : nullptr);
+    }
+
+    Connection carChanged_;
+};
+
 } // namespace
 
 void BuildCityScene(Scene& scene) {
@@ -92,7 +125,7 @@ void BuildCityScene(Scene& scene) {
     CitySettings settings;
     settings.seed = CitySeed;
     auto layout = std::make_shared<CityLayout>(GenerateCityLayout(settings));
-    BuildCity(scene, *layout);
+    GameObject& city = BuildCity(scene, *layout);
 
     // The player's spawn: the city's first spawn point, lifted to axle height.
     GameObject& spawn = scene.CreateObject("CarSpawn");
@@ -106,10 +139,18 @@ void BuildCityScene(Scene& scene) {
 
     GameObject& traffic = scene.CreateObject("Traffic");
     auto& system = traffic.AddComponent<TrafficSystem>();
-    system.settings.carsAmount = TrafficCars;
+    const float level = TrafficLevel(scene.GetRuntime());
+    system.settings.carsAmount = int(std::lround(float(TrafficCars) * level));
+    system.settings.focusDensity = TrafficDensity * level;
+    system.settings.focusRadius = TrafficRadius;
+    system.settings.sightDistance = TrafficSightDistance;
     system.settings.seed = CitySeed;
     system.settings.keepClearPoint = spawn.GetTransform().Position();
     system.SetNetwork(std::shared_ptr<const RoadNetwork>(layout, &layout->traffic));
+    // Before the spawner: it makes the player's car as it is created.
+    auto& follow = traffic.AddComponent<FollowThePlayer>();
+    follow.traffic = &system;
+    follow.props = city.GetComponent<KnockableProps>();
 
     AudioSource& hornSource = BuildSounds(scene);
     scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();

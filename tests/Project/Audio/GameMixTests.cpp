@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "Project/CityRun.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -174,24 +175,11 @@ TEST(GameMix, OnLoadTheEngineIsLouderAndBrighterThanOffLoad) {
 
 // The city, headless, throttle held from rest to 100 km/h: every upshift of the gearbox is heard.
 TEST(GameMix, TheGearShiftIsHeardAtEachUpshiftOfACityRun) {
-    TestSupport::LogCapture quiet;
-    TestSupport::TestRuntime t;
-    Input input;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    auto physics = PhysicsSystem::Install(t.runtime);
-    auto audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
-    auto clips = GameClips::Install(t.runtime);
-    t.runtime.SetService(prefs.get());
-    t.runtime.SetService(&input);
-    t.runtime.AddHook(FramePhase::Input, HookPriority::First, [&] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
-    auto ui = Ui::UiSystem::Install(t.runtime);
-    t.Load(Vordane::BuildCityScene, std::string(Vordane::CitySceneName), 0.02);
-    t.Frames(50, 0.02); // settle on the springs
-
-    VehicleController2017& car = *PlayerCar::Of(t.runtime).Get();
+    TestSupport::CityRun city(0, TestSupport::CityRun::EmptyStreets);
+    VehicleController2017& car = city.Car();
     auto* sound = car.GetComponent<VehicleAudio2017>();
     ASSERT_NE(sound, nullptr);
-    input.SetAxis("Vertical", 1.0f);
+    city.input.SetAxis("Vertical", 1.0f);
     int upshifts = 0, shifts = 0;
     float top = 0.0f;
     for (int frame = 0; frame < 50 * 40 && top < 100.0f; ++frame) {
@@ -199,8 +187,7 @@ TEST(GameMix, TheGearShiftIsHeardAtEachUpshiftOfACityRun) {
         const int gearBefore = car.currentGear;
         const bool wasPlaying = gear && gear->IsPlaying();
         const float before = gear ? gear->Time() : 0.0f;
-        input.NewFrame();
-        t.Frame(0.02);
+        city.Seconds(TestSupport::CityRun::Step);
         upshifts += car.currentGear > gearBefore;
         shifts += gear && gear->IsPlaying() && (!wasPlaying || gear->Time() < before);
         top = std::max(top, car.CurrentSpeed());
@@ -208,8 +195,6 @@ TEST(GameMix, TheGearShiftIsHeardAtEachUpshiftOfACityRun) {
     EXPECT_GE(top, 100.0f);
     EXPECT_GE(upshifts, 3);
     EXPECT_EQ(shifts, upshifts);
-    t.runtime.Shutdown();
-    t.runtime.SetService<Input>(nullptr);
 }
 
 } // namespace

@@ -119,6 +119,12 @@ inline void ExpectValidCity(const CityLayout& city) {
         for (const Rect& road : roads) ASSERT_FALSE(road.Contains(lamp.base)) << "lamp on the road";
     for (const Tree& tree : city.trees)
         for (const Rect& road : roads) ASSERT_FALSE(road.Contains(tree.base)) << "tree on the road";
+    // Bins and hydrants on the pavement, clear of the lamps and trees beside them.
+    for (const StreetProp& prop : city.furniture) {
+        for (const Rect& road : roads) ASSERT_FALSE(road.Contains(prop.base)) << "bin or hydrant on the road";
+        for (const StreetLamp& lamp : city.lamps) ASSERT_GT(Vector3::Distance(lamp.base, prop.base), 1.0f) << "against a lamp";
+        for (const Tree& tree : city.trees) ASSERT_GT(Vector3::Distance(tree.base, prop.base), 1.0f) << "against a tree";
+    }
 
     ASSERT_FALSE(city.spawnPoints.empty());
     for (const SpawnPoint& sp : city.spawnPoints) {

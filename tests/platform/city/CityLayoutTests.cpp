@@ -27,6 +27,12 @@ TEST(CityLayout, DefaultCityIsValid) {
     EXPECT_GT(city.buildings.size(), 100u);
     EXPECT_GT(city.trees.size(), 50u);
     EXPECT_GT(city.lamps.size(), 100u);
+    EXPECT_GT(city.furniture.size(), 40u);
+    EXPECT_LT(city.furniture.size(), city.lamps.size() / 2) << "a modest number";
+    int hydrants = 0;
+    for (const StreetProp& p : city.furniture) hydrants += p.kind == StreetPropKind::Hydrant;
+    EXPECT_GT(hydrants, 5);
+    EXPECT_LT(hydrants, int(city.furniture.size()) - 5) << "bins and hydrants both";
     EXPECT_EQ(int(city.spawnPoints.size()), CitySettings{}.spawnPointCount);
 }
 
@@ -36,6 +42,7 @@ TEST(CityLayout, SameSeedSameCityOtherSeedOtherBuildings) {
     EXPECT_EQ(a.buildings, b.buildings);
     EXPECT_EQ(a.lamps, b.lamps);
     EXPECT_EQ(a.trees, b.trees);
+    EXPECT_EQ(a.furniture, b.furniture);
     EXPECT_EQ(a.ramps, b.ramps);
     EXPECT_EQ(a.spawnPoints, b.spawnPoints);
     ASSERT_EQ(a.traffic.lanes.size(), b.traffic.lanes.size());

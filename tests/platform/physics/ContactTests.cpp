@@ -253,6 +253,39 @@ TEST(Joints, ABreakNotifiesTheObjectsComponentsOnce) {
     EXPECT_GT(body->Position().x, 0.1f);
 }
 
+// A heavy box driven into a post held to the world: an unbreakable joint stops it dead, a breakable
+// one gives way in the step it is hit, so the box loses only the joint's strength and what it takes
+// to shove the post.
+TEST(Joints, ABreakableJointGivesWayWithinTheStepItIsHit) {
+    struct Case {
+        float breakForce; // N
+        float minSpeed, maxSpeed; // m/s of the box after the hit (stopped or thrown back: below 1)
+    };
+    for (const Case c : {Case{Math::Infinity, -Math::Infinity, 1.0f}, Case{40000.0f, 12.5f, 15.0f}}) {
+        World w;
+        GameObject* box = nullptr;
+        GameObject* post = nullptr;
+        w.Load([&](Scene& s) {
+            post = &StaticBox(s, "Post", {0, 2, 0}, {0.2f, 4.0f, 0.2f});
+            post->AddComponent<RigidBody>().SetMass(100.0f);
+            auto& joint = post->AddComponent<FixedJoint>();
+            joint.SetBreakForce(c.breakForce);
+            joint.SetBreakTorque(c.breakForce);
+            box = &StaticBox(s, "Box", {-3, 1, 0}, {1.8f, 1.0f, 1.8f});
+            auto& body = box->AddComponent<RigidBody>();
+            body.SetMass(1500.0f);
+            body.SetUseGravity(false);
+        });
+        w.Steps(1);
+        box->GetComponent<RigidBody>()->SetVelocity({15, 0, 0});
+        w.Seconds(0.3f);
+        const float speed = box->GetComponent<RigidBody>()->Velocity().x;
+        EXPECT_GT(speed, c.minSpeed) << c.breakForce;
+        EXPECT_LT(speed, c.maxSpeed) << c.breakForce;
+        EXPECT_EQ(post->GetComponent<FixedJoint>() == nullptr, c.breakForce < Math::Infinity) << c.breakForce;
+    }
+}
+
 TEST(Joints, ConnectedBodiesMoveTogether) {
     World w;
     GameObject* a = nullptr;

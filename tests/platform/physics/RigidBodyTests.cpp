@@ -141,6 +141,29 @@ TEST(RigidBody, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     EXPECT_FALSE(pusher->IsSleeping());
 }
 
+// Knocked loose, a body that was moved kinematically goes on as it moved; a velocity given in the
+// same frame as the switch is not lost either.
+TEST(RigidBody, AKinematicBodyMadeDynamicKeepsMoving) {
+    for (bool given : {false, true}) {
+        World w;
+        RigidBody* body = nullptr;
+        w.Load([&](Scene& s) {
+            body = &AddBox(s, "Body", {0, 10, 0});
+            body->SetIsKinematic(true);
+            body->SetUseGravity(false);
+        });
+        for (int i = 0; i < 5; ++i) {
+            body->GetTransform().SetPosition(body->GetTransform().Position() + Vector3(0.2f, 0, 0)); // 10 m/s
+            w.Steps(1);
+        }
+        body->SetIsKinematic(false);
+        if (given) body->SetVelocity({0, 0, 4});
+        w.Steps(5);
+        const Vector3 expected = given ? Vector3(0, 0, 4) : Vector3(10, 0, 0);
+        EXPECT_LT(Vector3::Distance(body->Velocity(), expected), 0.01f) << given;
+    }
+}
+
 TEST(RigidBody, InterpolationShowsThePoseBetweenTheLastTwoSteps) {
     World w;
     RigidBody* box = nullptr;

@@ -50,27 +50,36 @@ TEST(TrafficPhysics, StopsShortOfABodyAhead) {
     }
 }
 
-// A heavy body thrown at the side of a stopped traffic car: they touch, the body is stopped, and
-// the car stays where its lane has it.
-TEST(TrafficPhysics, ABodyDrivenIntoACarHitsItAndTheCarStaysOnItsLane) {
-    TrafficWorld w;
-    auto net = StraightThenTurn();
-    TrafficSystem& t = w.Load([&](TrafficSystem& s, Scene&) { s.SetNetwork(net); });
-    const int car = t.AddCar(0, 30.0f);
-    t.HoldCar(car, true);
-    w.Steps(2);
-    GameObject& box = DynamicBox(*w.world.Rt().ActiveScene(), {5.0f, 0.8f, 30.0f}, {1.8f, 1.0f, 4.0f}, 1500.0f, false);
-    auto& log = box.AddComponent<ContactLog>();
-    log.with = t.CarObject(car);
-    box.GetComponent<RigidBody>()->SetVelocity({-10.0f, 0.0f, 0.0f});
-    const Quaternion facing = t.CarObject(car)->GetTransform().Rotation();
-    w.Seconds(2.0f);
-    EXPECT_GE(log.contacts, 1);
-    EXPECT_GT(box.GetComponent<RigidBody>()->Velocity().x, -1.0f) << "stopped or thrown back";
-    const Vector3 p = t.CarObject(car)->GetTransform().Position();
-    EXPECT_LT(DistanceToPolyline(net->lanes[0].points, p), 0.01f);
-    EXPECT_NEAR(p.z, 30.0f, 0.01f);
-    EXPECT_LT(Quaternion::Angle(t.CarObject(car)->GetTransform().Rotation(), facing), 0.1f);
+// A heavy body the system does not watch, thrown at the side of a stopped car: their contact
+// knocks the car loose, so it is shoved off its lane instead of standing like a wall. A light one
+// (a bin) bounces off and the car stays where its lane has it.
+TEST(TrafficPhysics, AHeavyBodyDrivenIntoACarKnocksItLooseALightOneDoesNot) {
+    for (float mass : {1500.0f, 30.0f}) {
+        TrafficWorld w;
+        auto net = StraightThenTurn();
+        TrafficSystem& t = w.Load([&](TrafficSystem& s, Scene& scene) {
+            s.SetNetwork(net);
+            PhysicsTest::BuildGround(scene);
+        });
+        const int car = t.AddCar(0, 30.0f);
+        t.HoldCar(car, true);
+        w.Steps(2);
+        GameObject& box = DynamicBox(*w.world.Rt().ActiveScene(), {5.0f, 0.8f, 30.0f}, {1.8f, 1.0f, 4.0f}, mass, false);
+        auto& log = box.AddComponent<ContactLog>();
+        log.with = t.CarObject(car);
+        box.GetComponent<RigidBody>()->SetVelocity({-10.0f, 0.0f, 0.0f});
+        w.Seconds(2.0f);
+        EXPECT_GE(log.contacts, 1) << mass;
+        const Vector3 p = t.CarObject(car)->GetTransform().Position();
+        if (mass > 1000.0f) {
+            EXPECT_TRUE(t.CarLoose(car));
+            EXPECT_LT(p.x, -0.3f) << "shoved off its lane";
+        } else {
+            EXPECT_FALSE(t.CarLoose(car));
+            EXPECT_LT(DistanceToPolyline(net->lanes[0].points, p), 0.01f);
+            EXPECT_NEAR(p.z, 30.0f, 0.01f);
+        }
+    }
 }
 
 } // namespace

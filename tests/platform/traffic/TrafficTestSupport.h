@@ -13,18 +13,18 @@ namespace TrafficTest {
 
 using namespace Platform;
 
-// Lane 0 north 60 m, lane 1 a quarter circle of radius 15 m turning right (east), lane 2 east 60 m,
-// which ends with no next lane.
-inline std::shared_ptr<RoadNetwork> StraightThenTurn() {
+// Lane 0 north 60 m, lane 1 a quarter circle of radius 15 m (or as given) turning right (east),
+// lane 2 east 60 m, which ends with no next lane.
+inline std::shared_ptr<RoadNetwork> StraightThenTurn(float radius = 15.0f) {
     auto net = std::make_shared<RoadNetwork>();
     Lane a, turn, b;
     a.points = {{0, 0, 0}, {0, 0, 60}};
-    const Vector3 centre{15, 0, 60};
+    const Vector3 centre{radius, 0, 60};
     for (int k = 0; k <= 12; ++k) {
         const float angle = float(k) / 12.0f * Math::Pi * 0.5f;
-        turn.points.push_back(centre + Vector3(-15.0f * std::cos(angle), 0, 15.0f * std::sin(angle)));
+        turn.points.push_back(centre + Vector3(-radius * std::cos(angle), 0, radius * std::sin(angle)));
     }
-    b.points = {{15, 0, 75}, {75, 0, 75}};
+    b.points = {{radius, 0, 60 + radius}, {radius + 60, 0, 60 + radius}};
     a.next = {1};
     turn.next = {2};
     net->lanes = {a, turn, b};
@@ -111,6 +111,24 @@ struct TrafficWorld {
     void Seconds(float s) { world.Seconds(s); }
     void Steps(int n) { world.Steps(n); }
 };
+
+// A car-sized dynamic box (1300 kg, 1.8 x 1.4 x 4.2 m) standing on the road at `at`, facing along
+// `forward`: the player's car, as far as traffic can tell.
+inline RigidBody& CarBox(Scene& scene, Vector3 at, Vector3 forward, const char* name = "Focus") {
+    GameObject& go = scene.CreateObject(name);
+    go.GetTransform().SetPositionAndRotation(at + Vector3(0, 0.7f, 0), Quaternion::LookRotation(forward));
+    auto& body = go.AddComponent<RigidBody>();
+    body.SetMass(1300.0f);
+    go.AddComponent<BoxCollider>(Vector3(1.8f, 1.4f, 4.2f));
+    return body;
+}
+
+// Ground distance (XZ) from a point to a car box's footprint; 0 inside it.
+inline float DistanceToBox(const RigidBody& box, Vector3 p) {
+    const Vector3 local = box.Rotation().Inverse() * (p - box.Position());
+    const float dx = std::max(0.0f, std::fabs(local.x) - 0.9f), dz = std::max(0.0f, std::fabs(local.z) - 2.1f);
+    return std::sqrt(dx * dx + dz * dz);
+}
 
 // Front bumper's distance along a straight lane from its first point.
 inline float FrontAlong(const TrafficSystem& t, int car, Vector3 laneStart, Vector3 laneDirection) {
