@@ -21,6 +21,8 @@ public:
 
     // The new car (or a null handle). Listeners should hold the returned connection.
     Platform::Event<Platform::Ref<VehicleController2017>> Changed;
+    // The car was put somewhere else at once (respawned, recovered): cameras start behind it again.
+    Platform::Event<> Placed;
 
 private:
     Platform::Ref<VehicleController2017> car_;

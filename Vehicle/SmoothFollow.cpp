@@ -24,6 +24,7 @@ void SmoothFollow::Start() {
     _currentCamera = GetComponent<Camera>();
     PlayerCar& player = PlayerCar::Of(GetRuntime());
     _carChanged = player.Changed.Connect(this, &SmoothFollow::Follow);
+    _carPlaced = player.Placed.Connect([this] { _snapBehind = true; });
     Follow(player.Handle());
 }
 
@@ -61,6 +62,12 @@ void SmoothFollow::LateUpdate() {
     const GameObject* target = _target.Get();
     const RigidBody* body = _carPhysics.Get();
     if (!_initialRotationSet || !target || !body) return;
+    if (_snapBehind) { // the car was put elsewhere: start behind it, not swinging round from afar
+        _snapBehind = false;
+        _haveSteady = false;
+        _clearDistance = -1.0f;
+        SetInitialRotation();
+    }
     const float dt = GetTime().DeltaTime();
     const float metresPerSecond = body->Velocity().Magnitude();
     _speed = metresPerSecond * MetresPerSecondToMph;

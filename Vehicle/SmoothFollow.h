@@ -51,12 +51,14 @@ private:
     float ClearDistance(const Platform::Vector3& lookAt, const Platform::Vector3& wanted, float dt);
     Platform::Vector3 ShakeOffset(float dt);
     Platform::Connection _carChanged;
+    Platform::Connection _carPlaced;
     Platform::Connection _impact;
     float _clearDistance = -1.0f; // < 0: not limited
     float _shake = 0.0f;          // 0..1, dying out
     float _shakeClock = 0.0f;
     Platform::Vector3 _steadyPosition; // where the camera is without its shake
     bool _haveSteady = false;
+    bool _snapBehind = false;
     Platform::Vector3 LookAtPoint(float yaw) const;
 
     bool _initialRotationSet = false;

@@ -172,6 +172,9 @@ TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {
             << "facing along the lane";
         EXPECT_GT(city.CarTransform().Up().y, 0.97f) << "on its wheels";
         EXPECT_LT(body->Velocity().Magnitude(), 0.3f) << "at rest";
+        const Vector3 toCar = city.CarTransform().Position() - city.Camera().Position();
+        EXPECT_GT(Vector3::Dot(Vector3(toCar.x, 0, toCar.z).Normalized(), city.CarTransform().Forward()), 0.8f)
+            << "the chase camera starts behind the car again";
 
         city.input.KeyDown(Key::Up);
         city.Seconds(2.0);

@@ -51,6 +51,7 @@ bool CarRecover::Recover() {
     body->SetVelocity(Vector3::Zero());
     body->SetAngularVelocity(Vector3::Zero());
     body->SetPositionAndRotation(pose.position + Vector3(0.0f, lift, 0.0f), pose.rotation);
+    PlayerCar::Of(GetRuntime()).Placed.Raise();
     return true;
 }
 

@@ -59,6 +59,7 @@ void InstantiateCar::RespawnCar() {
     if (!body || !spawn) return;
     ResetVelocity();
     body->SetPositionAndRotation(spawn->GetTransform().Position(), spawn->GetTransform().Rotation());
+    PlayerCar::Of(GetRuntime()).Placed.Raise();
 }
 
 void CarFlip::Flip() {
