@@ -128,7 +128,34 @@ void TrafficSystem::GatherObstacles() {
     }
     for (int i = 0; i < CarCount(); ++i) {
         const TrafficCarState& car = cars_[size_t(i)];
-        if (!car.active || !car.loose || car.gone) continue;
+        if (!car.active || car.gone) continue;
+        if (!car.loose && (car.passing || std::fabs(car.passOffset) > 0.3f)) {
+            // Going round something: the strip it will drive through while out, or where it is on
+            // the way back.
+            Obstacle o;
+            o.car = i;
+            o.solid = false;
+            o.halfWidth = car.halfWidth;
+            o.bottom = car.position.y;
+            o.top = car.position.y + car.height;
+            o.velocity = car.rotation * Vector3::Forward() * car.speed;
+            if (car.passing) {
+                const int lane = car.route[0];
+                const float from = car.distance - car.halfLength, to = car.passEnd + car.halfLength;
+                const Vector3 d = graph_.DirectionAt(lane, car.distance);
+                o.forward = Flat(d).Normalized();
+                o.centre = graph_.PointAt(lane, car.distance) + d * ((from + to) * 0.5f - car.distance) +
+                           Vector3(d.z, 0.0f, -d.x).Normalized() * car.passTarget;
+                o.halfLength = (to - from) * 0.5f;
+            } else {
+                o.centre = car.position;
+                o.forward = Flat(car.rotation * Vector3::Forward()).Normalized();
+                o.halfLength = car.halfLength;
+            }
+            obstacles_.push_back(o);
+            continue;
+        }
+        if (!car.loose) continue;
         const RigidBody* body = car.body.Get();
         if (!body) continue;
         Obstacle o;
@@ -149,6 +176,7 @@ void TrafficSystem::KnockCarsAboutToBeHit(float dt) {
     const float knockSpeed = std::max(0.1f, settings.knockSpeed);
     for (size_t k = 0; k < obstacles_.size(); ++k) {
         const Obstacle& o = obstacles_[k];
+        if (!o.solid) continue;
         const Footprint theirs = FootprintOf(o.centre, o.forward, o.halfLength, o.halfWidth);
         for (int i = 0; i < CarCount(); ++i) {
             TrafficCarState& car = cars_[size_t(i)];
@@ -178,6 +206,8 @@ void TrafficSystem::Knock(int index, Vector3 push) {
     car.creeping = car.blocked = car.jammed = false;
     car.waitSeconds = car.stillSeconds = car.blend = 0.0f;
     car.impulse = 0.0f;
+    car.passing = false;
+    car.passOffset = car.passRate = 0.0f;
     // Goes on as it drove, turning as it turned.
     const Vector3 velocity = car.rotation * Vector3::Forward() * car.speed;
     const float dt = std::max(1e-4f, GetTime().DeltaTime());

@@ -51,6 +51,14 @@ struct TrafficCarState {
     bool loose = false;       // knocked loose: a dynamic body, not driven
     float looseSeconds = 0.0f, restSeconds = 0.0f;
     float impulse = 0.0f;     // N·s of contact lately (leaks away over about half a second)
+    // Going round a standing body: the lateral offset from its lane (m, negative to the left), where
+    // it is heading while `passing`, where on `passLane` the body begins and where the car's centre
+    // is clear of it.
+    bool passing = false;
+    float passOffset = 0.0f, passTarget = 0.0f, passRate = 0.0f; // m, m, m/s
+    float passFrom = 0.0f, passEnd = 0.0f;                       // m along passLane
+    float passRetry = 0.0f;                                      // s before it looks for a way round again
+    int passLane = -1;
     // Rejoining a lane: the pose it came to rest at, relative to the lane's, fading out over `blend`.
     float blend = 0.0f;
     Vector3 blendOffset;

@@ -26,6 +26,8 @@ constexpr float MovingSpeed = 0.5f;     // m/s; slower cars in the way count as 
 constexpr float ExitLookAhead = 1.0f;   // s of an exit queue's motion counted as room in it
 constexpr float ProbeSide[TrafficCarState::ProbeSlots] = {0.0f, -0.7f, 0.7f}; // of the half width
 constexpr float PathMargin = 0.3f;      // m kept clear of an obstacle on either side of a car's path
+constexpr float PassSpeed = 3.0f;       // m/s while off its lane going round a body
+constexpr float PassRetrySeconds = 1.0f; // s between looks for a way round
 constexpr float RejoinSeconds = 1.5f;   // s over which a car that rejoined a lane eases onto it
 constexpr float RejoinSpeed = 3.0f;     // m/s while it does
 constexpr float ImpulseMemory = 0.5f;   // s over which contact impulses add up
@@ -174,17 +176,26 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
             blocked = safe < StopSpeed;
         }
     }
+    if (UpdatePass(index, dt)) target = std::min(target, PassSpeed);
     if (!obstacles_.empty()) {
         float aheadSpeed = 0.0f;
-        int onRoute = -1;
-        float free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute);
+        int onRoute = -1, which = -1;
+        float free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute, which);
         // In the way past the stop line: another way through the junction, if one is clear.
-        if (free < Math::Infinity && onRoute > 0 && TryReroute(index, lookAhead)) free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute);
+        if (free < Math::Infinity && onRoute > 0 && TryReroute(index, lookAhead))
+            free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute, which);
         if (free < Math::Infinity) {
             const float safe = SafeSpeed(free - st.safeGap, aheadSpeed, StopReaction, braking);
             target = std::min(target, safe);
             hard = std::min(hard, free - MinGap);
             blocked = blocked || safe < StopSpeed;
+            // Standing behind a body that stays put: round it, when the other lane is clear.
+            car.passRetry -= dt;
+            if (safe < StopSpeed && onRoute == 0 && !car.passing && car.speed < StandingSpeed && car.passRetry <= 0.0f &&
+                car.stillSeconds >= std::max(0.0f, st.passAfterSeconds)) {
+                car.passRetry = PassRetrySeconds;
+                if (TryStartPass(index, obstacles_[size_t(which)], free)) blocked = false;
+            }
         }
     }
     car.blocked = blocked;
@@ -350,6 +361,12 @@ void TrafficSystem::Place(TrafficCarState& car, bool teleport) {
     car.previousRotation = car.rotation;
     car.position = centre;
     car.rotation = Quaternion::LookRotation(heading);
+    if (car.passOffset != 0.0f) {
+        // Beside its lane, turned a little the way it is moving across.
+        car.position += car.rotation * Vector3(car.passOffset, 0.0f, 0.0f);
+        const float yaw = std::atan2(car.passRate, std::max(car.speed, 1.5f)) * Math::Rad2Deg;
+        car.rotation = car.rotation * Quaternion::Euler(0.0f, yaw, 0.0f);
+    }
     if (car.blend > 0.0f) {
         car.position += car.rotation * (car.blendOffset * car.blend);
         car.rotation = Quaternion::Slerp(car.rotation, car.rotation * car.blendTurn, car.blend);
@@ -386,10 +403,11 @@ Vector3 TrafficSystem::RoutePoint(const TrafficCarState& car, float along) const
     return car.position;
 }
 
-float TrafficSystem::PathToObstacles(int index, float reach, float& aheadSpeed, int& onRoute) const {
+float TrafficSystem::PathToObstacles(int index, float reach, float& aheadSpeed, int& onRoute, int& which) const {
     const TrafficCarState& car = cars_[size_t(index)];
     float best = Math::Infinity;
-    for (const Obstacle& o : obstacles_) {
+    for (size_t n = 0; n < obstacles_.size(); ++n) {
+        const Obstacle& o = obstacles_[n];
         if (o.car == index) continue;
         const Vector3 d = o.centre - car.position;
         const float near = reach + car.halfLength + o.halfLength + o.halfWidth + 1.0f;
@@ -400,6 +418,7 @@ float TrafficSystem::PathToObstacles(int index, float reach, float& aheadSpeed, 
         const float free = PathDistance(car, o, reach, route, direction);
         if (free < best) {
             best = free;
+            which = int(n);
             onRoute = route;
             aheadSpeed = std::max(0.0f, Vector3::Dot(o.velocity, direction));
         }
@@ -426,8 +445,11 @@ float TrafficSystem::PathDistance(const TrafficCarState& car, const Obstacle& o,
                 if (u0 >= to) break;
                 // The part of the segment within [from, to].
                 const float s0 = std::max(u0, from), s1 = std::min(u1, to);
-                const Vector3 a = Vector3::LerpUnclamped(points[i], points[i + 1], (s0 - u0) / (u1 - u0)) - o.centre;
-                const Vector3 b = Vector3::LerpUnclamped(points[i], points[i + 1], (s1 - u0) / (u1 - u0)) - o.centre;
+                // Off its lane while going round something: the path runs beside it.
+                const Vector3 along = points[i + 1] - points[i];
+                const Vector3 side = car.passOffset != 0.0f ? Vector3(along.z, 0.0f, -along.x).Normalized() * car.passOffset : Vector3::Zero();
+                const Vector3 a = Vector3::LerpUnclamped(points[i], points[i + 1], (s0 - u0) / (u1 - u0)) + side - o.centre;
+                const Vector3 b = Vector3::LerpUnclamped(points[i], points[i + 1], (s1 - u0) / (u1 - u0)) + side - o.centre;
                 const float t = EnterFraction(Vector3::Dot(a, right), Vector3::Dot(a, o.forward), Vector3::Dot(b, right),
                                               Vector3::Dot(b, o.forward), ex, ez);
                 if (t < 0.0f) continue;
@@ -455,8 +477,8 @@ bool TrafficSystem::TryReroute(int index, float reach) {
         car.routeSize = 2;
         ExtendRoute(car);
         float speed = 0.0f;
-        int onRoute = -1;
-        if (PathToObstacles(index, reach, speed, onRoute) == Math::Infinity) {
+        int onRoute = -1, which = -1;
+        if (PathToObstacles(index, reach, speed, onRoute, which) == Math::Infinity) {
             if (car.clearedLane == lane) car.clearedLane = -1; // the way it was given was for the other path
             return true;
         }

@@ -174,7 +174,8 @@ void TrafficSystem::PlaceSlot(int index, int lane, float distance, float speed) 
     car.speed = speed;
     car.prevLane = car.clearedLane = car.leader = -1;
     car.waitSeconds = car.stillSeconds = car.looseSeconds = car.restSeconds = car.impulse = car.blend = 0.0f;
-    car.creeping = car.blocked = car.jammed = false;
+    car.creeping = car.blocked = car.jammed = car.passing = false;
+    car.passOffset = car.passRate = car.passRetry = 0.0f;
     car.probe.fill(Math::Infinity);
     Link(index, lane);
     Place(car, true);

@@ -76,12 +76,16 @@ struct TrafficSettings {
     float rejoinAngle = 35.0f;     // degrees
 
     // --- jams ------------------------------------------------------------------------------------
-    // A car standing this long behind a body in its way (a parked player, a wreck), or behind cars
-    // that are, is replaced out of sight; after stuckSeconds standing for any reason (a deadlock)
+    // A car standing this long behind a body in its way (a parked player, a wreck) that it could
+    // not go round, or behind cars that are, is replaced out of sight; after stuckSeconds standing for any reason (a deadlock)
     // too. Cars waiting at a stop line take another way through the junction when a body blocks
     // theirs. Held cars are left alone.
     float blockedSeconds = 12.0f;  // s
     float stuckSeconds = 45.0f;    // s
+    // A car standing passAfterSeconds behind a body that does not move goes round it on the left (into
+    // the other lane, by at most maxPassOffset from its own) when the way is clear of oncoming cars.
+    float passAfterSeconds = 3.0f; // s, 0..600
+    float maxPassOffset = 4.5f;    // m, 0 (never) ..10
     // Dynamic bodies lighter than this do not stop cars (fallen bins, debris): they are pushed aside.
     float probeMinMass = 300.0f;   // kg
 

@@ -70,6 +70,8 @@ void TrafficSystem::CheckSettings() {
     range(s.rejoinAngle, 0.0f, 180.0f, defaults.rejoinAngle, "rejoinAngle");
     range(s.blockedSeconds, 1.0f, 600.0f, defaults.blockedSeconds, "blockedSeconds");
     range(s.stuckSeconds, s.blockedSeconds, 3600.0f, std::max(defaults.stuckSeconds, s.blockedSeconds), "stuckSeconds");
+    range(s.passAfterSeconds, 0.0f, 600.0f, defaults.passAfterSeconds, "passAfterSeconds");
+    range(s.maxPassOffset, 0.0f, 10.0f, defaults.maxPassOffset, "maxPassOffset");
     range(s.probeMinMass, 0.0f, 1e5f, defaults.probeMinMass, "probeMinMass");
     range(s.probeRadius, 0.0f, 2000.0f, defaults.probeRadius, "probeRadius");
     if (s.spawnsPerStep < 1 || s.spawnsPerStep > 50) {

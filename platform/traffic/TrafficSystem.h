@@ -112,8 +112,9 @@ protected:
 private:
     friend class TrafficCarContact;
 
-    // Something cars must not drive into that is not on a lane: the focus, a loose car. A rectangle on
-    // the ground (XZ) with a height range.
+    // Something cars must not drive into that is not on a lane: the focus, a loose car, a car going
+    // round a body (the whole strip it will drive through). A rectangle on the ground (XZ) with a
+    // height range.
     struct Obstacle {
         Vector3 centre;          // of the footprint, world
         Vector3 forward;         // unit, horizontal
@@ -121,6 +122,7 @@ private:
         float bottom = 0.0f, top = 0.0f; // world y
         Vector3 velocity;        // m/s
         int car = -1;            // its car index; -1 for the focus
+        bool solid = true;       // a body (not the strip a passing car claims): it can knock cars
     };
     // Where a car may be placed: every SpotSpacing metres along the ordinary lanes.
     static constexpr float SpotSpacing = 8.0f;
@@ -154,9 +156,17 @@ private:
     // Free distance (m) from the car's front bumper along its route to the first obstacle on its path
     // within `reach`, that obstacle's speed along the path and the route index of the lane it is on;
     // Infinity when the path is clear.
-    float PathToObstacles(int car, float reach, float& aheadSpeed, int& onRoute) const;
+    float PathToObstacles(int car, float reach, float& aheadSpeed, int& onRoute, int& which) const;
     float PathDistance(const TrafficCarState& car, const Obstacle& obstacle, float reach, int& onRoute, Vector3& direction) const;
     bool TryReroute(int car, float reach);
+
+    // TrafficPassing.cpp: going round a standing body in the other lane.
+    bool TryStartPass(int car, const Obstacle& obstacle, float free);
+    // Moves the offset on; true while the car is off its lane (it keeps to a walking pace).
+    bool UpdatePass(int car, float dt);
+    // No other car (moving at least `slowest` m/s) in the strip `offset` m beside the car's lane from
+    // `from` to `to` m along it.
+    bool PassCorridorClear(int car, float offset, float from, float to, float slowest) const;
 
     // TrafficBodies.cpp: the focus, obstacles, knocks, loose cars and rejoining.
     void GatherObstacles();

@@ -296,17 +296,14 @@ TEST(CityScene, HittingATrafficCarAt60KmhMovesBothCars) {
     EXPECT_GT(playerAfter * 3.6f, 20.0f) << "the player's car does not stop dead";
 }
 
-// Ten minutes standing in a lane a few metres past a junction, where the car spawns: traffic queued
-// behind it goes (replaced out of sight), junctions keep turning over, and every traffic car moves at
-// some time in the last 100 s or has been replaced.
-TEST(CityScene, TenMinutesStandingInALaneFreezesNoTrafficCar) {
-    CityRun city(0);
+// Runs the city with the player's car left alone for `seconds` and returns, per traffic car, when it
+// last moved (or got a new car, or was off the road); counts the replacements.
+std::vector<double> LastMoved(CityRun& city, double seconds, int& replaced) {
     auto* traffic = city.t.runtime.FindFirst<TrafficSystem>();
-    const double seconds = 600.0, window = 100.0;
     std::vector<double> lastMoved;
     std::vector<unsigned> serial;
     std::vector<Vector3> last;
-    int replaced = 0;
+    replaced = 0;
     for (int frame = 0; frame < int(seconds / 0.1); ++frame) {
         city.input.NewFrame();
         city.t.Frame(0.1); // five fixed steps a frame: the same simulation, fewer frames
@@ -323,13 +320,58 @@ TEST(CityScene, TenMinutesStandingInALaneFreezesNoTrafficCar) {
             serial[k] = traffic->CarSerial(i);
         }
     }
+    return lastMoved;
+}
+
+// Ten minutes standing in a lane a few metres past a junction, where the car spawns: traffic queued
+// behind it goes round it or is replaced out of sight, junctions keep turning over, and every traffic
+// car moves at some time in the last 100 s or has been replaced.
+TEST(CityScene, TenMinutesStandingInALaneFreezesNoTrafficCar) {
+    CityRun city(0);
+    const double seconds = 600.0, window = 100.0;
+    int replaced = 0;
+    const std::vector<double> lastMoved = LastMoved(city, seconds, replaced);
     int frozen = 0;
     for (size_t k = 0; k < lastMoved.size(); ++k) {
         frozen += lastMoved[k] < seconds - window;
         EXPECT_GE(lastMoved[k], seconds - window) << "traffic car " << k << " has stood still since " << lastMoved[k] << " s";
     }
-    std::printf("[ idle ] %d traffic cars, %d frozen, %d replacements in %.0f s\n", traffic->CarCount(), frozen, replaced, seconds);
-    EXPECT_GT(traffic->ActiveCarCount(), 60);
+    std::printf("[ idle ] %zu traffic cars, %d frozen, %d replacements in %.0f s\n", lastMoved.size(), frozen, replaced, seconds);
+    EXPECT_GT(city.t.runtime.FindFirst<TrafficSystem>()->ActiveCarCount(), 60);
+}
+
+// Left across the middle of a street the wrong way round, the camera looking down it: the cars that
+// come up to it are in sight, so they are not replaced; they go round it, and none stays frozen.
+TEST(CityScene, StandingTheWrongWayInAStreetTrafficGoesRoundIt) {
+    CityRun city(0);
+    auto* traffic = city.t.runtime.FindFirst<TrafficSystem>();
+    const LaneGraph& lanes = traffic->Lanes();
+    const Vector3 spawn = city.Spawn().Position();
+    int lane = -1;
+    float nearest = Math::Infinity;
+    for (int i = 0; i < lanes.LaneCount(); ++i) {
+        if (lanes.IsConnector(i) || lanes.Length(i) < 30.0f) continue;
+        const float d = lanes.DistanceXZ(i, spawn);
+        if (d < nearest) {
+            nearest = d;
+            lane = i;
+        }
+    }
+    ASSERT_GE(lane, 0);
+    const float middle = lanes.Length(lane) * 0.5f;
+    Park(city, lanes.PointAt(lane, middle), -lanes.DirectionAt(lane, middle));
+    city.Seconds(1.0); // the camera swings round behind the car
+    // One already in the lane, short of it (later ones take other ways at the junction before).
+    const int queued = traffic->AddCar(lane, 3.0f, 4.0f);
+    ASSERT_GE(queued, 0);
+    const double seconds = 200.0, window = 100.0;
+    int replaced = 0;
+    const std::vector<double> lastMoved = LastMoved(city, seconds, replaced);
+    for (size_t k = 0; k < lastMoved.size(); ++k)
+        EXPECT_GE(lastMoved[k], seconds - window) << "traffic car " << k << " has stood still since " << lastMoved[k] << " s";
+    EXPECT_EQ(traffic->CarSerial(queued), 1u) << "went round it, not replaced";
+    EXPECT_NE(traffic->CarLane(queued), lane) << "and drove on";
+    for (int i = 0; i < traffic->CarCount(); ++i) EXPECT_FALSE(traffic->CarLoose(i)) << "nobody drove into it";
 }
 
 // The player drives at 50 km/h into a lamp post, mounting the kerb at a shallow angle: the post is

@@ -313,6 +313,43 @@ TEST(TrafficFocus, ACarTakesAnotherWayRoundTheFocusInAJunction) {
     EXPECT_EQ(rerouted, 4) << "every car turned";
 }
 
+// The focus stands in a car's lane facing it (the car is in its sight, so it cannot be replaced):
+// the car goes round it through the other lane, letting the oncoming cars by, and is back in its
+// lane beyond it. No car ever overlaps another or the focus.
+TEST(TrafficFocus, ACarGoesRoundTheFocusStandingInItsLane) {
+    TrafficWorld w;
+    auto net = CrossJunction();
+    RigidBody* focus = nullptr;
+    TrafficSystem& t = w.Load([&](TrafficSystem& s, Scene& scene) {
+        s.SetNetwork(net);
+        PhysicsTest::BuildGround(scene);
+        focus = &CarBox(scene, {1.75f, 0, -60.0f}, Vector3::Back()); // in lane 0 (northbound), facing south
+        s.SetFocus(focus);
+    });
+    w.Seconds(0.5f);
+    t.HoldJunctionPhase(0, 1); // green along Z: the southbound cars come through
+    const int car = t.AddCar(0, 20.0f, 8.0f);
+    std::vector<int> oncoming{t.AddCar(9, 5.0f, 8.0f), t.AddCar(1, 100.0f, 8.0f), t.AddCar(1, 75.0f, 8.0f)};
+    const Vector3 parked = focus->Position();
+    float pastAt = -1.0f;
+    for (int step = 0; step < 40 * 50; ++step) {
+        w.Steps(1);
+        for (int i = 0; i < t.CarCount(); ++i) {
+            ASSERT_GT(DistanceToBox(*focus, t.CarPosition(i)), t.CarSize(i).x * 0.5f) << "car " << i << " at " << step * 0.02f;
+            for (int k = i + 1; k < t.CarCount(); ++k) ASSERT_FALSE(CarsOverlap(t, i, k)) << i << " and " << k << " at " << step * 0.02f;
+        }
+        if (pastAt < 0.0f && t.CarPosition(car).z > parked.z + 8.0f) pastAt = float(step) * 0.02f;
+    }
+    std::printf("[ pass ] past the focus at %.1f s\n", pastAt);
+    ASSERT_GT(pastAt, 0.0f) << "got past";
+    EXPECT_LT(pastAt, 25.0f);
+    EXPECT_LT(DistanceToPolyline(net->lanes[size_t(t.CarLane(car))].points, t.CarPosition(car)), 0.02f) << "back in lane";
+    EXPECT_EQ(t.CarSerial(car), 1u) << "went round, not replaced";
+    for (int o : oncoming) EXPECT_LT(t.CarPosition(o).z, parked.z - 10.0f) << "oncoming car " << o << " got by too";
+    EXPECT_LT(Vector3::Distance(focus->Position(), parked), 0.05f);
+    for (int i = 0; i < t.CarCount(); ++i) EXPECT_FALSE(t.CarLoose(i));
+}
+
 TEST(TrafficFocus, OutOfRangeSettingsAreLoggedAndClamped) {
     TestSupport::LogCapture log;
     TrafficWorld w;
