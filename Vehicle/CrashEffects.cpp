@@ -31,10 +31,10 @@ void CrashEffects::OnCreate() {
     ParticleSettings sparks;
     sparks.looping = false;
     sparks.playOnAwake = false;
-    sparks.maxParticles = 160;
-    sparks.startLifetime = {0.25f, 0.6f};
-    sparks.startSpeed = {4.0f, 11.0f};
-    sparks.startSize = {0.05f, 0.12f};
+    sparks.maxParticles = 240;
+    sparks.startLifetime = {0.35f, 0.8f};
+    sparks.startSpeed = {3.0f, 9.0f};
+    sparks.startSize = {0.12f, 0.26f}; // big enough to read from the chase camera
     sparks.startColorA = Color(1.0f, 0.92f, 0.55f);
     sparks.startColorB = Color(1.0f, 0.55f, 0.15f);
     sparks.endSizeScale = 0.3f;
@@ -49,7 +49,7 @@ void CrashEffects::OnCreate() {
     debris.maxParticles = 60;
     debris.startLifetime = {0.6f, 1.2f};
     debris.startSpeed = {2.0f, 6.0f};
-    debris.startSize = {0.08f, 0.2f};
+    debris.startSize = {0.15f, 0.35f};
     debris.startColorA = Color(0.25f, 0.25f, 0.27f);
     debris.startColorB = Color(0.55f, 0.55f, 0.58f);
     debris.endSizeScale = 1.0f;
@@ -87,7 +87,7 @@ void CrashEffects::OnCollisionEnter(const Collision& collision) {
         if (!ps) continue;
         Transform& t = ps->GetTransform();
         t.SetPositionAndRotation(contact->point, outwards);
-        ps->Emit(ps == sparks_.Get() ? 10 + int(50.0f * strength) : 3 + int(14.0f * strength));
+        ps->Emit(ps == sparks_.Get() ? 20 + int(80.0f * strength) : 6 + int(20.0f * strength));
     }
     Impact.Raise(strength);
 }
