@@ -106,6 +106,11 @@ void BM_RenderCity(benchmark::State& state) {
         state.counters["drawCalls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
         state.counters["scale"] = renderer->RenderScale();
+        // One more frame, untimed, with the (costly) fragment count on.
+        renderer->SetCountFragments(true);
+        city.Frame();
+        window->Swap();
+        state.counters["fragments"] = renderer->Stats().fragments;
         renderer->Uninstall();
     }
 }

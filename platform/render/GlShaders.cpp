@@ -237,6 +237,22 @@ void main() {
 }
 )";
 
+// One triangle over the whole target in a flat colour (no vertex buffer: bind an empty VAO).
+constexpr const char* FillVertexSource = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FillFragmentSource = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
 } // namespace
 
 std::string MeshVertex(const std::string& defines) {
@@ -249,5 +265,7 @@ std::string SkyVertex() { return std::string(Version) + Precision + SkyFunction 
 std::string SkyFragment() { return std::string(Version) + Precision + SkyFragmentSource; }
 std::string OverlayVertex() { return std::string(Version) + Precision + OverlayVertexSource; }
 std::string OverlayFragment() { return std::string(Version) + Precision + OverlayFragmentSource; }
+std::string FillVertex() { return std::string(Version) + Precision + FillVertexSource; }
+std::string FillFragment() { return std::string(Version) + Precision + FillFragmentSource; }
 
 } // namespace Platform::GlShaders

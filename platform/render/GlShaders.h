@@ -23,5 +23,7 @@ std::string SkyVertex();
 std::string SkyFragment();
 std::string OverlayVertex();
 std::string OverlayFragment();
+std::string FillVertex();
+std::string FillFragment();
 
 } // namespace Platform::GlShaders

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "platform/core/GameObject.h"
@@ -65,8 +66,8 @@ struct Renderer::Impl {
     // Variants by what the draw needs per pixel: bit 0 point/spot lights, bit 1 projectors, bit 2 a
     // texture (software rasterisers pay dearly for every fetch, even of plain white).
     static constexpr int LightsBit = 1, ProjectorsBit = 2, TextureBit = 4;
-    GlProgram lit[8], unlit[2], glass, sky, overlay;
-    GLuint instanceBuffer = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    GlProgram lit[8], unlit[2], glass, sky, overlay, fill;
+    GLuint instanceBuffer = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0, emptyVao = 0;
     GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
     GLsizei skyIndexCount = 0;
     RenderQueue queue;
@@ -90,17 +91,19 @@ struct Renderer::Impl {
     std::chrono::steady_clock::time_point lastFrame{};
     float reportedWork = -1.0f; // seconds; < 0 until a loop reports
     bool software = false;
-    // The smaller target the 3D scene draws into when renderScale < 1.
+    // The smaller target the 3D scene draws into when renderScale < 1 (or to count fragments).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;
     bool SceneTarget(int w, int h);
+    bool countFragments = false;
+    int CountFragments(int w, int h);
 
     bool Init();
     ~Impl() {
         // Zero names are ignored by GL, so a half-made renderer frees cleanly too.
         const GLuint buffers[] = {instanceBuffer, overlayVbo, overlayIbo, skyVbo, skyIbo};
         glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
-        const GLuint arrays[] = {overlayVao, skyVao};
+        const GLuint arrays[] = {overlayVao, skyVao, emptyVao};
         glDeleteVertexArrays(GLsizei(std::size(arrays)), arrays);
         glDeleteFramebuffers(1, &sceneFbo);
         const GLuint renderbuffers[] = {sceneColor, sceneDepth};
@@ -139,7 +142,9 @@ bool Renderer::Impl::Init() {
     ok = unlit[1].Build(MeshVertex("#define TEXTURED\n"), MeshFragment("#define TEXTURED\n"), "unlit textured") && ok;
     ok = sky.Build(SkyVertex(), SkyFragment(), "sky") && ok;
     ok = overlay.Build(OverlayVertex(), OverlayFragment(), "overlay") && ok;
+    ok = fill.Build(FillVertex(), FillFragment(), "fill") && ok;
     if (!ok) return false;
+    glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
 
     // The sky dome: positions only, fine enough that per-vertex colour reads as a smooth gradient.
@@ -406,11 +411,12 @@ bool Renderer::Impl::SceneTarget(int w, int h) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // Depth with stencil costs the same words as depth alone; the stencil counts fragments.
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
@@ -511,6 +517,38 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     glDisable(GL_BLEND);
 }
 
+// The stencil holds each pixel's count (up to 255). Its bits are added into the cleared colour one
+// pass each, so the red channel ends up equal to the count, and that is read back and summed.
+int Renderer::Impl::CountFragments(int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    UseProgram(fill);
+    glBindVertexArray(emptyVao);
+    for (int bit = 0; bit < 8; ++bit) {
+        glStencilFunc(GL_EQUAL, 1 << bit, GLuint(1 << bit));
+        glUniform4f(fill.u.color, float(1 << bit) / 255.0f, 0, 0, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    std::vector<Color32> pixels(size_t(w) * size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    long long sum = 0;
+    for (const Color32& c : pixels) sum += c.r;
+    return int(std::min<long long>(sum, std::numeric_limits<int>::max()));
+}
+
 void Renderer::Impl::DrawOverlays() {
     if (overlays.empty()) return;
     glViewport(0, 0, width, height);
@@ -601,6 +639,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
 float Renderer::RenderScale() const { return impl_->renderScale; }
 void Renderer::ReportFrameWork(float seconds) { impl_->reportedWork = seconds; }
 bool Renderer::IsSoftware() const { return impl_->software; }
+void Renderer::SetCountFragments(bool count) { impl_->countFragments = count; }
 
 void Renderer::Install(Runtime& runtime) {
     Uninstall();
@@ -647,9 +686,19 @@ void Renderer::Render(const Runtime& runtime) {
     // The 3D scene goes to the scaled target when there is one; the overlay always to the screen.
     const int sw = std::max(1, int(std::lround(float(d.width) * d.renderScale)));
     const int sh = std::max(1, int(std::lround(float(d.height) * d.renderScale)));
-    const bool scaled = d.renderScale < 0.999f && d.SceneTarget(sw, sh);
+    const bool scaled = (d.renderScale < 0.999f || d.countFragments) && d.SceneTarget(sw, sh);
+    const bool counting = scaled && d.countFragments;
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneFbo : 0);
     glViewport(0, 0, scaled ? sw : d.width, scaled ? sh : d.height);
+    if (counting) {
+        // Every fragment that passes the depth test adds one to its pixel; the cameras never clear it.
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    }
     if (cameras.empty()) {
         // Nothing looks at the scene: show the sky from eye height rather than a black screen.
         glDepthMask(GL_TRUE);
@@ -663,13 +712,16 @@ void Renderer::Render(const Runtime& runtime) {
         d.DrawSky(vp, eye, 1000.0f);
     }
     for (const Camera* c : cameras) d.RenderCamera(runtime, c, scaled ? d.renderScale : 1.0f);
+    if (counting) glDisable(GL_STENCIL_TEST);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT,
+                          sw == d.width && sh == d.height ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ++d.stats.drawCalls;
     }
+    if (counting) d.stats.fragments = d.CountFragments(sw, sh);
     d.DrawOverlays();
     glBindVertexArray(0);
     d.stats.textureUploads = d.cache.textureUploads;

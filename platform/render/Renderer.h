@@ -37,6 +37,9 @@ struct RenderStats {
     int cameras = 0;
     int textureUploads = 0; // textures sent to the GPU this frame (new or changed)
     int meshUploads = 0;
+    // Fragments the 3D scene shaded: every one that passed the depth test (a software rasteriser
+    // shades only those), sky and blended ones included, the 2D overlay not. -1 unless counting.
+    int fragments = -1;
 };
 
 class Renderer {
@@ -67,6 +70,10 @@ public:
     void ReportFrameWork(float seconds);
     // Mesa's llvmpipe or another CPU rasteriser rather than a GPU.
     bool IsSoftware() const;
+    // Debug: count the fragments each frame shades into Stats().fragments. ES 3.0 has no counting
+    // query, so the stencil buffer of an own scene target counts them per pixel and is read back:
+    // it costs a full-screen pass and a read back per frame, so leave it off when timing.
+    void SetCountFragments(bool count);
     // The frame just drawn (before the buffers are swapped), top row first, alpha opaque.
     bool ReadPixels(Image& out) const;
     bool SaveScreenshot(const std::string& path) const;
