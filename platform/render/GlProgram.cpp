@@ -86,7 +86,6 @@ bool GlProgram::Build(const std::string& vertex, const std::string& fragment, co
     u.projectorInfo = at("uProjectorInfo");
     u.screenSize = at("uScreenSize");
     u.texture = at("uTexture");
-    u.skyRadius = at("uSkyRadius");
     u.color = at("uColor");
     // Every texture is on unit 0.
     glUseProgram(program);

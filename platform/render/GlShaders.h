@@ -23,6 +23,8 @@ std::string SkyVertex();
 std::string SkyFragment();
 std::string OverlayVertex();
 std::string OverlayFragment();
+std::string ShadowVertex();
+std::string ShadowFragment();
 std::string FillVertex();
 std::string FillFragment();
 
