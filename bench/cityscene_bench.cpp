@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 #include "Content/City/CityScene.h"
@@ -26,6 +27,14 @@
 namespace {
 
 using namespace Platform;
+
+// CPU seconds of the whole process: the game's thread and the software rasteriser's. A busy machine
+// disturbs it far less than the wall clock.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 // Everything a run of the game installs, on a manual clock.
 struct CityRuntime {
@@ -121,18 +130,38 @@ void BM_RenderCity(benchmark::State& state) {
             window->Swap();
         }
         city.input.SetAxis("Vertical", 1.0f);
+        // The median frame as well: on a shared machine it moves less than the mean.
+        std::vector<double> millis;
+        millis.reserve(4096);
+        const double cpuStart = ProcessCpuSeconds();
         for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
             city.Frame();
             window->Swap();
+            millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        std::nth_element(millis.begin(), millis.begin() + ptrdiff_t(millis.size() / 2), millis.end());
+        state.counters["median_ms"] = millis[millis.size() / 2];
+        state.counters["cpu_ms"] = 1000.0 * (ProcessCpuSeconds() - cpuStart) / double(state.iterations());
         const RenderStats& stats = renderer->Stats();
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawCalls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
         state.counters["scale"] = renderer->RenderScale();
+        // Two more frames, untimed, with the (costly) fragment counts on.
+        renderer->SetCountFragments(Renderer::FragmentCount::Shaded);
+        city.Frame();
+        window->Swap();
+        state.counters["fragments"] = renderer->Stats().fragments;
+        renderer->SetCountFragments(Renderer::FragmentCount::Rasterised);
+        city.Frame();
+        window->Swap();
+        state.counters["rasterised"] = renderer->Stats().fragments;
+        state.counters["occluded"] = renderer->Stats().occluded;
         renderer->Uninstall();
     }
 }
-BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// A fixed number of frames, so every build and scale draws the same ten seconds of driving.
+BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace

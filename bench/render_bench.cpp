@@ -112,6 +112,15 @@ void RunScene(benchmark::State& state, const SceneBuilder& build) {
     state.counters["triangles"] = stats.triangles;
     state.counters["instances"] = stats.instances;
     state.counters["scale"] = gl.renderer->RenderScale();
+    // Two more frames, untimed, with the (costly) fragment counts on.
+    for (const auto count : {Renderer::FragmentCount::Shaded, Renderer::FragmentCount::Rasterised}) {
+        gl.renderer->SetCountFragments(count);
+        clock.Advance(1.0 / 60.0);
+        runtime.RunFrame();
+        gl.window->Swap();
+        state.counters[count == Renderer::FragmentCount::Shaded ? "fragments" : "rasterised"] = gl.renderer->Stats().fragments;
+    }
+    gl.renderer->SetCountFragments(Renderer::FragmentCount::Off);
     gl.renderer->Uninstall();
     runtime.Shutdown();
 }

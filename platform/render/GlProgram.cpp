@@ -86,7 +86,7 @@ bool GlProgram::Build(const std::string& vertex, const std::string& fragment, co
     u.projectorInfo = at("uProjectorInfo");
     u.screenSize = at("uScreenSize");
     u.texture = at("uTexture");
-    u.skyRadius = at("uSkyRadius");
+    u.color = at("uColor");
     // Every texture is on unit 0.
     glUseProgram(program);
     if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);

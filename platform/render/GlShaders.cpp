@@ -189,19 +189,18 @@ void main() {
 }
 )";
 
-// A unit sphere around the camera, coloured per vertex.
+// Tile corners in NDC at the far plane, coloured by the view direction through them (from the near
+// plane to the far one, so orthographic views work too).
 constexpr const char* SkyVertexSource = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPos;
-uniform float uSkyRadius;
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uInverseViewProjection;
 out vec3 vColor;
 void main() {
-    vec3 dir = normalize(aPosition);
-    vColor = SkyColor(dir);
-    vec4 clip = uViewProjection * vec4(uCameraPos + dir * uSkyRadius, 1.0);
-    // Pinned just inside the far plane, so everything drawn before it stays in front.
-    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+    vec4 near = uInverseViewProjection * vec4(aPosition, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(aPosition, 1.0, 1.0);
+    vColor = SkyColor(normalize(far.xyz / far.w - near.xyz / near.w));
+    // Just inside the far plane, so everything drawn before it stays in front.
+    gl_Position = vec4(aPosition, 0.99999, 1.0);
 }
 )";
 
@@ -237,6 +236,58 @@ void main() {
 }
 )";
 
+// Contact shadows: one quad per instance lying on the ground, darkening what is under it by the
+// blurred distance to a rounded rectangle (worked out here: cheaper than a texture fetch in software).
+constexpr const char* ShadowVertexSource = R"(
+layout(location = 0) in vec2 aCorner;      // -1..1 across the quad
+layout(location = 1) in vec4 aCenterAlpha; // xyz centre, w darkening
+layout(location = 2) in vec4 aRight;       // xyz unit, w half extent (m)
+layout(location = 3) in vec4 aForward;     // xyz unit, w half extent (m)
+layout(location = 4) in vec4 aShape;       // footprint half width and length, corner radius, blur (m)
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec3 uFogParams;
+out vec3 vLocalAlpha;                      // xy metres from the centre, z darkening faded by fog
+flat out vec4 vShape;
+void main() {
+    vec2 local = aCorner * vec2(aRight.w, aForward.w);
+    vec3 world = aCenterAlpha.xyz + aRight.xyz * local.x + aForward.xyz * local.y;
+    float fog = clamp((dot(world - uCameraPos, uCameraForward) - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    vLocalAlpha = vec3(local, aCenterAlpha.w * (1.0 - fog));
+    vShape = aShape;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* ShadowFragmentSource = R"(
+in vec3 vLocalAlpha;
+flat in vec4 vShape;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vLocalAlpha.xy) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float x = clamp(0.5 - d / vShape.w, 0.0, 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vLocalAlpha.z * x * x * (3.0 - 2.0 * x));
+}
+)";
+
+// One triangle over the whole target in a flat colour (no vertex buffer: bind an empty VAO).
+constexpr const char* FillVertexSource = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FillFragmentSource = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
 } // namespace
 
 std::string MeshVertex(const std::string& defines) {
@@ -249,5 +300,9 @@ std::string SkyVertex() { return std::string(Version) + Precision + SkyFunction 
 std::string SkyFragment() { return std::string(Version) + Precision + SkyFragmentSource; }
 std::string OverlayVertex() { return std::string(Version) + Precision + OverlayVertexSource; }
 std::string OverlayFragment() { return std::string(Version) + Precision + OverlayFragmentSource; }
+std::string ShadowVertex() { return std::string(Version) + Precision + ShadowVertexSource; }
+std::string ShadowFragment() { return std::string(Version) + Precision + ShadowFragmentSource; }
+std::string FillVertex() { return std::string(Version) + Precision + FillVertexSource; }
+std::string FillFragment() { return std::string(Version) + Precision + FillFragmentSource; }
 
 } // namespace Platform::GlShaders

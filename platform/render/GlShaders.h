@@ -23,5 +23,9 @@ std::string SkyVertex();
 std::string SkyFragment();
 std::string OverlayVertex();
 std::string OverlayFragment();
+std::string ShadowVertex();
+std::string ShadowFragment();
+std::string FillVertex();
+std::string FillFragment();
 
 } // namespace Platform::GlShaders

@@ -27,6 +27,94 @@ bool Visible(const T* c, const Runtime* runtime) {
 
 } // namespace
 
+float RenderQueue::MeanTriangleArea(const Mesh& mesh) {
+    if (&mesh == lastArea_.first && mesh.Version() == lastArea_.second.version) return lastArea_.second.meanTriangle;
+    auto found = meshAreas_.find(&mesh);
+    if (found != meshAreas_.end() && found->second.version == mesh.Version()) {
+        lastArea_ = {&mesh, found->second};
+        return found->second.meanTriangle;
+    }
+    if (meshAreas_.size() > 4096) meshAreas_.clear(); // meshes come and go; this is only a cache
+    const auto& v = mesh.Vertices();
+    const auto& indices = mesh.Indices();
+    double area = 0.0;
+    size_t triangles = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= v.size() || indices[i + 1] >= v.size() || indices[i + 2] >= v.size()) continue;
+        const Vector3 a = v[indices[i]].position, b = v[indices[i + 1]].position, c = v[indices[i + 2]].position;
+        area += 0.5 * double(Vector3::Cross(b - a, c - a).Magnitude());
+        ++triangles;
+    }
+    const float mean = triangles ? float(area / double(triangles)) : 0.0f;
+    meshAreas_[&mesh] = {mesh.Version(), mean};
+    lastArea_ = {&mesh, {mesh.Version(), mean}};
+    return mean;
+}
+
+// The opaque meshes whose triangles look big go into the occlusion buffer in draw order, nearest
+// first (so cells get the nearest depths and what is already hidden is skipped), until the triangle
+// budget is spent; then every renderer whose box they wholly hide is dropped, opaque or blended.
+// Small triangles (props, lamp heads) would cost the CPU more than they could hide.
+void RenderQueue::Occlude(const ViewInfo& view) {
+    // Pixels per metre at unit clip w: the projection's vertical scale (a view row is unit length).
+    const Vector4 row1 = view.viewProjection.GetRow(1), row3 = view.viewProjection.GetRow(3);
+    const float pixelsPerUnit = Vector3(row1.x, row1.y, row1.z).Magnitude() * 0.5f * float(view.viewportHeight);
+    const bool perspective = row3.x != 0.0f || row3.y != 0.0f || row3.z != 0.0f;
+    constexpr float MinTrianglePixels = float(OcclusionBuffer::CellSize * OcclusionBuffer::CellSize);
+    occluders_.clear();
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const Pending& p = pending_[i];
+        // The scale of its model matrix, for its triangles' world size.
+        const float scale = std::fabs(Vector3(p.instance.row0[0], p.instance.row1[0], p.instance.row2[0]).Magnitude() *
+                                      Vector3(p.instance.row0[1], p.instance.row1[1], p.instance.row2[1]).Magnitude());
+        // Seen from its nearest side (at least the near plane's distance away); w is 1 throughout
+        // an orthographic view.
+        const float w = perspective ? std::max(row3.x * p.bounds.center.x + row3.y * p.bounds.center.y +
+                                                   row3.z * p.bounds.center.z + row3.w - p.bounds.extents.Magnitude(),
+                                               0.3f)
+                                    : 1.0f;
+        const float pixels = MeanTriangleArea(*p.mesh) * scale * (pixelsPerUnit / w) * (pixelsPerUnit / w);
+        if (pixels < MinTrianglePixels) continue;
+        occluders_.push_back({i, p.distance});
+    }
+    std::sort(occluders_.begin(), occluders_.end(), [](const Occluder& a, const Occluder& b) { return a.distance < b.distance; });
+    int budget = OccluderTriangleBudget;
+    for (const Occluder& o : occluders_) {
+        const Pending& p = pending_[o.pending];
+        const SubMesh sub = p.mesh->GetSubMesh(p.subMesh);
+        const int triangles = int(sub.indexCount / 3);
+        if (triangles > budget) continue;
+        budget -= triangles;
+        Matrix4x4 model;
+        for (int c = 0; c < 4; ++c) {
+            model(0, c) = p.instance.row0[c];
+            model(1, c) = p.instance.row1[c];
+            model(2, c) = p.instance.row2[c];
+        }
+        const auto& indices = p.mesh->Indices();
+        const size_t first = std::min<size_t>(sub.firstIndex, indices.size());
+        const size_t count = std::min<size_t>(sub.indexCount, indices.size() - first);
+        occlusion_.AddOccluder(model, p.mesh->Vertices(), std::span(indices).subspan(first, count), p.material->cullBackFaces);
+    }
+
+    sourceVisible_.assign(pending_.empty() ? 0 : size_t(pending_.back().source) + 1, 0);
+    size_t kept = 0;
+    for (Pending& p : pending_) {
+        uint8_t& known = sourceVisible_[size_t(p.source)];
+        if (!known) {
+            known = occlusion_.IsVisible(p.bounds) ? 2 : 1;
+            occluded_ += known == 1;
+        }
+        if (known == 1) continue;
+        pending_[kept++] = p;
+    }
+    pending_.resize(kept);
+    const auto hidden = std::remove_if(blended_.begin(), blended_.end(),
+                                       [this](const DrawItem& item) { return !occlusion_.IsVisible(item.bounds); });
+    occluded_ += int(blended_.end() - hidden);
+    blended_.erase(hidden, blended_.end());
+}
+
 InstanceData RenderQueue::MakeInstance(const Matrix4x4& m, Color color, Color emission, float alpha) {
     InstanceData d;
     for (int c = 0; c < 4; ++c) {
@@ -54,7 +142,10 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
     instances_.clear();
     culled_ = 0;
     fogged_ = 0;
+    occluded_ = 0;
+    occlusion_.Begin(view.viewProjection, view.viewportWidth, view.viewportHeight);
 
+    int source = -1;
     for (const MeshRenderer* r : renderers) {
         if (!Visible(r, runtime)) continue;
         const Mesh* mesh = r->GetMesh().get();
@@ -77,6 +168,7 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         bool influenced = false;
         for (const Reach& r : influences) influenced = influenced || r.Touches(bounds);
         const int band = Band(distance);
+        ++source;
         const PropertySet& block = r->PropertyBlock().Properties();
         const auto& materials = r->SharedMaterials();
         const size_t subMeshes = mesh->SubMeshCount();
@@ -109,7 +201,8 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
                       distance,
                       bounds,
                       influenced,
-                      band};
+                      band,
+                      source};
             if (mat->IsTransparent()) {
                 DrawItem item;
                 item.mesh = mesh;
@@ -136,6 +229,8 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
             }
         }
     }
+
+    if (occlusion_.Active()) Occlude(view);
 
     // Group opaque draws by what a draw call can share; within a group, nearest first (early depth).
     std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
@@ -180,8 +275,12 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         opaque_.push_back(item);
         i = j;
     }
-    // Bands were sorted nearest first above; within the queue order keep that.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
+    // Front to back across materials too, so what is near hides what is behind it before that is
+    // shaded: a block's walls go before the pavement under and behind them. A batch goes by its
+    // nearest instance; ground goes by its centre (see above), after what stands on it.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
+    });
 
     const InstanceData identity = MakeInstance(Matrix4x4::Identity(), Color::White(), Color(0, 0, 0, 0), 0.0f);
     for (const ParticleSystem* ps : particles) {
@@ -189,6 +288,10 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         const Bounds bounds = ps->WorldBounds();
         if (!view.frustum.Intersects(bounds)) {
             ++culled_;
+            continue;
+        }
+        if (!occlusion_.IsVisible(bounds)) {
+            ++occluded_;
             continue;
         }
         DrawItem item;
@@ -214,6 +317,10 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         if (mesh.Indices().empty()) continue;
         if (!view.frustum.Intersects(mesh.GetBounds())) {
             ++culled_;
+            continue;
+        }
+        if (!occlusion_.IsVisible(mesh.GetBounds())) {
+            ++occluded_;
             continue;
         }
         DrawItem item;

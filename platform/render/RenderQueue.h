@@ -5,6 +5,8 @@
 // each entry into one draw call.
 #include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
@@ -12,6 +14,7 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OcclusionBuffer.h"
 
 namespace Platform {
 
@@ -49,6 +52,9 @@ struct ViewInfo {
     // out as plain fog colour: it is left out instead. 0: no such culling.
     Vector3 forward{0.0f, 0.0f, 1.0f};
     float fogEnd = 0.0f;
+    // Pixels of the camera's viewport. With both set, the nearest big opaque meshes are drawn into
+    // an OcclusionBuffer first and whatever they wholly hide is left out. 0: no such culling.
+    int viewportWidth = 0, viewportHeight = 0;
 };
 
 struct DrawItem {
@@ -81,6 +87,14 @@ public:
     int CulledCount() const { return culled_; }
     // Opaque submeshes left out as lost in the fog.
     int FoggedCount() const { return fogged_; }
+    // Renderers, particle systems and strips left out as hidden behind nearer opaque meshes.
+    int OccludedCount() const { return occluded_; }
+    // What the occluders of the last Build cover (inactive without a viewport size).
+    const OcclusionBuffer& Occlusion() const { return occlusion_; }
+
+    // Occluders are the nearest opaque meshes whose triangles look big enough (a cell of the
+    // occlusion buffer on average), until this many triangles.
+    static constexpr int OccluderTriangleBudget = 2000;
 
     static InstanceData MakeInstance(const Matrix4x4& model, Color color, Color emission, float alpha);
 
@@ -95,13 +109,32 @@ private:
         Bounds bounds;
         bool influenced;
         int band;
+        int source; // which renderer (its submeshes share one visibility test)
     };
+    void Occlude(const ViewInfo& view);
+
     std::vector<Pending> pending_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> blended_;
     std::vector<InstanceData> instances_;
     int culled_ = 0;
     int fogged_ = 0;
+    int occluded_ = 0;
+    OcclusionBuffer occlusion_;
+    struct Occluder {
+        size_t pending;
+        float distance; // as it is drawn: see DrawItem::distance
+    };
+    std::vector<Occluder> occluders_;
+    std::vector<uint8_t> sourceVisible_; // per source: 0 unknown, 1 hidden, 2 visible
+    // Mean triangle area of each mesh seen (m^2, model space), by its version.
+    struct MeshArea {
+        uint64_t version;
+        float meanTriangle;
+    };
+    std::unordered_map<const Mesh*, MeshArea> meshAreas_;
+    std::pair<const Mesh*, MeshArea> lastArea_{nullptr, {0, 0.0f}}; // batches of one mesh ask in a row
+    float MeanTriangleArea(const Mesh& mesh);
 };
 
 } // namespace Platform

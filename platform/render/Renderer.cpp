@@ -8,19 +8,20 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
@@ -65,10 +66,19 @@ struct Renderer::Impl {
     // Variants by what the draw needs per pixel: bit 0 point/spot lights, bit 1 projectors, bit 2 a
     // texture (software rasterisers pay dearly for every fetch, even of plain white).
     static constexpr int LightsBit = 1, ProjectorsBit = 2, TextureBit = 4;
-    GlProgram lit[8], unlit[2], glass, sky, overlay;
-    GLuint instanceBuffer = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    GlProgram lit[8], unlit[2], glass, sky, overlay, fill, shadow;
+    GLuint instanceBuffer = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0, emptyVao = 0;
+    // The sky: a grid of SkyTile-pixel tiles over the viewport, drawn where the occlusion buffer
+    // says something may show it.
+    static constexpr int SkyTile = 32;
     GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
-    GLsizei skyIndexCount = 0;
+    int skyGridWidth = 0, skyGridHeight = 0; // pixels the grid was made for
+    std::vector<uint32_t> skyIndices;
+    // Contact shadows: placed once a frame, culled and drawn per camera in one instanced draw.
+    GLuint shadowVao = 0, shadowQuad = 0, shadowIndices = 0, shadowInstanceBuffer = 0;
+    std::vector<ContactShadow::Quad> shadowQuads;
+    std::vector<float> shadowInstances;
+    void DrawContactShadows(const ViewInfo& view, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward);
     RenderQueue queue;
     std::vector<const DrawList2D*> overlays;
     RenderStats stats;
@@ -90,17 +100,20 @@ struct Renderer::Impl {
     std::chrono::steady_clock::time_point lastFrame{};
     float reportedWork = -1.0f; // seconds; < 0 until a loop reports
     bool software = false;
-    // The smaller target the 3D scene draws into when renderScale < 1.
+    bool occlusionCulling = true;
+    // The smaller target the 3D scene draws into when renderScale < 1 (or to count fragments).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;
     bool SceneTarget(int w, int h);
+    FragmentCount countFragments = FragmentCount::Off;
+    int CountFragments(int w, int h);
 
     bool Init();
     ~Impl() {
         // Zero names are ignored by GL, so a half-made renderer frees cleanly too.
-        const GLuint buffers[] = {instanceBuffer, overlayVbo, overlayIbo, skyVbo, skyIbo};
+        const GLuint buffers[] = {instanceBuffer, overlayVbo, overlayIbo, skyVbo, skyIbo, shadowQuad, shadowIndices, shadowInstanceBuffer};
         glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
-        const GLuint arrays[] = {overlayVao, skyVao};
+        const GLuint arrays[] = {overlayVao, skyVao, emptyVao, shadowVao};
         glDeleteVertexArrays(GLsizei(std::size(arrays)), arrays);
         glDeleteFramebuffers(1, &sceneFbo);
         const GLuint renderbuffers[] = {sceneColor, sceneDepth};
@@ -111,7 +124,8 @@ struct Renderer::Impl {
     void FrameUniforms(const GlProgram& p, const Matrix4x4& viewProjection, Vector3 cameraPos,
                        Vector3 cameraForward = Vector3::Forward());
     void RenderCamera(const Runtime& runtime, const Camera* camera, float scale);
-    void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPos, float farPlane);
+    void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPos, int width, int height,
+                 const OcclusionBuffer* occlusion);
     void Draw(const DrawItem& item, const Mesh& mesh);
     int PickLights(const Bounds& bounds, const LightInfo* picked[]) const;
     int PickProjectors(const Bounds& bounds, const ProjectorInfo* picked[]) const;
@@ -139,25 +153,41 @@ bool Renderer::Impl::Init() {
     ok = unlit[1].Build(MeshVertex("#define TEXTURED\n"), MeshFragment("#define TEXTURED\n"), "unlit textured") && ok;
     ok = sky.Build(SkyVertex(), SkyFragment(), "sky") && ok;
     ok = overlay.Build(OverlayVertex(), OverlayFragment(), "overlay") && ok;
+    ok = fill.Build(FillVertex(), FillFragment(), "fill") && ok;
+    ok = shadow.Build(ShadowVertex(), ShadowFragment(), "contact shadow") && ok;
     if (!ok) return false;
+    glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
 
-    // The sky dome: positions only, fine enough that per-vertex colour reads as a smooth gradient.
-    const MeshPtr dome = MeshBuilder::Sphere(1.0f, 32, 24, true);
-    std::vector<float> positions;
-    for (const Vertex& v : dome->Vertices()) positions.insert(positions.end(), {v.position.x, v.position.y, v.position.z});
     glGenVertexArrays(1, &skyVao);
     glGenBuffers(1, &skyVbo);
     glGenBuffers(1, &skyIbo);
     glBindVertexArray(skyVao);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(float)), positions.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(dome->Indices().size() * sizeof(uint32_t)), dome->Indices().data(),
-                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    skyIndexCount = GLsizei(dome->Indices().size());
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    // The contact shadow quad; its instances stream into their own buffer, 16 floats each.
+    glGenVertexArrays(1, &shadowVao);
+    glGenBuffers(1, &shadowQuad);
+    glGenBuffers(1, &shadowIndices);
+    glGenBuffers(1, &shadowInstanceBuffer);
+    glBindVertexArray(shadowVao);
+    const float corners[] = {-1, -1, -1, 1, 1, 1, 1, -1};
+    const uint16_t quadIndices[] = {0, 1, 2, 0, 2, 3};
+    glBindBuffer(GL_ARRAY_BUFFER, shadowQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float), (void*)(size_t(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
     glGenBuffers(1, &overlayIbo);
@@ -212,6 +242,12 @@ void Renderer::Impl::GatherScene(const Runtime& runtime) {
         info.strength = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
         lights.push_back(info);
     }
+    shadowQuads.clear();
+    for (const ContactShadow* c : ContactShadow::Enabled(runtime)) {
+        if (!c->IsActiveAndEnabled()) continue;
+        const ContactShadow::Quad q = c->PlaceOnGround();
+        if (q.alpha > 1.0f / 255.0f) shadowQuads.push_back(q);
+    }
     influences.clear();
     for (const LightInfo& l : lights) influences.push_back(Reach::Sphere(l.position, l.range));
     projectors.clear();
@@ -256,15 +292,86 @@ void Renderer::Impl::FrameUniforms(const GlProgram& p, const Matrix4x4& viewProj
     SetColor3(u.ambientGround, env.ambientGround);
 }
 
-void Renderer::Impl::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPos, float farPlane) {
+// After the opaque pass and before the sky (which then paints over any that hang past an edge):
+// no depth writes, a small depth offset towards the eye, and what is under them multiplied by
+// 1 - alpha.
+void Renderer::Impl::DrawContactShadows(const ViewInfo& view, const Matrix4x4& viewProjection, Vector3 eye,
+                                        Vector3 forward) {
+    shadowInstances.clear();
+    int count = 0;
+    for (const ContactShadow::Quad& q : shadowQuads) {
+        const Vector3 r = q.right * q.halfExtent.x, f = q.forward * q.halfExtent.y;
+        const Bounds box(q.center, Vector3(std::fabs(r.x) + std::fabs(f.x), 0.05f, std::fabs(r.z) + std::fabs(f.z)) * 2.0f);
+        if (!view.frustum.Intersects(box)) continue;
+        if (view.fogEnd > 0.0f && Vector3::Dot(q.center - view.position, view.forward) -
+                                          (box.extents.x * std::fabs(view.forward.x) + box.extents.z * std::fabs(view.forward.z)) >
+                                      view.fogEnd)
+            continue;
+        if (!queue.Occlusion().IsVisible(box)) continue;
+        shadowInstances.insert(shadowInstances.end(),
+                               {q.center.x, q.center.y, q.center.z, q.alpha, q.right.x, q.right.y, q.right.z, q.halfExtent.x,
+                                q.forward.x, q.forward.y, q.forward.z, q.halfExtent.y, q.halfSize.x, q.halfSize.y,
+                                q.cornerRadius, q.blur});
+        ++count;
+    }
+    if (count == 0) return;
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowInstances.size() * sizeof(float)), shadowInstances.data(), GL_STREAM_DRAW);
+    FrameUniforms(shadow, viewProjection, eye, forward);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.contactShadows += count;
+}
+
+// Last of the opaque pass, at the far plane with no depth write, so it shades only the pixels
+// nothing covers; tiles the occlusion buffer knows to be covered are not even rasterised.
+void Renderer::Impl::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPos, int width, int height,
+                             const OcclusionBuffer* occlusion) {
+    constexpr float SkyDepth = 0.99999f; // NDC, as the vertex shader places it
+    const int columns = (width + SkyTile - 1) / SkyTile, rows = (height + SkyTile - 1) / SkyTile;
+    if (columns <= 0 || rows <= 0) return;
+    glBindVertexArray(skyVao);
+    if (skyGridWidth != width || skyGridHeight != height) {
+        // Corners in NDC; the last column and row end at the viewport's edge.
+        std::vector<float> corners;
+        corners.reserve(size_t(columns + 1) * size_t(rows + 1) * 2);
+        for (int y = 0; y <= rows; ++y)
+            for (int x = 0; x <= columns; ++x)
+                corners.insert(corners.end(), {float(std::min(x * SkyTile, width)) / float(width) * 2.0f - 1.0f,
+                                               float(std::min(y * SkyTile, height)) / float(height) * 2.0f - 1.0f});
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+        skyGridWidth = width;
+        skyGridHeight = height;
+    }
+    skyIndices.clear();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            if (occlusion && occlusion->RectHidden(x * SkyTile, y * SkyTile, (x + 1) * SkyTile, (y + 1) * SkyTile, SkyDepth))
+                continue;
+            const auto a = uint32_t(y * (columns + 1) + x), b = a + 1, c = a + uint32_t(columns + 1), d = c + 1;
+            // Clockwise on screen (front faces), though culling is off for the sky.
+            skyIndices.insert(skyIndices.end(), {a, c, d, a, d, b});
+        }
+    if (skyIndices.empty()) return;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(skyIndices.size() * sizeof(uint32_t)), skyIndices.data(), GL_STREAM_DRAW);
     FrameUniforms(sky, viewProjection, cameraPos);
-    if (sky.u.skyRadius >= 0) glUniform1f(sky.u.skyRadius, farPlane * 0.5f);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glBindVertexArray(skyVao);
-    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(skyIndices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
 }
 
@@ -406,11 +513,12 @@ bool Renderer::Impl::SceneTarget(int w, int h) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // Depth with stencil costs the same words as depth alone; the stencil counts fragments.
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
@@ -458,11 +566,16 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     const Vector3 eye = camera->GetTransform().Position();
     ViewInfo view{viewProjection, eye, Frustum(viewProjection)};
     view.forward = camera->GetTransform().Forward();
+    if (occlusionCulling) {
+        view.viewportWidth = w;
+        view.viewportHeight = h;
+    }
     // Linear fog is full at its end; a little margin keeps the cut out of sight.
     if (env.fog && env.fogEnd > env.fogStart) view.fogEnd = env.fogEnd * 1.02f;
     queue.Build(view, MeshRenderer::Enabled(runtime), ParticleSystem::Enabled(runtime), StripRenderer::Enabled(runtime), &runtime,
                 influences);
     stats.culled += queue.CulledCount() + queue.FoggedCount();
+    stats.occluded += queue.OccludedCount();
 
     // Particle quads face this camera, so they are built per camera into the instance-free meshes.
     const Transform& ct = camera->GetTransform();
@@ -491,7 +604,8 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     for (const DrawItem& item : queue.Opaque()) Draw(item, *item.mesh);
 
     // After the opaque pass, so only the pixels nothing covers pay for the sky.
-    if (camera->clearFlags == CameraClear::Sky) DrawSky(viewProjection, eye, camera->farClipPlane);
+    DrawContactShadows(view, viewProjection, eye, forward);
+    if (camera->clearFlags == CameraClear::Sky) DrawSky(viewProjection, eye, w, h, &queue.Occlusion());
 
     glDepthMask(GL_FALSE);
     for (const DrawItem& item : queue.Blended()) {
@@ -509,6 +623,38 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The stencil holds each pixel's count (up to 255). Its bits are added into the cleared colour one
+// pass each, so the red channel ends up equal to the count, and that is read back and summed.
+int Renderer::Impl::CountFragments(int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    UseProgram(fill);
+    glBindVertexArray(emptyVao);
+    for (int bit = 0; bit < 8; ++bit) {
+        glStencilFunc(GL_EQUAL, 1 << bit, GLuint(1 << bit));
+        glUniform4f(fill.u.color, float(1 << bit) / 255.0f, 0, 0, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    std::vector<Color32> pixels(size_t(w) * size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    long long sum = 0;
+    for (const Color32& c : pixels) sum += c.r;
+    return int(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
 
 void Renderer::Impl::DrawOverlays() {
@@ -574,6 +720,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
         return nullptr;
     }
     d.software = IsSoftwareRasterizer();
+    d.occlusionCulling = settings.occlusionCulling;
     float scale = settings.renderScale;
     if (!(scale > 0.0f)) {
         DynamicResolutionSettings dynamic;
@@ -601,6 +748,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
 float Renderer::RenderScale() const { return impl_->renderScale; }
 void Renderer::ReportFrameWork(float seconds) { impl_->reportedWork = seconds; }
 bool Renderer::IsSoftware() const { return impl_->software; }
+void Renderer::SetCountFragments(FragmentCount count) { impl_->countFragments = count; }
 
 void Renderer::Install(Runtime& runtime) {
     Uninstall();
@@ -647,9 +795,20 @@ void Renderer::Render(const Runtime& runtime) {
     // The 3D scene goes to the scaled target when there is one; the overlay always to the screen.
     const int sw = std::max(1, int(std::lround(float(d.width) * d.renderScale)));
     const int sh = std::max(1, int(std::lround(float(d.height) * d.renderScale)));
-    const bool scaled = d.renderScale < 0.999f && d.SceneTarget(sw, sh);
+    const bool scaled = (d.renderScale < 0.999f || d.countFragments != FragmentCount::Off) && d.SceneTarget(sw, sh);
+    const bool counting = scaled && d.countFragments != FragmentCount::Off;
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneFbo : 0);
     glViewport(0, 0, scaled ? sw : d.width, scaled ? sh : d.height);
+    if (counting) {
+        // Every fragment that passes the depth test (or reaches it) adds one to its pixel; the cameras
+        // never clear it.
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        glStencilOp(GL_KEEP, d.countFragments == FragmentCount::Rasterised ? GL_INCR : GL_KEEP, GL_INCR);
+    }
     if (cameras.empty()) {
         // Nothing looks at the scene: show the sky from eye height rather than a black screen.
         glDepthMask(GL_TRUE);
@@ -660,16 +819,19 @@ void Renderer::Render(const Runtime& runtime) {
         const Matrix4x4 vp = Matrix4x4::Perspective(60.0f, aspect, 0.3f, 1000.0f) *
                              Matrix4x4::LookAtView(eye, eye + Vector3(0, 0.15f, 1.0f));
         glEnable(GL_DEPTH_TEST);
-        d.DrawSky(vp, eye, 1000.0f);
+        d.DrawSky(vp, eye, scaled ? sw : d.width, scaled ? sh : d.height, nullptr);
     }
     for (const Camera* c : cameras) d.RenderCamera(runtime, c, scaled ? d.renderScale : 1.0f);
+    if (counting) glDisable(GL_STENCIL_TEST);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT,
+                          sw == d.width && sh == d.height ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ++d.stats.drawCalls;
     }
+    if (counting) d.stats.fragments = d.CountFragments(sw, sh);
     d.DrawOverlays();
     glBindVertexArray(0);
     d.stats.textureUploads = d.cache.textureUploads;

@@ -6,6 +6,7 @@
 // Point lights and projectors cost per pixel only on the batches they reach. Needs a current GL
 // context for its whole life, so headless runs never make one: game code reaches it with
 // GetService<Renderer>() and does without when that is null.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ struct RendererSettings {
     // on a software rasteriser, whose cost grows with every pixel, from 0.7 within 0.5..0.8.
     float renderScale = 0.0f;
     static constexpr float SoftwareRenderScale = 0.7f;
+    // Leave out what the nearest opaque meshes wholly hide (OcclusionBuffer) and draw the sky only
+    // where something may show it. Off draws all the frustum and fog let through: for comparisons.
+    bool occlusionCulling = true;
 };
 
 struct RenderStats {
@@ -34,9 +38,14 @@ struct RenderStats {
     int instances = 0;      // mesh instances drawn
     int triangles = 0;
     int culled = 0;         // renderers outside every camera's view or lost in the fog
+    int occluded = 0;       // renderers hidden behind nearer opaque meshes (OcclusionBuffer)
     int cameras = 0;
+    int contactShadows = 0; // drawn, over all cameras
     int textureUploads = 0; // textures sent to the GPU this frame (new or changed)
     int meshUploads = 0;
+    // Fragments of the 3D scene (sky, shadows and blended ones included, the 2D overlay not), as
+    // Renderer::SetCountFragments asks; -1 unless counting.
+    int fragments = -1;
 };
 
 class Renderer {
@@ -67,6 +76,15 @@ public:
     void ReportFrameWork(float seconds);
     // Mesa's llvmpipe or another CPU rasteriser rather than a GPU.
     bool IsSoftware() const;
+    // Debug: count fragments each frame into Stats().fragments. ES 3.0 has no counting query, so the
+    // stencil buffer of an own scene target counts them per pixel and is read back: that costs
+    // full-screen passes and a read back per frame, so leave it off when timing.
+    enum class FragmentCount : uint8_t {
+        Off,
+        Shaded,    // that passed the depth test: what a software rasteriser shades
+        Rasterised // that reached the depth test, passed or not: what it walks
+    };
+    void SetCountFragments(FragmentCount count);
     // The frame just drawn (before the buffers are swapped), top row first, alpha opaque.
     bool ReadPixels(Image& out) const;
     bool SaveScreenshot(const std::string& path) const;

@@ -166,6 +166,33 @@ TEST_F(RenderQueueTest, BlendedThingsAreSortedBackToFrontAfterGroundMarks) {
     EXPECT_TRUE(queue.Opaque().empty());
 }
 
+TEST_F(RenderQueueTest, WhatANearWallWhollyHidesIsLeftOutGivenAViewport) {
+    Add("Wall", {0, 0, 10}, box, red).GetTransform().SetLocalScale({12, 12, 0.5f});
+    Add("Hidden", {1, 0, 25}, box, blue);
+    Add("HiddenGlass", {-1, 0, 25}, box, glass);
+    Add("PeeksOut", {16, 0, 25}, ball, blue);    // partly past the wall's edge
+    Add("InFront", {0, 0, 5}, ball, red);
+    const Matrix4x4 vp = camera->ViewProjectionMatrix();
+    ViewInfo view{vp, Vector3::Zero(), Frustum(vp)};
+    auto drawn = [&] {
+        uint32_t n = 0;
+        for (const DrawItem& item : queue.Opaque()) n += item.instanceCount;
+        return n + uint32_t(queue.Blended().size());
+    };
+    queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime);
+    EXPECT_EQ(drawn(), 5u) << "no viewport size: no occlusion culling";
+    EXPECT_EQ(queue.OccludedCount(), 0);
+    view.viewportWidth = 1280;
+    view.viewportHeight = 720;
+    queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime);
+    EXPECT_EQ(drawn(), 3u);
+    EXPECT_EQ(queue.OccludedCount(), 2);
+    EXPECT_TRUE(queue.Blended().empty());
+    // The wall covers the middle of the view; the corners still show the sky.
+    EXPECT_TRUE(queue.Occlusion().RectHidden(560, 280, 720, 440, 0.999f));
+    EXPECT_FALSE(queue.Occlusion().RectHidden(0, 0, 64, 64, 0.999f));
+}
+
 TEST_F(RenderQueueTest, SubmeshesDrawWithTheirOwnSlotAndBlocksFeedInstanceValues) {
     auto mesh = std::make_shared<Mesh>("Two parts");
     const MeshPtr b = MeshBuilder::Box({1, 1, 1});

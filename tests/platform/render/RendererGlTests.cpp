@@ -6,6 +6,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -118,6 +119,84 @@ TEST_F(RendererGl, ThousandsOfBoxesGoOutInAFewInstancedDraws) {
     EXPECT_LE(stats.batches, 2 * 6);
     EXPECT_EQ(stats.instances + stats.culled, 3000);
     EXPECT_LE(stats.drawCalls, stats.batches + 2);
+}
+
+TEST_F(RendererGl, OcclusionCullingAndTheTiledSkyLeaveThePictureAsItWas) {
+    t.Load([&](Scene& scene) {
+        Camera& camera = AddCamera(scene);
+        camera.GetTransform().SetPosition({0, 1.7f, -6});
+        camera.GetTransform().LookAt({0, 2.5f, 20});
+        auto grey = Material::Create(ShaderKind::Lit, Color(0.7f, 0.7f, 0.72f));
+        scene.CreateObject("Ground").AddComponent<MeshRenderer>(MeshBuilder::Plane(200, 200), grey);
+        const MeshPtr box = MeshBuilder::Box({1, 1, 1});
+        for (int i = 0; i < 3; ++i) { // walls with gaps between them, buildings and glass behind
+            GameObject& wall = scene.CreateObject("Wall");
+            wall.GetTransform().SetPosition({float(i - 1) * 7.0f, 3, 10});
+            wall.GetTransform().SetLocalScale({5.5f, 6, 1});
+            wall.AddComponent<MeshRenderer>(box, Material::Create(ShaderKind::Lit, Color::HSVToRGB(0.1f * float(i), 0.5f, 0.8f)));
+        }
+        for (int i = 0; i < 12; ++i) {
+            GameObject& block = scene.CreateObject("Behind");
+            block.GetTransform().SetPosition({float(i % 6 - 3) * 5.0f, 4, 20.0f + 8.0f * float(i / 6)});
+            block.GetTransform().SetLocalScale({3, 8, 3});
+            block.AddComponent<MeshRenderer>(box, grey);
+        }
+        GameObject& pane = scene.CreateObject("Glass");
+        pane.GetTransform().SetPosition({0, 2, 16});
+        pane.GetTransform().SetLocalScale({2, 2, 0.1f});
+        pane.AddComponent<MeshRenderer>(box, Material::Create(ShaderKind::Glass, Color(0.6f, 0.8f, 1.0f, 0.4f)));
+    });
+    Image culled, plain;
+    ASSERT_TRUE(renderer->ReadPixels(culled));
+    EXPECT_GT(renderer->Stats().occluded, 0);
+
+    renderer.reset(); // one renderer (and GPU cache) at a time
+    RendererSettings settings;
+    settings.occlusionCulling = false;
+    renderer = Renderer::Create(settings);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Install(t.runtime);
+    t.Frame();
+    EXPECT_EQ(renderer->Stats().occluded, 0);
+    ASSERT_TRUE(renderer->ReadPixels(plain));
+    int differing = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(plain.pixels[i] == culled.pixels[i]);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RendererGl, AContactShadowDarkensTheGroundUnderItsObjectOnly) {
+    ContactShadow* shadow = nullptr;
+    Camera* camera = nullptr;
+    const Color grey(0.6f, 0.6f, 0.6f);
+    t.Load([&](Scene& scene) {
+        camera = &AddCamera(scene);
+        camera->GetTransform().SetPosition({0, 3, -4});
+        camera->GetTransform().LookAt({0, 0, 0});
+        scene.CreateObject("Ground").AddComponent<MeshRenderer>(MeshBuilder::Plane(20, 20), Material::Create(ShaderKind::Unlit, grey));
+        GameObject& box = scene.CreateObject("Box");
+        box.GetTransform().SetPosition({0, 0.5f, 0});
+        box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(0.9f, 0.2f, 0.2f)));
+        shadow = &box.AddComponent<ContactShadow>(Vector2(1.6f, 1.6f));
+        shadow->restHeight = 0.5f;
+    });
+    auto groundAt = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return Pixel(int(p.x), Screen::Height() - 1 - int(p.y));
+    };
+    const Vector3 besideTheBox(0, 0, -0.65f), away(2.5f, 0, -1.5f);
+    t.Frame();
+    EXPECT_EQ(renderer->Stats().contactShadows, 1);
+    const Color32 dark = groundAt(besideTheBox), lit = groundAt(away);
+    EXPECT_NEAR(lit.r, 153, 2) << "plain ground";
+    EXPECT_LT(dark.r, lit.r * 0.6f) << "under the shadow";
+    const Color32 top = groundAt({0, 1, 0});
+    EXPECT_NEAR(top.r, 229, 1) << "the box's top stays as it was: " << int(top.r) << " " << int(top.g) << " " << int(top.b);
+
+    // Lifted past its fade height the shadow is gone.
+    shadow->GetTransform().SetPosition({0, 2.5f, 0});
+    t.Frame();
+    EXPECT_EQ(renderer->Stats().contactShadows, 0);
+    EXPECT_NEAR(groundAt(besideTheBox).r, lit.r, 2);
 }
 
 } // namespace
