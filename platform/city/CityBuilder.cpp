@@ -12,6 +12,7 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -322,6 +323,12 @@ private:
             joint.SetBreakForce(k.toughness.breakForce);
             joint.SetBreakTorque(k.toughness.breakForce * 0.5f * std::max(k.box.Max().y, k.crown.Max().y));
             joint.SetEnabled(false);
+            // A soft patch on the pavement at its foot; a tree's is its crown's, seen from the sun.
+            const Vector3 foot = k.crown.Size().SqrMagnitude() > 0.0f ? k.crown.Size() : k.box.Size();
+            auto& shadow = go.AddComponent<ContactShadow>(Vector2(std::max(foot.x, 0.3f) * 1.2f, std::max(foot.z, 0.3f) * 1.2f));
+            shadow.roundness = 1.0f;
+            shadow.groundHeight = k.base.y;
+            shadow.opacity = 0.45f;
             auto& prop = go.AddComponent<KnockableProp>();
             prop.builtPosition = k.base;
             prop.builtRotation = k.rotation;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Random.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -116,6 +117,8 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
         parts.push_back({p.box.get(), at({0, s.size.height + 0.09f, s.cabinOffset}, {0.55f, 0.18f, 0.22f}), Color32(250, 250, 240)});
     const MeshPtr merged = MeshBuilder::Merge(parts);
     model.AddComponent<MeshRenderer>(merged, p.body);
+    // Grounds the car on the road (y = 0, where its root stands); a knocked car's lifts and fades.
+    root.AddComponent<ContactShadow>(Vector2(w * 1.06f, l * 1.03f));
 
     GameObject& glass = scene.CreateObject("Glass", model);
     glass.GetTransform().SetLocalPosition({0, bodyTop + (cabinHeight - roofThickness) * 0.5f, s.cabinOffset});

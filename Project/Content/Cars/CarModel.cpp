@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -216,6 +217,9 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     bodySettings.mass = spec.mass;
     bodySettings.angularDrag = 0.05f;
     root.AddComponent<RigidBody>(bodySettings);
+    // Sits the car on the road: the root rides at axle height, one wheel radius up when resting.
+    auto& shadow = root.AddComponent<ContactShadow>(Vector2(spec.width * 1.08f, spec.length * 1.04f));
+    shadow.restHeight = spec.wheelRadius;
     controller.COM = spec.centreOfMass;
     controller.enginePower = spec.enginePower;
     controller.brakePower = spec.brakePower;
