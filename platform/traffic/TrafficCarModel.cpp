@@ -14,6 +14,8 @@ namespace {
 
 constexpr float GroundClearance = 0.18f; // m, road to the bottom of the body
 constexpr float WheelDrawDistance = 60.0f; // m from the camera past which wheels are not drawn
+// Blended glass is the dearest part of a car to draw; past this the cabin reads as the body's colour.
+constexpr float GlassDrawDistance = 70.0f;
 
 struct Shape {
     TrafficCarDimensions size;
@@ -123,7 +125,8 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
     GameObject& glass = scene.CreateObject("Glass", model);
     glass.GetTransform().SetLocalPosition({0, bodyTop + (cabinHeight - roofThickness) * 0.5f, s.cabinOffset});
     glass.AddComponent<MeshRenderer>(
-        MeshBuilder::BevelledBox({w * 0.82f, cabinHeight - roofThickness + 0.02f, s.cabinLength}, 0.12f), p.glass);
+             MeshBuilder::BevelledBox({w * 0.82f, cabinHeight - roofThickness + 0.02f, s.cabinLength}, 0.12f), p.glass)
+        .cullDistance = GlassDrawDistance;
 
     const float halfTrack = w * 0.5f - 0.14f, halfBase = s.wheelbase * 0.5f;
     const Vector3 corners[4] = {{-halfTrack, r, halfBase}, {halfTrack, r, halfBase}, {-halfTrack, r, -halfBase}, {halfTrack, r, -halfBase}};
