@@ -724,19 +724,16 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
     float scale = settings.renderScale;
     if (!(scale > 0.0f)) {
         DynamicResolutionSettings dynamic;
-        if (d.software) {
-            dynamic.minScale = 0.5f;
-            dynamic.maxScale = 0.8f;
-            dynamic.startScale = RendererSettings::SoftwareRenderScale;
-        } else {
-            dynamic.minScale = 0.6f;
-            dynamic.startScale = 1.0f;
-        }
+        // From full resolution; lower only while that measurably shortens frames (a software
+        // rasteriser pays a full-screen pass for the upscale, so often it does not).
+        dynamic.minScale = d.software ? 0.5f : 0.6f;
+        dynamic.maxScale = 1.0f;
+        dynamic.startScale = 1.0f;
         d.dynamicScale.emplace(dynamic);
         scale = d.dynamicScale->Scale();
         Log::Info("3D drawn at " + std::to_string(int(std::lround(scale * 100.0f))) + "% of the window's resolution, kept between " +
                   std::to_string(int(std::lround(dynamic.minScale * 100.0f))) + "% and " +
-                  std::to_string(int(std::lround(dynamic.maxScale * 100.0f))) + "% by the frame time" +
+                  std::to_string(int(std::lround(dynamic.maxScale * 100.0f))) + "% by the frame time, lower only where that pays" +
                   (d.software ? " (software rasteriser)" : ""));
     }
     d.renderScale = std::clamp(scale, 0.25f, 1.0f);

@@ -22,11 +22,10 @@ bool IsSoftwareRasterizer();
 
 struct RendererSettings {
     // Fraction of the screen's resolution the 3D scene is drawn at, then scaled up (the 2D overlay
-    // always draws at full resolution, so the UI stays crisp). 0.25..1, or 0: automatic, moved
-    // with the frame time to stay within 1/60 s (DynamicResolution): on a GPU from 1 down to 0.6,
-    // on a software rasteriser, whose cost grows with every pixel, from 0.7 within 0.5..0.8.
+    // always draws at full resolution, so the UI stays crisp). 0.25..1, or 0: automatic
+    // (DynamicResolution): from 1, going lower (to 0.6 on a GPU, 0.5 on a software rasteriser) only
+    // while frames run over 1/60 s and a lower scale measurably shortens them.
     float renderScale = 0.0f;
-    static constexpr float SoftwareRenderScale = 0.7f;
     // Leave out what the nearest opaque meshes wholly hide (OcclusionBuffer) and draw the sky only
     // where something may show it. Off draws all the frustum and fog let through: for comparisons.
     bool occlusionCulling = true;
