@@ -53,16 +53,21 @@ void SmoothLoader::Update() {
         const float progress = _loadOperation ? _loadOperation->Progress() : 0.9f;
         _targetValue = std::min(progress, 0.9f) / 0.9f * 0.5f;
         _currentValue = MoveTowards(_currentValue, _targetValue, step);
+        if (Approximately(_currentValue, 0.5f)) {
+            _currentValue = 0.5f; // float steps may stop a hair short; the bar shows the half it reached
+            _dummyLoading = true;
+        }
         Show();
-        if (Approximately(_currentValue, 0.5f)) _dummyLoading = true;
         return;
     }
     _targetValue = 1.0f;
     _currentTime += dt;
     if (_currentTime <= _delay) {
         _currentValue = MoveTowards(_currentValue, _targetValue, step);
+        const bool full = Approximately(_currentValue, 1.0f);
+        if (full) _currentValue = 1.0f;
         Show();
-        if (Approximately(_currentValue, 1.0f)) Finish();
+        if (full) Finish();
         return;
     }
     Platform::Log::Warning(Platform::Format("the loading bar's delay of {0} s is shorter than the {1} s its second half "

@@ -1,0 +1,124 @@
+// The game's road through its scenes, headless from the boot scene: the bar, the one switch to the
+// garage, each play button's mode in the city and the way back, requests that come together, and an
+// interstitial holding a switch until it closes.
+#include <gtest/gtest.h>
+
+#include "Gameplay/SaveKeys.h"
+#include "Scripts/Game/ModeSetter.h"
+#include "Scripts/Scenes/SceneEvents.h"
+#include "Scripts/Scenes/SceneLoader.h"
+#include "ShellRun.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+using namespace Platform;
+using TestSupport::ShellRun;
+
+TEST(SceneFlow, TheBootFillsItsBarForTwoSecondsThenOneSwitchOpensTheGarage) {
+    ShellRun run;
+    ASSERT_EQ(run.SceneName(), "GameInitializer");
+    auto* bar = run.Find("ProgressBar")->GetComponent<Ui::Image>();
+    run.Seconds(1.0);
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
+    EXPECT_EQ(run.Switches().closings, 0);
+    run.Seconds(1.05);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f); // exactly full, however far the last frame overshot
+    EXPECT_EQ(run.Switches().closings, 1);
+
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    EXPECT_EQ(run.Switches().closings, 1);
+    EXPECT_EQ(run.Switches().interstitialAttempts, 1);
+    EXPECT_EQ(run.Switches().activations, 1);
+    // Reached through a switch, the garage opened its shutter.
+    auto* animator = run.Find("SceneTransition")->GetComponent<Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), "Opened");
+    EXPECT_FALSE(run.Switches().s_shouldPlayOpeningAnimation);
+}
+
+TEST(SceneFlow, TheFirstSceneOfALaunchPlaysNoOpening) {
+    ShellRun run;
+    run.Seconds(0.5);
+    auto* animator = run.Find("SceneTransition")->GetComponent<Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), "Opened");
+    EXPECT_FALSE(animator->IsTriggerSet("SceneOpening"));
+}
+
+TEST(SceneFlow, EachPlayButtonLoadsTheCityInItsModeBehindTheLoadingScreenAndTheGarageButtonReturns) {
+    struct Case {
+        const char* button;
+        const char* savedMode;
+        int group;
+        const char* loadingText;
+    };
+    const Case cases[] = {
+        {"CareerButton", "Levels", 0, "Loading Level"},
+        {"FreeRideButton", "City", 1, "Loading City"},
+        {"OnlineButton", "Online", 2, "Loading "},
+    };
+    ShellRun run;
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    int switches = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(run.Click(c.button));
+        ++switches;
+        EXPECT_EQ(run.prefs->GetString(Vordane::CurrentSceneKey), c.savedMode);
+        run.Seconds(1.0); // the shutter has closed; the loading screen shows the mode text
+        GameObject* loading = run.Find("LoadingScreen");
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(run.Find("LoadingText")->GetComponent<Ui::Label>()->Text(), c.loadingText);
+        run.Seconds(2.0);
+        EXPECT_EQ(run.SceneName(), "Garage"); // the bar takes at least 4 s, however fast the load
+
+        ASSERT_TRUE(run.RunUntilScene("City"));
+        auto* modes = run.t.runtime.FindFirst<Vordane::Game::ModeSetter>();
+        ASSERT_NE(modes, nullptr);
+        EXPECT_EQ(modes->ChosenGroup(), c.group);
+        const char* groups[] = {"LevelsMode", "FreeRideMode", "OnlineMode"};
+        for (int g = 0; g < 3; ++g) EXPECT_EQ(run.Find(groups[g]) != nullptr, g == c.group) << groups[g];
+
+        ASSERT_TRUE(run.Click("GarageButton"));
+        ++switches;
+        ASSERT_TRUE(run.RunUntilScene("Garage"));
+        EXPECT_EQ(run.prefs->GetString(Vordane::CurrentSceneKey), c.savedMode); // the garage keeps the mode
+    }
+    EXPECT_EQ(run.Switches().closings, switches);
+    EXPECT_EQ(run.Switches().activations, switches);
+}
+
+TEST(SceneFlow, TwoRequestsInOneFrameLoadTheSecondWithOneClosing) {
+    ShellRun run;
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    auto* loader = run.t.runtime.FindFirst<Vordane::Scenes::SceneLoader>();
+    loader->LoadLevels();
+    loader->LoadGameInitializer();
+    EXPECT_EQ(run.Switches().closings, 2);
+    ASSERT_TRUE(run.RunUntilScene("GameInitializer"));
+    EXPECT_EQ(run.Switches().closings, 2);
+    EXPECT_EQ(run.Switches().activations, 2);
+}
+
+TEST(SceneFlow, AnInterstitialHoldsTheSwitchUntilItEndsAndAnAllowSignalWithNothingPendingChangesNothing) {
+    ShellRun run;
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    SceneEvents::SendAllowSceneActivation(); // nothing waits: no effect
+    EXPECT_EQ(run.Switches().activations, 1);
+
+    run.ads->Script(Ads::AdFormat::Interstitial, Ads::AdOutcome::Ready);
+    run.ads->Interstitial().Load();
+    run.Seconds(0.5);
+    ASSERT_TRUE(run.Click("FreeRideButton"));
+    run.Seconds(1.0);
+    ASSERT_TRUE(run.ads->Interstitial().IsShowing());
+    EXPECT_EQ(run.Switches().interstitialAttempts, 2);
+    EXPECT_EQ(run.Switches().activations, 1); // held: the load starts when the ad is over
+    EXPECT_EQ(run.Find("LoadingScreen"), nullptr);
+    ASSERT_TRUE(run.Click("AdCloseButton"));
+    ASSERT_TRUE(run.RunUntilScene("City"));
+    EXPECT_EQ(run.Switches().activations, 2);
+}
+
+} // namespace
