@@ -1,9 +1,12 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 
 #include "Content/Scenes.h"
+// CONNECTION #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
@@ -12,6 +15,8 @@
 #include "app/SavesInUseNotice.h"
 #include "app/SceneDump.h"
 #include "app/WindowedLoop.h"
+#include "platform/ads/Ads.h"
+#include "platform/analytics/AnalyticsReporter.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -38,6 +43,50 @@ void RunHeadless(const Options& options, Platform::ManualClock& clock, Platform:
     }
 }
 
+// --pref values, written before any scene reads the store.
+void ApplyPrefs(const Options& options, Platform::PrefsStore& prefs) {
+    for (const Options::Pref& pref : options.prefs) {
+        switch (pref.kind) {
+        case Options::Pref::Kind::Int: prefs.SetInt(pref.key, int(pref.intValue)); break;
+        case Options::Pref::Kind::Float: prefs.SetFloat(pref.key, float(pref.floatValue)); break;
+        case Options::Pref::Kind::String: prefs.SetString(pref.key, pref.text); break;
+        }
+    }
+}
+
+Platform::Ads::AdOutcome OutcomeNamed(const std::string& name) {
+    using Platform::Ads::AdOutcome;
+    if (name == "not-ready") return AdOutcome::NotReady;
+    if (name == "fail-to-show") return AdOutcome::FailToShow;
+    if (name == "close-early") return AdOutcome::CloseEarly;
+    if (name == "complete") return AdOutcome::Complete;
+    return AdOutcome::Ready;
+}
+
+std::unique_ptr<Platform::Ads::Ads> InstallAds(Platform::Runtime& runtime, const Options& options) {
+    Platform::Ads::AdsSettings settings;
+    settings.mode = Platform::Ads::AdsModeFromName(options.ads).value_or(Platform::Ads::AdsMode::Simulated);
+    auto ads = Platform::Ads::Ads::Install(runtime, settings);
+    for (const auto& [format, outcome] : options.adOutcomes) {
+        const auto kind = format == "interstitial" ? Platform::Ads::AdFormat::Interstitial
+                          : format == "rewarded"   ? Platform::Ads::AdFormat::Rewarded
+                                                   : Platform::Ads::AdFormat::Banner;
+        ads->Script(kind, OutcomeNamed(outcome));
+    }
+    return ads;
+}
+
+// The reporter's key is a setting from the environment, never a constant in the game.
+Platform::Analytics::AnalyticsSettings AnalyticsSettingsFor(const Options& options, const std::filesystem::path& folder,
+                                                            bool savesInUse) {
+    Platform::Analytics::AnalyticsSettings settings;
+    // A second copy on the same saves writes nothing there.
+    settings.enabled = options.analytics && !savesInUse;
+    settings.folder = folder;
+    if (const char* key = std::getenv("VORDANE_ANALYTICS_KEY")) settings.apiKey = key;
+    return settings;
+}
+
 } // namespace
 
 void LogFirstFrame(std::string_view scene) {
@@ -53,6 +102,15 @@ int RunGame(const Options& options, std::ostream& out) {
         Platform::Log::Warning("cannot open the log file \"" + options.logFile + "\" (" + why + ")");
 
     // Before the saves are touched: a run that cannot start must leave them alone.
+    if (!options.scene.empty()) {
+        const auto names = SceneNames();
+        if (std::find(names.begin(), names.end(), options.scene) == names.end()) {
+            std::string list;
+            for (std::string_view n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+            Platform::Log::Error("cannot start: there is no scene \"" + options.scene + "\"; the scenes are " + list);
+            return 2;
+        }
+    }
     InputScript script;
     if (!options.scriptPath.empty() && !InputScript::Load(options.scriptPath, script)) return 2;
 
@@ -110,6 +168,12 @@ int RunGame(const Options& options, std::ostream& out) {
             }
         });
 
+        ApplyPrefs(options, *prefs);
+        const std::unique_ptr<Platform::Ads::Ads> ads = InstallAds(runtime, options);
+        Platform::Analytics::AnalyticsReporter analytics(AnalyticsSettingsFor(options, dataFolder, savesInUse));
+        runtime.SetService(&analytics);
+        // CONNECTION if (!options.site.empty()) InternetConnection::SetSite(runtime, options.site);
+
         SetClassicKeyboard(runtime, options.controls == "classic");
         SetTrafficLevel(runtime, options.traffic);
         SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
@@ -131,6 +195,7 @@ int RunGame(const Options& options, std::ostream& out) {
 
         if (options.dumpScene) out << DumpSceneJson(runtime) << '\n';
         runtime.Shutdown();
+        runtime.SetService<Platform::Analytics::AnalyticsReporter>(nullptr);
         runtime.SetService<Platform::PrefsStore>(nullptr);
     }
     prefs->Sync();

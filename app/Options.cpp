@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace Vordane::App {
 namespace {
@@ -38,6 +40,53 @@ constexpr double MinDt = 1e-4;
 
 // --seconds / dt rounded up, in double so that no count can overflow before it is checked.
 double FramesFor(double seconds, double dt) { return std::ceil(seconds / dt - 1e-9); }
+
+// "KEY=int:5", "KEY=float:0.5", "KEY=str:text"; with no kind, a whole number is an int, another
+// number a float, anything else a string.
+bool ParsePref(const std::string& text, Options::Pref& pref, std::string& error) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "--pref needs KEY=VALUE, got \"" + text + "\"";
+        return false;
+    }
+    pref.key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    using Kind = Options::Pref::Kind;
+    auto strip = [&](std::string_view prefix) {
+        if (value.rfind(prefix, 0) != 0) return false;
+        value.erase(0, prefix.size());
+        return true;
+    };
+    std::optional<Kind> kind;
+    if (strip("int:")) kind = Kind::Int;
+    else if (strip("float:")) kind = Kind::Float;
+    else if (strip("str:")) kind = Kind::String;
+    pref.text = value;
+    long whole = 0;
+    double number = 0.0;
+    if (!kind) kind = ParseLong(value, whole) ? Kind::Int : ParseDouble(value, number) ? Kind::Float : Kind::String;
+    pref.kind = *kind;
+    if (pref.kind == Kind::Int) {
+        if (!ParseLong(value, pref.intValue) || pref.intValue < INT32_MIN || pref.intValue > INT32_MAX) {
+            error = "--pref " + pref.key + " needs a 32-bit whole number, got \"" + value + "\"";
+            return false;
+        }
+    } else if (pref.kind == Kind::Float) {
+        if (!ParseDouble(value, pref.floatValue)) {
+            error = "--pref " + pref.key + " needs a number, got \"" + value + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr const char* AdFormats[] = {"interstitial", "rewarded", "banner"};
+constexpr const char* AdOutcomeNames[] = {"ready", "not-ready", "fail-to-show", "close-early", "complete"};
+
+template <size_t N>
+bool OneOf(const std::string& text, const char* const (&names)[N]) {
+    return std::find(std::begin(names), std::end(names), text) != std::end(names);
+}
 
 } // namespace
 
@@ -125,6 +174,32 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.controls = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (v != "simulated" && v != "none" && v != "scripted") {
+                r.error = "--ads needs simulated, none or scripted, got \"" + v + "\"";
+                return r;
+            }
+            o.ads = v;
+        } else if (a == "--ad-outcome") {
+            if (!value(v)) return r;
+            const size_t eq = v.find('=');
+            const std::string format = v.substr(0, eq), outcome = eq == std::string::npos ? "" : v.substr(eq + 1);
+            if (!OneOf(format, AdFormats) || !OneOf(outcome, AdOutcomeNames)) {
+                r.error = "--ad-outcome needs FORMAT=OUTCOME (interstitial, rewarded or banner; ready, not-ready, "
+                          "fail-to-show, close-early or complete), got \"" + v + "\"";
+                return r;
+            }
+            o.adOutcomes.emplace_back(format, outcome);
+        } else if (a == "--no-analytics") {
+            o.analytics = false;
+        } else if (a == "--site") {
+            if (!value(o.site)) return r;
+        } else if (a == "--pref") {
+            if (!value(v)) return r;
+            Options::Pref pref;
+            if (!ParsePref(v, pref, r.error)) return r;
+            o.prefs.push_back(std::move(pref));
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
         } else if (a == "--data-dir") {
@@ -176,6 +251,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (o.seconds && !(FramesFor(*o.seconds, o.dt) >= 1 && FramesFor(*o.seconds, o.dt) <= MaxFrames))
         r.error = "--seconds " + secondsText + " at a step of " + dtText + " s gives no or too many frames (1 to " +
                   std::to_string(MaxFrames) + ")";
+    else if (!o.adOutcomes.empty() && o.ads != "scripted") r.error = "--ad-outcome needs --ads scripted";
     else if (o.headless && !o.screenshotPath.empty()) r.error = "--screenshot needs a window: drop --headless";
     return r;
 }
@@ -194,14 +270,21 @@ std::string UsageText() {
            "  --log-file FILE       also write the log to FILE\n"
            "  --record-audio FILE   write the game's sound to FILE (16-bit WAV; headless: the whole run)\n"
            "  --controls LAYOUT     keyboard (default), classic (no reverse), or the touch layouts wheel or arrows\n"
+           "  --traffic F           how busy the streets are: 0 empty, 1 as designed (default), up to 2\n"
+           "  --pref KEY=VALUE      set a saved value before the first scene (repeatable); int:, float: or\n"
+           "                        str: before the value picks its kind, e.g. --pref Dollars=int:99999\n"
+           "  --ads MODE            simulated (default: placeholder ads), none (never an ad), or scripted\n"
+           "  --ad-outcome F=O      scripted ads: the next ad of format F (interstitial, rewarded, banner)\n"
+           "                        does O (ready, not-ready, fail-to-show, close-early, complete); repeatable\n"
+           "  --no-analytics        write no analytics events\n"
+           "  --site URL            the page the connection check asks for (http or https)\n"
            "window (without --headless):\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          fill the screen at the desktop's resolution\n"
            "  --vsync               wait for the display between frames\n"
            "  --msaa N              antialiasing samples: 0, 2, 4 or 8 (default: 4 on a GPU, 0 in software)\n"
            "  --render-scale F      draw the 3D scene at F (0.25 to 1) of the window's resolution\n"
-           "  --traffic F           how busy the streets are: 0 empty, 1 as designed (default), up to 2\n"
-           "                        (default: 1 on a GPU, 0.7 in software; the UI stays sharp)\n"
+           "                        (default: automatic; the UI stays sharp)\n"
            "  --screenshot FILE     save one frame as PNG, then quit\n"
            "  --screenshot-after S  seconds of game time before that frame (default 1)\n";
 }

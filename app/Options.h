@@ -2,6 +2,7 @@
 // The command line of the game binary.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vordane::App {
@@ -20,6 +21,21 @@ struct Options {
     bool help = false;
     std::string controls = "keyboard"; // keyboard, wheel or arrows: the driving layout
     std::string recordAudioPath;   // empty: no recording of the sound
+    std::string ads = "simulated"; // simulated, none or scripted: how the ads SDK behaves
+    // Scripted ads: the outcomes of the next ads of each format, in order ("interstitial", "complete").
+    std::vector<std::pair<std::string, std::string>> adOutcomes;
+    bool analytics = true;         // --no-analytics: no events are written
+    std::string site;              // empty: the connection check's default address
+    // --pref KEY=VALUE, in the order given: written into the store before the first scene.
+    struct Pref {
+        enum class Kind { Int, Float, String };
+        std::string key;
+        Kind kind = Kind::String;
+        std::string text; // the value as given (after its kind prefix)
+        long intValue = 0;
+        double floatValue = 0.0;
+    };
+    std::vector<Pref> prefs;
 
     // Window (ignored by headless runs).
     int width = 1280;               // --size WxH, in screen units

@@ -1,5 +1,7 @@
 #include "app/SceneDump.h"
 
+#include "Scripts/Scenes/SceneTransition.h"
+#include "Scripts/UI/PopUp.h"
 #include "platform/core/Json.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TextSource.h"
@@ -10,8 +12,23 @@ std::string DumpSceneJson(const Platform::Runtime& runtime) {
     namespace Json = Platform::Json;
     std::string out = "{\"scene\": ";
     Json::AppendString(out, runtime.ActiveSceneName());
-    out += ", \"objects\": [";
     const Platform::Scene* scene = runtime.ActiveScene();
+    // What the scene switches of this run did, and which pop-ups are open.
+    const auto& transition = runtime.State<Scenes::SceneTransitionState>();
+    out += ", \"switches\": {\"closings\": " + std::to_string(transition.closings) +
+           ", \"interstitialAttempts\": " + std::to_string(transition.interstitialAttempts) +
+           ", \"activations\": " + std::to_string(transition.activations) +
+           ", \"switching\": " + (transition.s_isSwitching ? "true" : "false") + "}";
+    out += ", \"popUps\": [";
+    bool firstPopUp = true;
+    for (size_t i = 0; scene && i < scene->ObjectCount(); ++i) {
+        const Platform::GameObject& go = scene->ObjectAt(i);
+        if (go.IsDestroyQueued() || !go.ActiveInHierarchy() || !go.GetComponent<PopUp>()) continue;
+        if (!firstPopUp) out += ", ";
+        firstPopUp = false;
+        Json::AppendString(out, go.Name());
+    }
+    out += "], \"objects\": [";
     bool first = true;
     for (size_t i = 0; scene && i < scene->ObjectCount(); ++i) {
         const Platform::GameObject& go = scene->ObjectAt(i);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Content/City/CityShell.h"
 #include "Content/City/DrivingHud.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Data/CarRoster.h"
@@ -189,6 +190,7 @@ void BuildCityScene(Scene& scene) {
     shortcuts.recover = &recover;
 
     BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
+    BuildCityShell(scene);
 }
 
 } // namespace Vordane

@@ -1,0 +1,21 @@
+#pragma once
+// The city's part of the game shell: the scene loader and transition, the wallet, the mode setter
+// with one group of objects per mode (career levels, free ride, online), and the button back to the
+// garage.
+namespace Platform {
+class GameObject;
+class Scene;
+} // namespace Platform
+
+namespace Vordane {
+
+struct CityModeGroups {
+    Platform::GameObject* levels = nullptr;
+    Platform::GameObject* freeRide = nullptr;
+    Platform::GameObject* online = nullptr;
+};
+
+// The groups' roots, for the modes' own content to hang under.
+CityModeGroups BuildCityShell(Platform::Scene& scene);
+
+} // namespace Vordane
