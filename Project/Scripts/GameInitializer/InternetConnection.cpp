@@ -1,0 +1,80 @@
+#include "Scripts/GameInitializer/InternetConnection.h"
+
+#include <utility>
+
+#include "Scripts/GameInitializer/GameInitializerUIEvents.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/HttpCheck.h"
+
+namespace Vordane {
+namespace {
+
+class HttpProbe final : public ConnectionProbe {
+public:
+    explicit HttpProbe(double timeoutSeconds) : check_(Platform::Net::HttpSettings{timeoutSeconds}) {}
+    void Start(const std::string& url) override { check_.Start(url); }
+    bool IsDone() const override { return check_.IsDone(); }
+    bool Succeeded() const override { return check_.Succeeded(); }
+    std::string Error() const override { return check_.Error(); }
+
+private:
+    Platform::Net::HttpCheck check_; // destroyed with the routine: a stopped check cancels its request
+};
+
+// Counts the check as running for as long as it is held.
+class Running {
+public:
+    explicit Running(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ~Running() { Release(); }
+    void Release() {
+        if (count_) --*count_;
+        count_.reset();
+    }
+
+private:
+    std::shared_ptr<int> count_;
+};
+
+} // namespace
+
+ConnectionCheckSettings& InternetConnection::Settings(const Platform::Runtime& runtime) {
+    return runtime.State<ConnectionCheckSettings>();
+}
+
+void InternetConnection::SetSite(Platform::Runtime& runtime, std::string url) { Settings(runtime).site = std::move(url); }
+
+const std::string& InternetConnection::Site(const Platform::Runtime& runtime) { return Settings(runtime).site; }
+
+bool InternetConnection::IsChecking(const Platform::Runtime& runtime) { return *Settings(runtime).running > 0; }
+
+Platform::Routine InternetConnection::CheckInternet(Platform::Runtime& runtime) {
+    const ConnectionCheckSettings& settings = Settings(runtime);
+    // Taken now: a change of settings applies to the next check.
+    const std::string site = settings.site;
+    const float settle = settings.settleSeconds;
+    std::unique_ptr<ConnectionProbe> probe =
+        settings.makeProbe ? settings.makeProbe() : std::make_unique<HttpProbe>(settings.timeoutSeconds);
+    Running running(settings.running);
+
+    probe->Start(site);
+    co_await Platform::WaitUntil([&probe] { return probe->IsDone(); });
+    co_await Platform::WaitSeconds(settle);
+    co_await Platform::EndOfFrame();
+
+    // Over before it is announced, so a listener may start the next one.
+    running.Release();
+    if (probe->Succeeded()) {
+        Platform::Log::Info("Connection check: online");
+        GameInitializerUIEvents::SendHasConnection();
+    } else {
+        Platform::Log::Info("Connection check: offline (" + probe->Error() + ")");
+        GameInitializerUIEvents::SendNoConnection();
+    }
+}
+
+Platform::RoutineId InternetConnection::Check() { return StartRoutine(CheckInternet(GetRuntime())); }
+
+} // namespace Vordane

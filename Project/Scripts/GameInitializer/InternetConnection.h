@@ -1,0 +1,57 @@
+#pragma once
+// The boot flow's connectivity check: one GET of a plain public page, then, after a short pause so
+// the boot screen does not flicker, GameInitializerUIEvents says whether the game is online. A check
+// runs once; another one starts only when asked (at Start, or by the retry pop-up).
+//
+// The address and the timing are the runtime's settings (the app may point the check elsewhere);
+// tests replace the GET itself through the probe factory.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace Platform {
+class Runtime;
+}
+
+namespace Vordane {
+
+// One request of the check: started once, then polled from the main thread.
+class ConnectionProbe {
+public:
+    virtual ~ConnectionProbe() = default;
+    virtual void Start(const std::string& url) = 0;
+    virtual bool IsDone() const = 0;
+    virtual bool Succeeded() const = 0; // valid once done
+    virtual std::string Error() const = 0;
+};
+
+struct ConnectionCheckSettings {
+    std::string site = "http://example.com/";
+    double timeoutSeconds = 3.0; // the whole request
+    float settleSeconds = 2.0f;  // game time between the answer and its announcement
+    // Makes the request; empty: an HTTP GET on a worker thread.
+    std::function<std::unique_ptr<ConnectionProbe>()> makeProbe;
+    // Checks under way (shared with each running check, which may outlive a scene's teardown order).
+    std::shared_ptr<int> running = std::make_shared<int>(0);
+};
+
+class InternetConnection : public Platform::Component {
+public:
+    static ConnectionCheckSettings& Settings(const Platform::Runtime& runtime);
+    static void SetSite(Platform::Runtime& runtime, std::string url);
+    static const std::string& Site(const Platform::Runtime& runtime);
+    // True while a check is waiting for its answer or its announcement.
+    static bool IsChecking(const Platform::Runtime& runtime);
+
+    // The check as a routine; run it on a component whose object stays active until it ends.
+    static Platform::Routine CheckInternet(Platform::Runtime& runtime);
+
+    void Start() override { Check(); }
+    // Starts a check on this component.
+    Platform::RoutineId Check();
+};
+
+} // namespace Vordane
