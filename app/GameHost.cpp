@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "Content/Scenes.h"
-// CONNECTION #include "Scripts/GameInitializer/InternetConnection.h"
+#include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
@@ -66,6 +66,12 @@ Platform::Ads::AdOutcome OutcomeNamed(const std::string& name) {
 std::unique_ptr<Platform::Ads::Ads> InstallAds(Platform::Runtime& runtime, const Options& options) {
     Platform::Ads::AdsSettings settings;
     settings.mode = Platform::Ads::AdsModeFromName(options.ads).value_or(Platform::Ads::AdsMode::Simulated);
+    // Scripted runs decide every ad themselves, so the pacing that keeps players from seeing too many
+    // is off there.
+    if (settings.mode == Platform::Ads::AdsMode::Scripted) {
+        settings.firstInterstitialDelaySeconds = 0.0;
+        settings.interstitialIntervalSeconds = 0.0;
+    }
     auto ads = Platform::Ads::Ads::Install(runtime, settings);
     for (const auto& [format, outcome] : options.adOutcomes) {
         const auto kind = format == "interstitial" ? Platform::Ads::AdFormat::Interstitial
@@ -172,7 +178,7 @@ int RunGame(const Options& options, std::ostream& out) {
         const std::unique_ptr<Platform::Ads::Ads> ads = InstallAds(runtime, options);
         Platform::Analytics::AnalyticsReporter analytics(AnalyticsSettingsFor(options, dataFolder, savesInUse));
         runtime.SetService(&analytics);
-        // CONNECTION if (!options.site.empty()) InternetConnection::SetSite(runtime, options.site);
+        if (!options.site.empty()) InternetConnection::SetSite(runtime, options.site);
 
         SetClassicKeyboard(runtime, options.controls == "classic");
         SetTrafficLevel(runtime, options.traffic);

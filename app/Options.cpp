@@ -274,6 +274,7 @@ std::string UsageText() {
            "  --pref KEY=VALUE      set a saved value before the first scene (repeatable); int:, float: or\n"
            "                        str: before the value picks its kind, e.g. --pref Dollars=int:99999\n"
            "  --ads MODE            simulated (default: placeholder ads), none (never an ad), or scripted\n"
+           "                        (only the outcomes below, with no pacing between interstitials)\n"
            "  --ad-outcome F=O      scripted ads: the next ad of format F (interstitial, rewarded, banner)\n"
            "                        does O (ready, not-ready, fail-to-show, close-early, complete); repeatable\n"
            "  --no-analytics        write no analytics events\n"

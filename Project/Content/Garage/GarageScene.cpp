@@ -2,7 +2,11 @@
 
 #include "Content/Garage/GarageRoom.h"
 #include "Content/Shell/SceneShell.h"
+#include "Scripts/Analytics/AnalyticsEvents.h"
+#include "Scripts/Analytics/OnlineButton.h"
 #include "Scripts/Data/CarRoster.h"
+#include "Scripts/GameInitializer/InternetConnection.h"
+#include "Scripts/GameInitializer/RetryConnectionPopup.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneLoader.h"
 #include "Scripts/Wallet/Currency.h"
@@ -63,10 +67,24 @@ void BuildPlayArea(GameObject& canvas, Scenes::SceneLoader& loader) {
         const char* text;
         void (*load)(Scenes::SceneLoader&);
     };
+    using Analytics::AnalyticsEvents;
+    using Analytics::SingleEventButtons;
     const Entry entries[] = {
-        {"CareerButton", "CAREER", [](Scenes::SceneLoader& l) { l.LoadLevels(); }},
-        {"FreeRideButton", "FREE RIDE", [](Scenes::SceneLoader&) { SceneEvents::SendLoadCity(); }},
-        {"OnlineButton", "ONLINE", [](Scenes::SceneLoader& l) { l.LoadOnline(); }},
+        {"CareerButton", "CAREER",
+         [](Scenes::SceneLoader& l) {
+             AnalyticsEvents::SendSingleEventButtonClicked(SingleEventButtons::Levels);
+             l.LoadLevels();
+         }},
+        {"FreeRideButton", "FREE RIDE",
+         [](Scenes::SceneLoader&) {
+             AnalyticsEvents::SendSingleEventButtonClicked(SingleEventButtons::FreeMode);
+             SceneEvents::SendLoadCity();
+         }},
+        {"OnlineButton", "ONLINE",
+         [](Scenes::SceneLoader& l) {
+             AnalyticsEvents::SendSingleEventButtonClicked(SingleEventButtons::PlayOnline);
+             l.LoadOnline();
+         }},
     };
     float y = -110.0f;
     bool first = true;
@@ -83,6 +101,38 @@ void BuildPlayArea(GameObject& canvas, Scenes::SceneLoader& loader) {
     }
 }
 
+// The check runs once as the garage opens; offline, a pop-up offers another try. Play never waits
+// for it: the city needs no network.
+void BuildConnectionCheck(Scene& scene) {
+    auto& check = scene.CreateObject("ConnectionCheck").AddComponent<InternetConnection>();
+    GameObject& canvas = CreateCanvas(scene, "ConnectionCanvas", 50);
+    Image& dim = CreateImage(canvas, "RetryConnectionPopup", Color(0.02f, 0.03f, 0.06f, 0.55f));
+    dim.raycastTarget = true;
+    GameObject& popupObject = dim.GetGameObject();
+    auto& popup = popupObject.AddComponent<RetryConnectionPopup>();
+    popup.runner = &check;
+    Image& panel = CreatePanel(popupObject, "RetryPanel");
+    panel.color = Color(0.08f, 0.1f, 0.17f, 0.96f);
+    Box(panel).Place({0.5f, 0.5f}, {0, 0}, {760, 400});
+    Label& title = CreateLabel(panel.GetGameObject(), "RetryTitle", "No connection", 54.0f);
+    title.font = FontFace::Bold;
+    Box(title).Place({0.5f, 1}, {0, -40}, {680, 80});
+    Label& body = CreateLabel(panel.GetGameObject(), "RetryText",
+                              "The game could not reach the internet. You can keep playing offline.", 34.0f,
+                              Color(0.78f, 0.84f, 0.94f));
+    Box(body).Place({0.5f, 1}, {0, -130}, {660, 110});
+    Button& retry = CreateButton(panel.GetGameObject(), "RetryButton", "RETRY");
+    Box(retry).Place({0.5f, 0}, {-150, 40}, {260, 100});
+    retry.onClick.AddCall(&popup, &RetryConnectionPopup::Retry);
+    retry.GetGameObject().AddComponent<NavigationMark>().first = true;
+    UiStyle quiet;
+    quiet.accent = Color(0.3f, 0.34f, 0.44f);
+    Button& close = CreateButton(panel.GetGameObject(), "RetryCloseButton", "PLAY OFFLINE", quiet);
+    Box(close).Place({0.5f, 0}, {150, 40}, {300, 100});
+    close.onClick.AddCall(static_cast<PopUp*>(&popup), &PopUp::DisablePopUp);
+    close.GetGameObject().AddComponent<NavigationMark>().back = true;
+}
+
 } // namespace
 
 void BuildGarageScene(Scene& scene) {
@@ -94,6 +144,7 @@ void BuildGarageScene(Scene& scene) {
     BuildWallet(canvas);
     BuildCarTitle(canvas, room.carIndex);
     BuildPlayArea(canvas, *shell.loader);
+    BuildConnectionCheck(scene);
 }
 
 } // namespace Vordane

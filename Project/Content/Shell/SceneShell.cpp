@@ -1,6 +1,7 @@
 #include "Content/Shell/SceneShell.h"
 
 #include "Scripts/Ads/AdInitializator.h"
+#include "Scripts/Analytics/FlurryInitializator.h"
 #include "Scripts/Scenes/SceneLoader.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/Scenes/SmoothLoader.h"
@@ -104,6 +105,8 @@ SceneShell BuildSceneShell(Scene& scene, const SceneShellOptions& options) {
     SceneShell shell;
     GameObject& loaderObject = scene.CreateObject("SceneLoader");
     shell.loader = &loaderObject.AddComponent<Scenes::SceneLoader>();
+
+    scene.CreateObject("Analytics").AddComponent<Analytics::FlurryInitializator>();
 
     GameObject& owner = scene.CreateObject("SceneTransition");
     auto& ads = owner.AddComponent<Ads::AdInitializator>();
