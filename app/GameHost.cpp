@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "Content/Scenes.h"
-// CONNECTION #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Audio/GameClips.h"
+#include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
@@ -172,7 +172,7 @@ int RunGame(const Options& options, std::ostream& out) {
         const std::unique_ptr<Platform::Ads::Ads> ads = InstallAds(runtime, options);
         Platform::Analytics::AnalyticsReporter analytics(AnalyticsSettingsFor(options, dataFolder, savesInUse));
         runtime.SetService(&analytics);
-        // CONNECTION if (!options.site.empty()) InternetConnection::SetSite(runtime, options.site);
+        if (!options.site.empty()) InternetConnection::SetSite(runtime, options.site);
 
         SetClassicKeyboard(runtime, options.controls == "classic");
         SetTrafficLevel(runtime, options.traffic);
