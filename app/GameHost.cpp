@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "Content/Scenes.h"
-#include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Audio/GameClips.h"
+#include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
