@@ -77,7 +77,7 @@ void Ads::BuildCard(FullScreenAd& ad) {
     Scene& scene = canvas.GetScene();
     scene.BeginBuild();
     // The card takes every pointer: nothing of the game under it can be pressed.
-    Ui::Image& card = Ui::CreateImage(canvas, "AdCard", Color{0.05f, 0.06f, 0.1f, 0.97f});
+    Ui::Image& card = Ui::CreateImage(canvas, "AdCard", Color{0.05f, 0.06f, 0.1f, 1.0f});
     RectTransform::Of(card.GetGameObject())->Stretch();
     GameObject& root = card.GetGameObject();
 

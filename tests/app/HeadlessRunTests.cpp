@@ -113,10 +113,33 @@ bool DumpedPosition(const std::string& out, const std::string& name, float (&p)[
     return pos != std::string::npos && std::sscanf(out.c_str() + pos + 13, "%f, %f, %f", &p[0], &p[1], &p[2]) == 3;
 }
 
-TEST_F(HeadlessRun, TheGameStartsInTheCityAndTheFirstCarDrivesOff) {
+TEST_F(HeadlessRun, TheGameBootsIntoTheGarageWithOneSwitchEvenOffline) {
+    RunResult run = RunGame("--headless --seconds 8 --site http://127.0.0.1:9/ --data-dir " + (dir_ / "data").string() +
+                            " --dump-scene");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\"scene\": \"Garage\""), std::string::npos);
+    EXPECT_NE(run.out.find("\"closings\": 1, \"interstitialAttempts\": 1, \"activations\": 1"), std::string::npos)
+        << run.out.substr(0, 300);
+    // No network: the retry pop-up is open over the garage, and nothing waited for it.
+    EXPECT_NE(run.out.find("\"popUps\": [\"RetryConnectionPopup\"]"), std::string::npos) << run.out.substr(0, 300);
+}
+
+TEST_F(HeadlessRun, PrefsFromTheCommandLineReachTheFirstScene) {
+    // The city in free ride with a rich wallet: the mode's badge shows, the balance is kept.
+    RunResult run = RunGame("--headless --scene City --frames 5 --pref CurrentScene=str:City --pref Dollars=int:99999 "
+                            "--pref Volume=0.5 --data-dir " + (dir_ / "data").string() + " --dump-scene --prefs-dump");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\"name\": \"FreeRideMode\", \"tag\": \"Untagged\", \"active\": true"), std::string::npos);
+    EXPECT_NE(run.out.find("\"Dollars\": {\"int\": 99999}"), std::string::npos);
+    EXPECT_NE(run.out.find("\"Volume\": {\"float\": 0.5}"), std::string::npos);
+    EXPECT_EQ(RunGame("--headless --frames 1 --pref Dollars=int:lots --data-dir " + dir_.string()).exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --pref =5 --data-dir " + dir_.string()).exitCode, 2);
+}
+
+TEST_F(HeadlessRun, TheCityStartsWithTheFirstCarThatDrivesOff) {
     const std::string script = WriteScript("0.5 key down Up\n");
-    RunResult run = RunGame("--headless --seconds 4 --dt 0.02 --data-dir " + (dir_ / "data").string() + " --script " +
-                            script + " --dump-scene");
+    RunResult run = RunGame("--headless --scene City --seconds 4 --dt 0.02 --data-dir " + (dir_ / "data").string() +
+                            " --script " + script + " --dump-scene");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("\"scene\": \"City\""), std::string::npos);
     float car[3], spawn[3];
@@ -129,7 +152,9 @@ TEST_F(HeadlessRun, TheGameStartsInTheCityAndTheFirstCarDrivesOff) {
 
 TEST_F(HeadlessRun, BadCommandLinesAndUnknownScenesFail) {
     EXPECT_EQ(RunGame("--headless --frames nope").exitCode, 2);
-    EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --scene Atlantis").exitCode, 2);
+    const RunResult atlantis = RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --scene Atlantis");
+    EXPECT_EQ(atlantis.exitCode, 2);
+    EXPECT_NE(atlantis.err.find("City, Demo, GameInitializer, Garage, Showcase, TestTrack"), std::string::npos) << atlantis.err;
     EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir_.string() + " --script /nonexistent/script").exitCode, 2);
     // Frame counts that would overflow, and an empty folder that would mean the player's own.
     EXPECT_EQ(RunGame("--headless --seconds 1e18 --data-dir " + dir_.string()).exitCode, 2);

@@ -109,3 +109,41 @@ TEST(Options, WindowAndScreenshotOptions) {
 }
 
 } // namespace
+
+namespace {
+
+// --pref picks the kind from its prefix, else from the value; the ads options check their words.
+TEST(Options, PrefsAndAdsOptions) {
+    using Kind = Vordane::App::Options::Pref::Kind;
+    struct Case {
+        const char* arg;
+        bool ok;
+        Kind kind;
+        const char* text;
+    };
+    const Case prefs[] = {
+        {"Dollars=int:99999", true, Kind::Int, "99999"},  {"Dollars=99999", true, Kind::Int, "99999"},
+        {"Volume=float:1", true, Kind::Float, "1"},       {"Volume=0.5", true, Kind::Float, "0.5"},
+        {"CurrentScene=str:Levels", true, Kind::String, "Levels"},
+        {"Name=str:12", true, Kind::String, "12"},        {"Text=a=b", true, Kind::String, "a=b"},
+        {"Empty=", true, Kind::String, ""},               {"Dollars=int:2147483648", false, Kind::Int, ""},
+        {"Dollars=int:ten", false, Kind::Int, ""},        {"=5", false, Kind::Int, ""},
+        {"NoValue", false, Kind::Int, ""},
+    };
+    for (const Case& c : prefs) {
+        const auto r = ParseOptions({"--pref", c.arg});
+        EXPECT_EQ(r.error.empty(), c.ok) << c.arg << ": " << r.error;
+        if (!c.ok || !r.error.empty()) continue;
+        ASSERT_EQ(r.options.prefs.size(), 1u);
+        EXPECT_EQ(r.options.prefs[0].kind, c.kind) << c.arg;
+        EXPECT_EQ(r.options.prefs[0].text, c.text) << c.arg;
+    }
+    EXPECT_TRUE(ParseOptions({"--ads", "none"}).error.empty());
+    EXPECT_FALSE(ParseOptions({"--ads", "always"}).error.empty());
+    EXPECT_TRUE(ParseOptions({"--ads", "scripted", "--ad-outcome", "rewarded=close-early"}).error.empty());
+    EXPECT_FALSE(ParseOptions({"--ad-outcome", "rewarded=complete"}).error.empty()); // not scripted
+    EXPECT_FALSE(ParseOptions({"--ads", "scripted", "--ad-outcome", "video=complete"}).error.empty());
+    EXPECT_FALSE(ParseOptions({"--no-analytics"}).options.analytics);
+}
+
+} // namespace

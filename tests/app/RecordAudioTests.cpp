@@ -36,7 +36,7 @@ TEST(RecordAudio, AHeadlessCityRunIsRecordedForItsWholeLengthOrFailsOnABadPath) 
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
     const fs::path wav = dir / "city.wav";
-    const std::string common = "--headless --seconds 2 --dt 0.02 --data-dir " + (dir / "data").string();
+    const std::string common = "--headless --scene City --seconds 2 --dt 0.02 --data-dir " + (dir / "data").string();
     ASSERT_EQ(RunGame(common + " --record-audio " + wav.string()), 0);
     const std::optional<Platform::AudioClip> mix = Platform::ReadWav(wav);
     ASSERT_TRUE(mix);

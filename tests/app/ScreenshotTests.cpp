@@ -86,11 +86,13 @@ TEST_F(Screenshot, AScreenshotThatCannotBeWrittenFails) {
               1);
 }
 
-// The game's first scene from the chase camera: sky over the street, the car ahead, the road round
+// The city from the chase camera: sky over the street, the car ahead, the road round
 // it and the speed read-out under it.
 TEST_F(Screenshot, CityFromTheChaseCamera) {
     const std::string png = (dir_ / "city.png").string();
-    ASSERT_EQ(RunWindowed("--size 1280x720 --screenshot " + png + " --screenshot-after 1 --data-dir " + (dir_ / "data").string()), 0);
+    ASSERT_EQ(RunWindowed("--scene City --size 1280x720 --screenshot " + png + " --screenshot-after 1 --data-dir " +
+                          (dir_ / "data").string()),
+              0);
     Platform::Image image;
     ASSERT_TRUE(Platform::ReadPng(png, image));
     ASSERT_EQ(image.width, 1280);

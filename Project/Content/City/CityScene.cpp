@@ -189,8 +189,8 @@ void BuildCityScene(Scene& scene) {
     shortcuts.horn = &horn;
     shortcuts.recover = &recover;
 
-    BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
-    BuildCityShell(scene);
+    GameObject& hud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
+    BuildCityShell(scene, hud);
 }
 
 } // namespace Vordane

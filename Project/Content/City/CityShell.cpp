@@ -32,8 +32,9 @@ GameObject& BuildModeGroup(Scene& scene, const char* name, const char* badgeText
     return group;
 }
 
-void BuildGarageButton(Scene& scene) {
-    GameObject& canvas = CreateCanvas(scene, "CityMenu", 6);
+// On the driving screen, so that the arrows and pad A keep driving (that screen takes no focus)
+// while Escape still presses it.
+void BuildGarageButton(GameObject& canvas) {
     UiStyle style;
     style.accent = Color(0.05f, 0.07f, 0.13f, 0.7f);
     style.cornerRadius = 50.0f;
@@ -49,10 +50,10 @@ void BuildGarageButton(Scene& scene) {
 
 } // namespace
 
-CityModeGroups BuildCityShell(Scene& scene) {
+CityModeGroups BuildCityShell(Scene& scene, GameObject& drivingHud) {
     BuildSceneShell(scene);
     scene.CreateObject("Wallet").AddComponent<Menu::Currency>();
-    BuildGarageButton(scene);
+    BuildGarageButton(drivingHud);
 
     CityModeGroups groups;
     groups.levels = &BuildModeGroup(scene, "LevelsMode", "CAREER", Color(1.0f, 0.82f, 0.3f));

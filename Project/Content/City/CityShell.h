@@ -15,7 +15,8 @@ struct CityModeGroups {
     Platform::GameObject* online = nullptr;
 };
 
-// The groups' roots, for the modes' own content to hang under.
-CityModeGroups BuildCityShell(Platform::Scene& scene);
+// The groups' roots, for the modes' own content to hang under. The garage button goes on the
+// driving screen's canvas.
+CityModeGroups BuildCityShell(Platform::Scene& scene, Platform::GameObject& drivingHud);
 
 } // namespace Vordane

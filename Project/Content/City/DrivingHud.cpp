@@ -229,9 +229,9 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     if (targets.layout == CustomMobileInputType::Keyboard) {
         controls.GetGameObject().SetActive(false);
         const char* keys = targets.classicKeyboard
-                               ? "\u2191 drive    \u2193 lift off    \u2190 \u2192 steer\n"
+                               ? "\u2191 drive    \u2193 lift off    \u2190 \u2192 steer    ESC garage\n"
                                  "SPACE hand brake    R reset    C camera    F flip    H horn"
-                               : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer\n"
+                               : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer    ESC garage\n"
                                  "SPACE hand brake    R reset    C camera    F flip    H horn";
         // On a dark panel: white text alone is lost over light pavement and zebra crossings.
         Image& panel = CreateImage(canvas, "ControlsHintPanel", Ink, Sprites::RoundedRect(22.0f), ImageType::Sliced);

@@ -52,8 +52,8 @@ void BuildShell(Scene& scene) {
           {0, 0.01f, 0}, {}, &room);
 
     // Walls: a back wall in panels with depth, two side walls; cool strips of light between the panels.
-    auto wall = Lit(Color(0.72f, 0.75f, 0.8f));
-    auto panel = Lit(Color(0.86f, 0.88f, 0.92f));
+    auto wall = Lit(Color(0.36f, 0.39f, 0.45f));
+    auto panel = Lit(Color(0.5f, 0.53f, 0.6f), 0.3f);
     auto strip = Material::Create(ShaderKind::Unlit, Color(0.55f, 0.85f, 1.0f));
     Place(scene, "BackWall", MeshBuilder::Box({2 * RoomHalfWidth, RoomHeight, 0.4f}), wall, {0, RoomHeight * 0.5f, RoomDepth * 0.5f},
           {}, &room);
@@ -101,8 +101,8 @@ void BuildLights(Scene& scene) {
         auto& light = go.AddComponent<Light>();
         light.type = LightType::Point;
         light.color = f.color;
-        light.intensity = 1.2f;
-        light.range = 11.0f;
+        light.intensity = 0.9f;
+        light.range = 9.0f;
     }
 }
 
@@ -162,8 +162,8 @@ GarageRoom BuildGarageRoom(Scene& scene) {
     camera.clearFlags = CameraClear::SolidColor;
     camera.backgroundColor = Color(0.1f, 0.11f, 0.14f, 1.0f);
     // Three-quarter front view, the car a little left of centre so the play area on the right stays clear.
-    cameraObject.GetTransform().SetLocalPosition({-5.6f, 2.4f, -8.2f});
-    cameraObject.GetTransform().LookAt({0.6f, 0.7f, 0.0f});
+    cameraObject.GetTransform().SetLocalPosition({-4.3f, 1.9f, -6.3f});
+    cameraObject.GetTransform().LookAt({1.0f, 0.75f, 0.0f});
 
     GarageRoom room;
     const std::vector<CarData> cars = MakeCarData(CarRoster());

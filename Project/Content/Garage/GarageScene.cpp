@@ -48,9 +48,12 @@ void BuildWallet(GameObject& canvas) {
 void BuildCarTitle(GameObject& canvas, int carIndex) {
     const auto& roster = CarRoster();
     if (carIndex < 0 || size_t(carIndex) >= roster.size()) return;
-    Label& name = CreateLabel(canvas, "CarName", roster[size_t(carIndex)].name, 60.0f);
+    // Bottom left, clear of the banner at the top and the play area on the right.
+    Label& name = CreateLabel(canvas, "CarName", roster[size_t(carIndex)].name, 64.0f);
     name.font = FontFace::Bold;
-    Box(name).Place({0.5f, 1}, {0, -40}, {900, 90});
+    name.horizontalAlign = HorizontalAlign::Left;
+    name.shadowColor = Color(0, 0, 0, 0.6f);
+    Box(name).Place({0, 0}, {48, 40}, {900, 90});
 }
 
 // The play area: one button per way of driving, on the right where the car leaves room.

@@ -122,3 +122,19 @@ TEST(SceneFlow, AnInterstitialHoldsTheSwitchUntilItEndsAndAnAllowSignalWithNothi
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneFlow, InTheCityTheKeysDriveAndEscapeReturnsToTheGarage) {
+    ShellRun run(ShellRun::ScriptedAds(), "City");
+    run.Seconds(1.0);
+    // Arrows and Return are the car's: no menu focus, no click on the garage button.
+    for (Key key : {Key::Up, Key::Left, Key::Return}) run.Press(key, 0.3);
+    run.Seconds(1.0);
+    EXPECT_EQ(run.Switches().closings, 0);
+    run.Press(Key::Escape);
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    EXPECT_EQ(run.Switches().closings, 1);
+}
+
+} // namespace

@@ -65,6 +65,16 @@ struct ShellRun {
         input.NewFrame();
         t.Frame(Step);
     }
+    // Holds the key for `seconds` (at least one frame), then lets go.
+    void Press(Platform::Key key, double seconds = 0.0) {
+        input.NewFrame();
+        input.KeyDown(key);
+        t.Frame(Step);
+        Seconds(seconds);
+        input.NewFrame();
+        input.KeyUp(key);
+        t.Frame(Step);
+    }
     void Seconds(double s) {
         for (int i = 0; i < int(std::lround(s / Step)); ++i) Frame();
     }
