@@ -278,7 +278,12 @@ void Ads::Tick() {
     }
     TickFullScreen(interstitial_, now);
     TickFullScreen(rewarded_, now);
-    // A listener may make or destroy banners: walk a copy.
+    // A listener may make or destroy banners: walk a copy, and only when one is due (a steady frame
+    // allocates nothing).
+    const bool due = std::any_of(banners_.begin(), banners_.end(), [now](const std::shared_ptr<BannerView>& view) {
+        return view->state_ == BannerView::State::Loading && now >= view->readyAt_;
+    });
+    if (!due) return;
     const std::vector<std::shared_ptr<BannerView>> banners = banners_;
     for (const auto& view : banners) {
         if (view->state_ == BannerView::State::Loading && now >= view->readyAt_) {

@@ -1,0 +1,196 @@
+// The game shell: how long a launch takes to its first boot frame (the binary itself, headless and in
+// an offscreen window), the work of a whole scene switch without the deliberate waits (the closing
+// animation, the loading bar and any ad are ordinary frames and are taken out), and heap allocations
+// per frame in a steady garage and on the loading screen.
+//   vordane_bench --benchmark_filter=Shell
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "Content/Scenes.h"
+#include "Scripts/Audio/GameClips.h"
+#include "Scripts/GameInitializer/InternetConnection.h"
+#include "Scripts/Scenes/SceneTransition.h"
+#include "Scripts/Scenes/SmoothLoader.h"
+#include "app/PlatformServices.h"
+#include "platform/ads/Ads.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace {
+
+using namespace Platform;
+using Vordane::Scenes::SceneEnum;
+using Vordane::Scenes::SceneTransition;
+namespace fs = std::filesystem;
+
+constexpr double Step = 1.0 / 60.0;
+
+// The game's scenes headless, with what the app installs; no ad is ever ready.
+struct GameRuntime {
+    ManualClock clock;
+    Runtime runtime{clock};
+    Input input;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
+    std::unique_ptr<Vordane::App::PlatformServices> services;
+    std::unique_ptr<Ads::Ads> ads;
+
+    explicit GameRuntime(const char* first) {
+        Log::SetMinimumLevel(LogLevel::Error);
+        runtime.SetService(prefs.get());
+        runtime.SetService(&input);
+        runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
+        services = std::make_unique<Vordane::App::PlatformServices>(runtime, true);
+        Vordane::GameClips::Register(services->Clips());
+        services->Clips().Preload();
+        Ads::AdsSettings none;
+        none.mode = Ads::AdsMode::None;
+        ads = Ads::Ads::Install(runtime, none);
+        // The garage's connection check answers at once (a closed local port) and is over in the
+        // settling frames, so it is not measured.
+        Vordane::InternetConnection::SetSite(runtime, "http://127.0.0.1:9/");
+        Vordane::RegisterScenes(runtime);
+        runtime.LoadScene(first);
+        for (int i = 0; i < 240; ++i) Frame();
+    }
+    ~GameRuntime() {
+        runtime.Shutdown();
+        services.reset();
+    }
+    void Frame() {
+        input.NewFrame();
+        clock.Advance(Step);
+        runtime.RunFrame();
+    }
+    double TimedFrame() {
+        const auto start = std::chrono::steady_clock::now();
+        Frame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    bool Settled(SceneEnum scene) {
+        return runtime.ActiveSceneName() == Vordane::Scenes::SceneName(scene) && !SceneTransition::State(runtime).s_isSwitching;
+    }
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Arg 0: garage to city (behind the loading screen); 1: city to garage. The switch's work is every
+// frame from the request to the new scene's first frame, less as many ordinary frames of the scene
+// left (what the waits cost anyway).
+void BM_ShellSceneSwitch(benchmark::State& state) {
+    const bool toCity = state.range(0) == 0;
+    const SceneEnum from = toCity ? SceneEnum::Garage : SceneEnum::City;
+    const SceneEnum to = toCity ? SceneEnum::City : SceneEnum::Garage;
+    GameRuntime game(toCity ? "Garage" : "City");
+    double worst = 0.0;
+    for (auto _ : state) {
+        std::vector<double> steady;
+        for (int i = 0; i < 30; ++i) steady.push_back(game.TimedFrame());
+        const double ordinary = Median(steady);
+        SceneTransition::SwitchScene(game.runtime, to, toCity ? "Level" : "");
+        double total = 0.0;
+        int frames = 0;
+        while (!game.Settled(to) && frames < 3600) {
+            const double t = game.TimedFrame();
+            worst = std::max(worst, t);
+            total += t;
+            ++frames;
+        }
+        total += game.TimedFrame(); // the new scene's first frame: its starts
+        ++frames;
+        state.SetIterationTime(std::max(0.0, total - ordinary * frames));
+        state.counters["frames"] = frames;
+        state.counters["worst_frame_ms"] = worst * 1000.0;
+        // Back again, untimed, for the next round.
+        state.PauseTiming();
+        SceneTransition::SwitchScene(game.runtime, from, "");
+        while (!game.Settled(from)) game.Frame();
+        for (int i = 0; i < 30; ++i) game.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShellSceneSwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Arg 0: the garage standing; 1: the loading screen's bar running.
+void BM_ShellFrameAllocations(benchmark::State& state) {
+    GameRuntime game("Garage");
+    if (state.range(0) == 1) {
+        SceneTransition::SwitchScene(game.runtime, SceneEnum::City, "Level");
+        // Closed, the city built in the background: what stays is the bar moving.
+        for (int i = 0; i < 90; ++i) game.Frame();
+    }
+    const auto* loader = game.runtime.FindFirst<Vordane::Scenes::SmoothLoader>();
+    uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const uint64_t before = Bench::AllocationCount();
+        game.Frame();
+        allocations += Bench::AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+    state.counters["loading"] = loader && loader->Loading() ? 1 : 0;
+}
+// The loading screen lasts a few seconds: few enough frames that it is still up at the end.
+BENCHMARK(BM_ShellFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(120);
+
+fs::path GameBinary() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path().parent_path() / "app" / "vordane";
+}
+
+// Runs the binary and reads its "first frame of GameInitializer N ms after the process started".
+double FirstBootFrameMs(const std::string& arguments) {
+    char folder[] = "/tmp/vordane-bench-XXXXXX";
+    if (!mkdtemp(folder)) return -1.0;
+    const std::string command =
+        GameBinary().string() + " --data-dir " + folder + " --no-analytics --ads none " + arguments + " 2>&1";
+    // A screenshot, when asked for, goes into the scratch folder.
+    std::string expanded = command;
+    if (const size_t at = expanded.find("SHOT"); at != std::string::npos) expanded.replace(at, 4, std::string(folder) + "/shot.png");
+    double ms = -1.0;
+    if (FILE* pipe = popen(expanded.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe))
+            if (const char* at = std::strstr(line, "first frame of GameInitializer "))
+                ms = std::atof(at + std::strlen("first frame of GameInitializer "));
+        pclose(pipe);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return ms;
+}
+
+// Arg 0: headless; 1: an offscreen window (SDL_VIDEODRIVER=offscreen when there is no display).
+void BM_ShellProcessStartToFirstBootFrame(benchmark::State& state) {
+    const std::string arguments = state.range(0) == 0 ? "--headless --frames 1"
+                                                      : "--size 1280x720 --screenshot SHOT --screenshot-after 1";
+    if (state.range(0) == 1 && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (auto _ : state) {
+        const double ms = FirstBootFrameMs(arguments);
+        if (ms < 0.0) {
+            state.SkipWithError("the game did not report its first frame");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_ShellProcessStartToFirstBootFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
