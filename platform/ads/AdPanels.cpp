@@ -6,6 +6,7 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationMark.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -55,6 +56,8 @@ GameObject& Ads::BuildBannerPanel(BannerView& view) {
             return;
         }
     });
+    // Keys and pad never land on a banner: the focus stays on the game's own screen.
+    button.GetGameObject().AddComponent<Ui::NavigationMark>().skip = true;
     view.panel_ = &button.GetGameObject();
     return button.GetGameObject();
 }
@@ -96,6 +99,10 @@ void Ads::BuildCard(FullScreenAd& ad) {
     Ui::Button& close = Ui::CreateButton(root, "AdCloseButton", "Close");
     RectTransform::Of(close.GetGameObject())->Place({1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 110.0f});
     close.onClick.AddCall([this, target] { EndShow(*target, false); });
+    // Escape or pad B closes the card; Enter or pad A closes it too (the focus starts there).
+    auto& closeMark = close.GetGameObject().AddComponent<Ui::NavigationMark>();
+    closeMark.first = true;
+    closeMark.back = true;
     Ui::Button& more = Ui::CreateButton(root, "AdLearnMore", "Learn more");
     RectTransform::Of(more.GetGameObject())->Place({0.5f, 0.0f}, {0.0f, 80.0f}, {420.0f, 110.0f});
     more.onClick.AddCall([target] { target->Clicked.Raise(); });

@@ -138,3 +138,30 @@ TEST(SceneFlow, InTheCityTheKeysDriveAndEscapeReturnsToTheGarage) {
 }
 
 } // namespace
+
+namespace {
+
+// Keys and pad work the garage's buttons, never the ad banner above them; the ad card's Close takes
+// them while the card is up.
+TEST(SceneFlow, MenuKeysFocusTheGarageNotTheBannerAndCloseTheAdCard) {
+    Ads::AdsSettings simulated;
+    simulated.firstInterstitialDelaySeconds = 0.0;
+    simulated.interstitialIntervalSeconds = 0.0;
+    ShellRun run(simulated);
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    run.Seconds(2.0); // the banner has loaded and shows
+    ASSERT_NE(run.Find("AdBanner"), nullptr);
+    run.Press(Key::Down);
+    const Ui::Selectable* focused = run.ui->Navigator().Focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->GetGameObject().Name(), "CareerButton");
+
+    run.Press(Key::Return);
+    run.Seconds(1.0); // closed; an interstitial is up
+    ASSERT_TRUE(run.ads->Interstitial().IsShowing());
+    run.Press(Key::Escape);
+    EXPECT_FALSE(run.ads->Interstitial().IsShowing());
+    ASSERT_TRUE(run.RunUntilScene("City"));
+}
+
+} // namespace

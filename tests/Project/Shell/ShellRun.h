@@ -8,6 +8,7 @@
 
 #include "Content/Scenes.h"
 #include "Scripts/Audio/GameClips.h"
+#include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioClips.h"
@@ -21,6 +22,16 @@
 
 namespace TestSupport {
 
+// A connection check that answers at once, online or not.
+struct InstantProbe : Vordane::ConnectionProbe {
+    bool online;
+    explicit InstantProbe(bool isOnline) : online(isOnline) {}
+    void Start(const std::string&) override {}
+    bool IsDone() const override { return true; }
+    bool Succeeded() const override { return online; }
+    std::string Error() const override { return online ? "" : "no network"; }
+};
+
 struct ShellRun {
     static constexpr double Step = 0.05;
 
@@ -33,6 +44,7 @@ struct ShellRun {
     std::unique_ptr<Platform::AudioClips> clips;
     std::unique_ptr<Platform::Ui::UiSystem> ui;
     std::unique_ptr<Platform::Ads::Ads> ads;
+    bool online = true; // what the connection check finds
 
     static Platform::Ads::AdsSettings ScriptedAds() {
         Platform::Ads::AdsSettings settings;
@@ -52,6 +64,10 @@ struct ShellRun {
         clips = Vordane::GameClips::Install(t.runtime);
         ui = Platform::Ui::UiSystem::Install(t.runtime);
         ads = Platform::Ads::Ads::Install(t.runtime, adSettings);
+        // Online unless a test says otherwise: no real request leaves a test.
+        Vordane::InternetConnection::Settings(t.runtime).makeProbe = [this] {
+            return std::make_unique<InstantProbe>(online);
+        };
         Vordane::RegisterScenes(t.runtime);
         t.runtime.LoadScene(first);
         Frame();
