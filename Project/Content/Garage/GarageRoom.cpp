@@ -1,17 +1,8 @@
 #include "Content/Garage/GarageRoom.h"
 
 #include "Content/Showcase/ShowcaseComponents.h"
-#include "Gameplay/SaveKeys.h"
-#include "Scripts/Data/CarRoster.h"
-#include "Scripts/Services.h"
-#include "Vehicle/VehicleAudio2017.h"
-#include "Vehicle/VehicleController2017.h"
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -129,52 +120,13 @@ Transform& BuildTurntable(Scene& scene) {
     return anchor.GetTransform();
 }
 
-// The saved car, or car 0 when the saved index is not a roster position.
-int ShownCarIndex(size_t rosterSize) {
-    const int saved = Prefs().GetInt(CarIndexKey, 0);
-    if (saved >= 0 && size_t(saved) < rosterSize) return saved;
-    Log::Warning("the saved car index " + std::to_string(saved) + " is not a car of the roster; showing car 0");
-    return 0;
-}
-
-// The car stands still on the turntable: no physics, no driver, no engine sound.
-void Park(GameObject& car) {
-    if (auto* body = car.GetComponent<RigidBody>()) body->SetIsKinematic(true);
-    if (auto* controller = car.GetComponent<VehicleController2017>()) {
-        controller->canControll = false;
-        controller->SetEnabled(false);
-    }
-    if (auto* audio = car.GetComponent<VehicleAudio2017>()) audio->SetEnabled(false);
-}
-
 } // namespace
 
 GarageRoom BuildGarageRoom(Scene& scene) {
     BuildLights(scene);
     BuildShell(scene);
-    Transform& anchor = BuildTurntable(scene);
-
-    GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetTag(std::string(Camera::MainCameraTag));
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.fieldOfView = 40.0f;
-    camera.farClipPlane = 120.0f;
-    camera.clearFlags = CameraClear::SolidColor;
-    camera.backgroundColor = Color(0.1f, 0.11f, 0.14f, 1.0f);
-    // Three-quarter front view, the car a little left of centre so the play area on the right stays clear.
-    cameraObject.GetTransform().SetLocalPosition({-4.3f, 1.9f, -6.3f});
-    cameraObject.GetTransform().LookAt({1.0f, 0.75f, 0.0f});
-
     GarageRoom room;
-    const std::vector<CarData> cars = MakeCarData(CarRoster());
-    if (cars.empty()) return room;
-    room.carIndex = ShownCarIndex(cars.size());
-    GameObject& car = cars[size_t(room.carIndex)].CarModel(scene);
-    car.GetTransform().SetParent(&anchor, false);
-    car.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    car.GetTransform().SetLocalEulerAngles({0.0f, 20.0f, 0.0f});
-    Park(car);
-    room.car = &car;
+    room.carAnchor = &BuildTurntable(scene);
     return room;
 }
 

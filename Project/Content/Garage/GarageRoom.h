@@ -1,16 +1,15 @@
 #pragma once
-// The showroom's 3D part: floor, walls with light strips, ceiling lights, the turntable and the car
-// saved under "CarIndex" standing on it, and the camera that frames it.
+// The showroom's 3D part: floor, walls with light strips, ceiling lights and the lit turntable whose
+// anchor carries the roster's car models.
 namespace Platform {
-class GameObject;
 class Scene;
+class Transform;
 } // namespace Platform
 
 namespace Vordane {
 
 struct GarageRoom {
-    Platform::GameObject* car = nullptr; // null when the roster has no car
-    int carIndex = 0;                    // the roster position shown
+    Platform::Transform* carAnchor = nullptr; // on the turntable: the cars' parent
 };
 
 GarageRoom BuildGarageRoom(Platform::Scene& scene);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Content/Cars/CarModel.h"
+#include "Content/Cars/RosterCar.h"
 #include "Content/Cars/Coupe.h"
 #include "Content/Cars/Hatchback.h"
 #include "Content/Cars/Pickup.h"
@@ -184,7 +185,7 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
         report.Error(where + ": unknown model; skipped");
         return std::nullopt;
     }
-    WarnUnknownKeys(car, {"model", "name", "cost", "tuning"}, where, report);
+    WarnUnknownKeys(car, {"model", "name", "cost", "vip", "tuning"}, where, report);
 
     CarRosterEntry entry;
     entry.model = id;
@@ -202,6 +203,12 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
     else
         report.Warning(where + ": cost " + Describe(*cost) + " is not a whole number of dollars from 0 to " +
                        std::to_string(MaxCost) + "; keeping " + std::to_string(entry.cost));
+    if (const auto vip = car.find("vip"); vip != car.end()) {
+        if (vip->is_boolean())
+            entry.vip = vip->get<bool>();
+        else
+            report.Warning(where + ": vip " + Describe(*vip) + " is not true or false; sold for dollars");
+    }
     CarTuning tuning;
     if (const auto t = car.find("tuning"); t == car.end())
         report.Warning(where + ": no tuning; using the default tuning");
@@ -270,7 +277,7 @@ const std::vector<CarRosterEntry>& CarRoster() {
             report.Error("the built-in roster: " + *failure + "; every model at the default tuning");
             cars.clear();
             for (const ModelShape& m : Models)
-                cars.push_back({std::string(m.id), std::string(m.id), 0, DefaultTuned(m.id)});
+                cars.push_back({std::string(m.id), std::string(m.id), 0, false, DefaultTuned(m.id)});
         }
         return cars;
     }();
@@ -291,8 +298,12 @@ std::vector<CarData> MakeCarData(const std::vector<CarRosterEntry>& roster) {
     for (size_t i = 0; i < roster.size(); ++i) {
         CarData data;
         const CarSpec spec = roster[i].spec;
-        data.CarModel = [spec](Platform::Scene& scene) -> Platform::GameObject& { return BuildCarModel(scene, spec); };
+        const int index = int(i);
+        data.CarModel = [spec, index](Platform::Scene& scene) -> Platform::GameObject& {
+            return BuildRosterCar(scene, spec, index);
+        };
         data.Cost = roster[i].cost;
+        data.Vip = roster[i].vip;
         data.Index = int32_t(i);
         cars.push_back(std::move(data));
     }

@@ -21,7 +21,8 @@ namespace Vordane {
 struct CarRosterEntry {
     std::string model; // the car model's id ("hatchback", "sedan", ...)
     std::string name;  // shown in the garage
-    int32_t cost = 0;  // dollars
+    int32_t cost = 0;  // dollars, or coins for a vip car
+    bool vip = false;  // sold for coins only
     CarSpec spec;      // the model's shape with the entry's tuning; its name and price match the above
 };
 

@@ -114,7 +114,8 @@ TEST(CarRoster, ShippedFileGivesEveryModelOnceWholeAtRisingPrices) {
         names.insert(roster[i].name);
         EXPECT_EQ(roster[i].spec.name, roster[i].name);
         EXPECT_EQ(roster[i].spec.price, roster[i].cost);
-        if (i > 0) {
+        // Dollar prices rise along the roster; the coin-priced (vip) cars stand apart.
+        if (i > 0 && !roster[i].vip && !roster[i - 1].vip) {
             EXPECT_GT(roster[i].cost, roster[i - 1].cost) << roster[i].name;
         }
     }

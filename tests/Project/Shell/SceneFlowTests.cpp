@@ -63,6 +63,7 @@ TEST(SceneFlow, EachPlayButtonLoadsTheCityInItsModeBehindTheLoadingScreenAndTheG
     int switches = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        ASSERT_TRUE(run.Click("PlayButton")); // car 0 is bought: play opens the race-type panel
         ASSERT_TRUE(run.Click(c.button));
         ++switches;
         EXPECT_EQ(run.prefs->GetString(Vordane::CurrentSceneKey), c.savedMode);
@@ -110,6 +111,7 @@ TEST(SceneFlow, AnInterstitialHoldsTheSwitchUntilItEndsAndAnAllowSignalWithNothi
     run.ads->Script(Ads::AdFormat::Interstitial, Ads::AdOutcome::Ready);
     run.ads->Interstitial().Load();
     run.Seconds(0.5);
+    ASSERT_TRUE(run.Click("PlayButton"));
     ASSERT_TRUE(run.Click("FreeRideButton"));
     run.Seconds(1.0);
     ASSERT_TRUE(run.ads->Interstitial().IsShowing());
@@ -154,7 +156,13 @@ TEST(SceneFlow, MenuKeysFocusTheGarageNotTheBannerAndCloseTheAdCard) {
     run.Press(Key::Down);
     const Ui::Selectable* focused = run.ui->Navigator().Focused();
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->GetGameObject().Name(), "CareerButton");
+    EXPECT_EQ(focused->GetGameObject().Name(), "PlayButton");
+    run.Press(Key::Return); // the race-type panel takes the focus
+    run.Press(Key::Down);
+    focused = run.ui->Navigator().Focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->GetGameObject().Name(), "FreeRideButton");
+    run.Press(Key::Up);
 
     run.Press(Key::Return);
     run.Seconds(1.0); // closed; an interstitial is up

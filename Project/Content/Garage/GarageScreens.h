@@ -1,0 +1,35 @@
+#pragma once
+// The garage's screens, each a short builder: the main screen (wallet pills, the car's name and
+// arrows, the lock overlay, the stats panel, the bottom bar with the tuning buttons, the play button),
+// the upgrade window, the customisation menu's frame, the purchase pop-ups and the connection check.
+namespace Platform {
+class Scene;
+}
+namespace Vordane::Ads {
+class AdInitializator;
+}
+namespace Vordane::Scenes {
+class SceneLoader;
+}
+namespace Vordane::Menu {
+class CarSelection;
+class BuyCarButton;
+class NotEnoughMoneyPopup;
+class ConfirmPurchasePopUp;
+} // namespace Vordane::Menu
+
+namespace Vordane {
+
+struct GarageScreens {
+    Menu::CarSelection* roster = nullptr;
+    Scenes::SceneLoader* loader = nullptr;
+    Ads::AdInitializator* ads = nullptr;
+    // Filled by BuildGarageScreens for the pop-ups.
+    Menu::BuyCarButton* buyCar = nullptr;
+};
+
+void BuildGarageScreens(Platform::Scene& scene, GarageScreens& screens);
+void BuildPurchasePopUps(Platform::Scene& scene, GarageScreens& screens);
+void BuildConnectionCheck(Platform::Scene& scene);
+
+} // namespace Vordane

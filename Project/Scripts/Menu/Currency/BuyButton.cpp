@@ -1,0 +1,68 @@
+#include "Scripts/Menu/Currency/BuyButton.h"
+
+#include "Scripts/Analytics/AnalyticsEvents.h"
+#include "Scripts/Menu/CarSelection/CarSelection.h"
+#include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Wallet/CurrencyEvents.h"
+
+namespace Vordane::Menu {
+
+void BuyButton::TryBuy() {
+    const int price = GetPrice();
+    _pending = true;
+    auto answer = [this](bool result) { PurchaseResult(result); };
+    if (_vip)
+        CurrencyEvents::TryBuyWithCoins(price, answer);
+    else
+        CurrencyEvents::TryBuy(price, answer);
+    _pending = false; // no wallet listening: no answer at all
+}
+
+void BuyButton::PurchaseResult(bool result) {
+    _pending = false;
+    if (result)
+        _purchaseSuccessful.Invoke();
+    else
+        _purchaseFailed.Invoke();
+}
+
+void BuyButton::Subscribe() {
+    _success.Disconnect();
+    if (!IsActiveAndEnabled()) return;
+    _success = _vip ? CurrencyEvents::CoinsSuccessfull.Connect(this, &BuyButton::Buy)
+                    : CurrencyEvents::OnDollarsSuccesfull.Connect(this, &BuyButton::Buy);
+}
+
+void BuyButton::SetVip(bool vip) {
+    if (vip == _vip) return;
+    _vip = vip;
+    Subscribe();
+}
+
+void BuyButton::OnEnable() { Subscribe(); }
+void BuyButton::OnDisable() { _success.Disconnect(); }
+
+void BuyCarButton::OnCreate() {
+    _carShown = MenuUIEvents::ChoseLockedCar.Connect([this](const CarEntity& car) { SetVip(car.Data().Vip); });
+}
+
+int BuyCarButton::GetPrice() const {
+    const CarSelection* cars = _carSelection.Get();
+    return cars ? cars->GetCurrentCarPrice() : 0;
+}
+
+void BuyCarButton::Buy() {
+    if (!_pending) return; // someone else's purchase
+    if (CarSelection* cars = _carSelection.Get()) cars->UnlockCar(cars->GetCarIndex(), true);
+}
+
+void BuyCarButton::RewardedBuy() {
+    _purchaseSuccessful.Invoke();
+    if (CarSelection* cars = _carSelection.Get()) cars->UnlockCar(cars->GetCarIndex(), true);
+}
+
+void BuyCarButton::SendRewardedFreeCar() {
+    Analytics::AnalyticsEvents::SendSingleEventButtonClicked(Analytics::SingleEventButtons::RewardedFreeCar);
+}
+
+} // namespace Vordane::Menu

@@ -1,0 +1,78 @@
+#include "Scripts/Menu/Upgrade/UpgradeButton.h"
+
+#include "Gameplay/SaveKeys.h"
+#include "Scripts/Menu/CarSelection/CarSelection.h"
+#include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Services.h"
+#include "Scripts/Wallet/CurrencyEvents.h"
+#include "platform/core/Format.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace Vordane::Menu {
+
+using namespace Platform;
+
+void UpgradeButton::PricesSetup() { _prices = GameUpgradeTables(); }
+
+void UpgradeButton::OnCreate() {
+    PricesSetup();
+    if (auto* button = GetComponent<Ui::Button>()) button->onClick.AddCall(this, &UpgradeButton::Click);
+}
+
+std::string UpgradeButton::LevelKey() const {
+    const CarSelection* cars = _carSelection.Get();
+    return ComposeKey(_saveKey, cars ? cars->GetCarIndex() : 0).value_or(std::string());
+}
+
+void UpgradeButton::OnEnable() {
+    _subscriptions.Add(MenuUIEvents::OnConfirmButtonClicked.Connect(this, &UpgradeButton::TryBuy));
+    _subscriptions.Add(CurrencyEvents::OnDollarsSuccesfull.Connect(this, &UpgradeButton::Buy));
+    _subscriptions.Add(CurrencyEvents::OnDollarsDeficient.Connect(this, &UpgradeButton::OnDeficient));
+    const std::string key = LevelKey();
+    _level = ClampUpgradeLevel(Prefs().GetInt(key, 0), key);
+    _price = _prices.StepPrice(_level);
+    UpdateLevelText();
+    UpdatePriceText();
+}
+
+void UpgradeButton::OnDisable() { _subscriptions.Clear(); }
+
+bool UpgradeButton::IsPending() const { return Prefs().GetString(UpgradeKey) == _saveKey; }
+
+void UpgradeButton::Click() {
+    if (IsMaxed()) return; // nothing more to buy: no payment for a step that changes nothing
+    MenuUIEvents::SendPurchaseConfirmation(_price, false, nullptr);
+    Prefs().SetString(UpgradeKey, _saveKey);
+}
+
+void UpgradeButton::TryBuy() {
+    if (!IsPending() || IsMaxed()) return;
+    _asking = true;
+    CurrencyEvents::SendDollarsRemoved(_price);
+    _asking = false;
+}
+
+void UpgradeButton::Buy() {
+    if (!_asking || !IsPending()) return; // another purchase's success
+    _level = std::min(_level + 1, _maxLevel);
+    Prefs().SetInt(LevelKey(), _level);
+    _price = _prices.StepPrice(_level);
+    UpdateLevelText();
+    UpdatePriceText();
+}
+
+void UpgradeButton::OnDeficient() {
+    if (_asking) CurrencyEvents::SendUnableToUpgrade();
+}
+
+void UpgradeButton::UpdateLevelText() {
+    if (Ui::Label* text = _levelText.Get()) text->SetText(ToText(_level));
+}
+
+void UpgradeButton::UpdatePriceText() {
+    if (Ui::Label* text = _priceText.Get()) text->SetText(IsMaxed() ? _maxLevelText : "$" + FormatNumber(_prices.StepPrice(_level), "N0"));
+}
+
+} // namespace Vordane::Menu

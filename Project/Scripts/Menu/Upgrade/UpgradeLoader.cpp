@@ -1,0 +1,41 @@
+#include "Scripts/Menu/Upgrade/UpgradeLoader.h"
+
+#include "Content/Garage/GarageScene.h"
+#include "Gameplay/SaveKeys.h"
+#include "Scripts/Services.h"
+#include "Vehicle/VehicleController2017.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace Vordane::Menu {
+
+void UpgradeLoader::FillTables(float baseEngine, float baseMaxSpeed, float baseBrake, const UpgradeTables& tables) {
+    for (int level = 0; level < UpgradeLevels; ++level) {
+        enginePower[size_t(level)] = baseEngine * tables.Effect(UpgradeQuality::Engine, level);
+        maxSpeed[size_t(level)] = baseMaxSpeed * tables.Effect(UpgradeQuality::Speed, level);
+        brakeUpgrade[size_t(level)] = baseBrake * tables.Effect(UpgradeQuality::Brake, level);
+    }
+}
+
+int UpgradeLoader::Level(std::string_view key) const {
+    const std::optional<std::string> composed = ComposeKey(key, _carIndex);
+    if (!composed) return 0;
+    return ClampUpgradeLevel(Prefs().GetInt(*composed, 0), *composed);
+}
+
+void UpgradeLoader::Start() {
+    const std::string& scene = GetGameObject().GetScene().Name();
+    if (scene == GarageSceneName || scene == "Menu") return;
+    auto* controller = GetComponent<VehicleController2017>();
+    if (!controller) {
+        Platform::Log::Warning("UpgradeLoader on \"" + Name() + "\" has no controller to upgrade");
+        return;
+    }
+    controller->enginePower = enginePower[size_t(Level(EngineKey))];
+    controller->maxSpeed = maxSpeed[size_t(Level(SpeedKey))];
+    controller->brakePower = brakeUpgrade[size_t(Level(BrakeKey))];
+}
+
+} // namespace Vordane::Menu

@@ -1,0 +1,33 @@
+#pragma once
+// On every car model: when the car starts in a driving scene (any scene but the garage), sets its
+// controller's engine power, top speed and brake torque from the levels bought for this car, each
+// from its own table of ten values (level 0 is the car as delivered). It reads the levels of its own
+// roster index, the index the garage stores them under.
+#include <array>
+#include <string_view>
+
+#include "Scripts/Data/UpgradeTables.h"
+#include "platform/core/Component.h"
+
+namespace Vordane::Menu {
+
+class UpgradeLoader : public Platform::Component {
+public:
+    static constexpr std::string_view EngineKey = "Engine";
+    static constexpr std::string_view SpeedKey = "Speed";
+    static constexpr std::string_view BrakeKey = "Brake";
+
+    int _carIndex = 0; // the car's roster index
+    std::array<float, UpgradeLevels> enginePower{};
+    std::array<float, UpgradeLevels> maxSpeed{};
+    std::array<float, UpgradeLevels> brakeUpgrade{};
+
+    // Tables of the roster's values times the designers' factor at each level.
+    void FillTables(float baseEngine, float baseMaxSpeed, float baseBrake, const UpgradeTables& tables);
+    // The stored level of one quality of this car, 0..9 (anything else clamped with a warning).
+    int Level(std::string_view key) const;
+
+    void Start() override;
+};
+
+} // namespace Vordane::Menu
