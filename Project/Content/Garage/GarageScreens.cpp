@@ -70,9 +70,14 @@ private:
 Label& Pill(GameObject& canvas, const char* name, const char* sign, Color signColor, Vector2 at) {
     Image& pill = CreateImage(canvas, std::string(name) + "Pill", Ink, Sprites::RoundedRect(36), ImageType::Sliced);
     Box(pill).Place({0, 1}, at, {330, 76});
-    Label& mark = CreateLabel(pill.GetGameObject(), std::string(name) + "Sign", sign, 44.0f, signColor);
-    mark.font = FontFace::Bold;
-    Box(mark).Place({0, 0.5f}, {20, 0}, {50, 70});
+    if (*sign) {
+        Label& mark = CreateLabel(pill.GetGameObject(), std::string(name) + "Sign", sign, 44.0f, signColor);
+        mark.font = FontFace::Bold;
+        Box(mark).Place({0, 0.5f}, {20, 0}, {50, 70});
+    } else {
+        Image& coin = CreateImage(pill.GetGameObject(), std::string(name) + "Sign", signColor, Sprites::IconSprite(Icon::Coin));
+        Box(coin).Place({0, 0.5f}, {20, 0}, {50, 50});
+    }
     Label& amount = CreateLabel(pill.GetGameObject(), std::string(name) + "Text", "", 42.0f);
     amount.font = FontFace::Bold;
     amount.horizontalAlign = HorizontalAlign::Left;
@@ -82,7 +87,7 @@ Label& Pill(GameObject& canvas, const char* name, const char* sign, Color signCo
 
 void BuildWallet(GameObject& canvas) {
     Pill(canvas, "Dollars", "$", Money, {40, -36}).GetGameObject().AddComponent<Menu::CurrencyText>()._currencyTemplate = "{0}";
-    Pill(canvas, "Coins", "c", Gold, {390, -36}).GetGameObject().AddComponent<Menu::CoinsText>()._currencyTemplate = "{0}";
+    Pill(canvas, "Coins", "", Gold, {390, -36}).GetGameObject().AddComponent<Menu::CoinsText>()._currencyTemplate = "{0}";
 }
 
 Slider& StatBar(GameObject& panel, const char* name, const char* text, float y) {
@@ -97,6 +102,7 @@ Slider& StatBar(GameObject& panel, const char* name, const char* text, float y) 
     Box(slider).Place({0, 1}, {200, y - 6}, {300, 30});
     // Read-outs, not controls: the arrows pass over them.
     slider.GetGameObject().AddComponent<NavigationMark>().skip = true;
+    if (RectTransform* handle = slider.handleRect.Get()) handle->GetGameObject().SetActive(false);
     return slider;
 }
 
@@ -158,7 +164,7 @@ void BuildCarChoice(GameObject& canvas, Menu::CarSelection& roster) {
 
     // Over the car's lower half: the padlock and the price, opaque only while the car is not bought.
     Image& overlay = CreateImage(canvas, "LockOverlay", Color(0.03f, 0.04f, 0.08f, 0.78f), Sprites::RoundedRect(40), ImageType::Sliced);
-    Box(overlay).Place({0.5f, 0.5f}, {0, -150}, {520, 120});
+    Box(overlay).Place({0.5f, 0}, {0, 190}, {520, 120});
     overlay.GetGameObject().AddComponent<OpacityGroup>().Set(0.0f, false);
     auto& lock = overlay.GetGameObject().AddComponent<Lock>();
     Image& padlock = CreateImage(overlay.GetGameObject(), "LockIcon", Gold, Sprites::IconSprite(Icon::Lock));
@@ -272,7 +278,7 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
     screens.buyCar = &buyCar;
     auto& playButton = play.GetGameObject().AddComponent<Menu::PlayButton>();
     Image& lockMark = CreateImage(play.GetGameObject(), "PlayLock", Color::White(), Sprites::IconSprite(Icon::Lock));
-    Box(lockMark).Place({0, 0.5f}, {34, 0}, {64, 64});
+    Box(lockMark).Place({0, 1}, {16, -16}, {48, 48});
     playButton._lockedButton = &lockMark.GetGameObject();
     Ref<Label> playText(play.GetGameObject().GetComponentInChildren<Label>(true));
     Ref<Menu::PlayButton> playRef(&playButton);

@@ -29,7 +29,7 @@ constexpr std::string_view CameraNames[CamerasCount] = {
 // Where each screen wants the car: the main view a front three-quarter; the side windows leave the
 // car left of centre; the wheel windows low and close; the neon from low down to see the glow.
 constexpr GarageViewpoint Viewpoints[] = {
-    {CamerasEnum::Main, -38.0f, 11.0f, 6.8f, 0.0f},
+    {CamerasEnum::Main, -38.0f, 13.0f, 7.8f, 0.0f},
     {CamerasEnum::Race, -70.0f, 7.0f, 7.4f, 1.6f},
     {CamerasEnum::Upgrade, -145.0f, 14.0f, 6.6f, 1.9f},
     {CamerasEnum::Customize, -20.0f, 18.0f, 7.0f, 1.6f},

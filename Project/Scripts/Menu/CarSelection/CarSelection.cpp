@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Image.h"
 
@@ -17,8 +18,11 @@ using namespace Platform;
 
 namespace {
 
-// A model on the turntable stands still: no physics, no driver, no engine sound.
+// A model on the turntable stands still: no physics, no driver, no engine sound. Its root rides at
+// axle height, so it stands one wheel radius above the deck.
 void Park(GameObject& car) {
+    if (auto* wheel = car.GetComponentInChildren<WheelCollider>(true))
+        car.GetTransform().SetLocalPosition({0.0f, wheel->settings.radius, 0.0f});
     if (auto* body = car.GetComponent<RigidBody>()) body->SetIsKinematic(true);
     if (auto* controller = car.GetComponent<VehicleController2017>()) {
         controller->canControll = false;
