@@ -7,7 +7,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PrefsStore.h"
+
+#include <algorithm>
 
 namespace Vordane::Menu {
 
@@ -16,6 +19,8 @@ void UpgradeLoader::FillTables(float baseEngine, float baseMaxSpeed, float baseB
         enginePower[size_t(level)] = baseEngine * tables.Effect(UpgradeQuality::Engine, level);
         maxSpeed[size_t(level)] = baseMaxSpeed * tables.Effect(UpgradeQuality::Speed, level);
         brakeUpgrade[size_t(level)] = baseBrake * tables.Effect(UpgradeQuality::Brake, level);
+        engineGrip[size_t(level)] = tables.Effect(UpgradeQuality::Engine, level);
+        brakeGrip[size_t(level)] = tables.Effect(UpgradeQuality::Brake, level);
     }
 }
 
@@ -33,9 +38,16 @@ void UpgradeLoader::Start() {
         Platform::Log::Warning("UpgradeLoader on \"" + Name() + "\" has no controller to upgrade");
         return;
     }
-    controller->enginePower = enginePower[size_t(Level(EngineKey))];
-    controller->maxSpeed = maxSpeed[size_t(Level(SpeedKey))];
-    controller->brakePower = brakeUpgrade[size_t(Level(BrakeKey))];
+    const size_t engine = size_t(Level(EngineKey)), speed = size_t(Level(SpeedKey)), brake = size_t(Level(BrakeKey));
+    controller->enginePower = enginePower[engine];
+    controller->maxSpeed = maxSpeed[speed];
+    controller->brakePower = brakeUpgrade[brake];
+    for (size_t i = 0; i < controller->Wheel_Colliders.size(); ++i) {
+        Platform::WheelCollider* wheel = controller->Wheel_Colliders[i].Get();
+        if (!wheel) continue;
+        const bool driven = i >= 2; // 0 and 1 steer, 2 and 3 drive
+        wheel->settings.forwardFriction.stiffness *= driven ? std::max(engineGrip[engine], brakeGrip[brake]) : brakeGrip[brake];
+    }
 }
 
 } // namespace Vordane::Menu
