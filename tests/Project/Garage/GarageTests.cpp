@@ -8,6 +8,10 @@
 #include "Scripts/Menu/PlayButton.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/anim/Animator.h"
+#include "Scripts/Menu/Camera/GarageCamera.h"
+#include "platform/input/Gamepad.h"
+#include "platform/ui/RectTransform.h"
+#include <cmath>
 #include "Scripts/Wallet/CurrencyEvents.h"
 
 namespace {
@@ -266,6 +270,63 @@ TEST(Garage, TheTuningBarIsGreyedForACarNotBoughtAndTheCameraGlidesToEachScreen)
     EXPECT_TRUE(run.Click("CustomizeButton"));
     run.Frame();
     EXPECT_EQ(mount->CurrentStateName(), "Customize");
+}
+
+} // namespace
+
+namespace {
+
+using namespace Platform;
+using TestSupport::GarageRun;
+
+float Yaw(GarageRun& run) { return run.Find("CameraOrbit")->GetComponent<Vordane::Menu::OrbitRig>()->yaw; }
+
+Vector2 CentreOf(GarageRun& run, const char* name) {
+    Vector2 corners[4];
+    Ui::RectTransform::Of(*run.Find(name))->GetScreenCorners(corners);
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+// Drags the first touch from `at` by `step` pixels a frame for `frames` frames, then holds it still
+// for `still` frames; returns the yaw change while moving and while still.
+std::pair<float, float> Drag(GarageRun& run, Vector2 at, Vector2 step, int frames, int still) {
+    run.input.NewFrame();
+    run.input.TouchDown(0, at);
+    run.t.Frame(GarageRun::Step);
+    const float before = Yaw(run);
+    for (int i = 0; i < frames; ++i) {
+        at = at + step;
+        run.input.NewFrame();
+        run.input.TouchMove(0, at);
+        run.t.Frame(GarageRun::Step);
+    }
+    const float moved = Yaw(run) - before;
+    for (int i = 0; i < still; ++i) run.Frame();
+    const float held = Yaw(run) - before - moved;
+    run.input.NewFrame();
+    run.input.TouchUp(0, at);
+    run.t.Frame(GarageRun::Step);
+    run.Frame();
+    return {moved, held};
+}
+
+TEST(GarageCamera, ADragOffTheControlsOrbitsTheCarADragFromAControlDoesNotAndAStillFingerStops) {
+    GarageRun run;
+    run.Seconds(0.5);
+    const Vector2 centre{float(run.t.runtime.ScreenWidth()) * 0.5f, float(run.t.runtime.ScreenHeight()) * 0.5f};
+    const auto [moved, held] = Drag(run, centre, {40, 0}, 5, 4);
+    EXPECT_GT(std::fabs(moved), 5.0f) << "the camera went round the car";
+    EXPECT_NEAR(held, 0.0f, 1e-3f) << "a finger held still stops the camera";
+
+    const auto [fromButton, _] = Drag(run, CentreOf(run, "PlayButton"), {-40, 0}, 5, 0);
+    EXPECT_NEAR(fromButton, 0.0f, 1e-3f) << "a drag that starts on a control never orbits";
+
+    // The pad's right stick turns it as well.
+    const float before = Yaw(run);
+    run.input.GetGamepad().SetAxis(GamepadAxis::RightX, 1.0f);
+    run.Seconds(0.5);
+    run.input.GetGamepad().SetAxis(GamepadAxis::RightX, 0.0f);
+    EXPECT_GT(std::fabs(Yaw(run) - before), 5.0f);
 }
 
 } // namespace
