@@ -120,8 +120,15 @@ TEST_F(HeadlessRun, TheGameBootsIntoTheGarageWithOneSwitchEvenOffline) {
     EXPECT_NE(run.out.find("\"scene\": \"Garage\""), std::string::npos);
     EXPECT_NE(run.out.find("\"closings\": 1, \"interstitialAttempts\": 1, \"activations\": 1"), std::string::npos)
         << run.out.substr(0, 300);
-    // No network: the retry pop-up is open over the garage, and nothing waited for it.
-    EXPECT_NE(run.out.find("\"popUps\": [\"RetryConnectionPopup\"]"), std::string::npos) << run.out.substr(0, 300);
+    // No network: the retry pop-up is open over the garage (beside the main screen's bar and buttons,
+    // which are pop-ups too), and nothing waited for it.
+    const size_t popUps = run.out.find("\"popUps\": [");
+    ASSERT_NE(popUps, std::string::npos);
+    EXPECT_LT(run.out.find("\"RetryConnectionPopup\"", popUps), run.out.find(']', popUps)) << run.out.substr(0, 300);
+    // The garage as a script follows it: a fresh install shows its own car 0.
+    EXPECT_NE(run.out.find("\"garage\": {\"carIndex\": 0, \"name\": \"Hatchback\", \"locked\": false, \"price\": 0"),
+              std::string::npos)
+        << run.out.substr(0, 500);
 }
 
 TEST_F(HeadlessRun, PrefsFromTheCommandLineReachTheFirstScene) {
