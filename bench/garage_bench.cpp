@@ -31,6 +31,13 @@ using namespace Platform;
 
 constexpr double Step = 1.0 / 60.0;
 
+struct OnlineProbe : Vordane::ConnectionProbe {
+    void Start(const std::string&) override {}
+    bool IsDone() const override { return true; }
+    bool Succeeded() const override { return true; }
+    std::string Error() const override { return {}; }
+};
+
 // The game headless (or with a window's renderer installed by the caller), no ad ever ready, a saved
 // look on the shown car.
 struct GarageRuntime {
@@ -52,7 +59,8 @@ struct GarageRuntime {
         Ads::AdsSettings none;
         none.mode = Ads::AdsMode::None;
         ads = Ads::Ads::Install(runtime, none);
-        Vordane::InternetConnection::SetSite(runtime, "http://127.0.0.1:9/");
+        // Online at once: the garage as a player with a connection sees it, no retry pop-up over it.
+        Vordane::InternetConnection::Settings(runtime).makeProbe = [] { return std::make_unique<OnlineProbe>(); };
         Vordane::RegisterScenes(runtime);
         prefs->SetInt("CarIndex", 1);
         prefs->SetInt("BoughtCar1", 1);
@@ -93,7 +101,7 @@ BENCHMARK(BM_GarageOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 // Heap allocations per frame. Arg 0: orbiting (a finger dragging across the car every frame);
 // arg 1: browsing (the next car every frame, after one round so each model has started once), where
-// the car's name and price labels take new texts.
+// the car's name and price labels take new texts; arg 2: the garage left alone.
 void BM_GarageFrameAllocations(benchmark::State& state) {
     GarageRuntime game(true);
     game.runtime.LoadScene("Garage");
@@ -103,9 +111,9 @@ void BM_GarageFrameAllocations(benchmark::State& state) {
         cars->SelectRight();
         game.Frame();
     }
-    const bool browsing = state.range(0) == 1;
+    const bool browsing = state.range(0) == 1, idle = state.range(0) == 2;
     Vector2 finger{640, 360};
-    if (!browsing) {
+    if (!browsing && !idle) {
         game.input.TouchDown(0, finger);
         game.Frame();
     }
@@ -115,7 +123,7 @@ void BM_GarageFrameAllocations(benchmark::State& state) {
         const uint64_t beforeStep = Bench::AllocationCount();
         if (browsing) {
             cars->SelectRight();
-        } else {
+        } else if (!idle) {
             finger.x = finger.x > 900 ? 400 : finger.x + 12;
             game.input.TouchMove(0, finger);
         }
@@ -130,7 +138,7 @@ void BM_GarageFrameAllocations(benchmark::State& state) {
     // The step itself (a browse: the hub's announcements and the labels' new texts).
     state.counters["allocs_per_step"] = double(stepAllocations) / double(frames);
 }
-BENCHMARK(BM_GarageFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(BM_GarageFrameAllocations)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 // Whole garage frames at 1280x720: arg 0 renders at the automatic scale, 100 at full resolution.
 void BM_RenderGarage(benchmark::State& state) {

@@ -79,13 +79,12 @@ void BuildLights(Scene& scene) {
     auto& sun = key.AddComponent<Light>();
     sun.type = LightType::Directional;
     sun.color = Color(1.0f, 0.97f, 0.92f);
-    sun.intensity = 0.85f;
+    sun.intensity = 1.0f; // with two fills: a third over the car cost a light per pixel on a phone's GPU
     // Warm and cool fill lights either side of the car.
     const struct {
         Vector3 at;
         Color color;
-    } fills[] = {{{-4.5f, 3.2f, -2.5f}, Color(1.0f, 0.85f, 0.7f)}, {{4.5f, 3.2f, 2.0f}, Color(0.6f, 0.8f, 1.0f)},
-                 {{0.0f, 5.5f, 0.0f}, Color(1.0f, 1.0f, 1.0f)}};
+    } fills[] = {{{-4.5f, 3.2f, -2.5f}, Color(1.0f, 0.85f, 0.7f)}, {{4.5f, 3.2f, 2.0f}, Color(0.6f, 0.8f, 1.0f)}};
     for (const auto& f : fills) {
         GameObject& go = scene.CreateObject("FillLight");
         go.GetTransform().SetLocalPosition(f.at);

@@ -130,7 +130,13 @@ void BuildStats(GameObject& canvas, Menu::CarSelection& roster) {
     auto showCost = [costRef](bool shown) {
         if (Label* c = costRef.Get()) c->GetGameObject().SetActive(shown);
     };
-    stats._selectedUnlockedCar.AddCall([showCost] { showCost(false); });
+    stats._selectedUnlockedCar.AddCall([showCost, costRef] {
+        showCost(true);
+        if (Label* c = costRef.Get()) {
+            c->SetText("OWNED");
+            c->color = Soft;
+        }
+    });
     stats._selectedLockedCar.AddCall([showCost, costRef] {
         showCost(true);
         if (Label* c = costRef.Get()) c->color = Money;

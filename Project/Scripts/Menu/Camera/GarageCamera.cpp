@@ -31,7 +31,7 @@ constexpr std::string_view CameraNames[CamerasCount] = {
 constexpr GarageViewpoint Viewpoints[] = {
     {CamerasEnum::Main, -38.0f, 13.0f, 7.8f, 0.0f},
     {CamerasEnum::Race, -70.0f, 7.0f, 7.4f, 1.6f},
-    {CamerasEnum::Upgrade, -145.0f, 14.0f, 6.6f, 1.9f},
+    {CamerasEnum::Upgrade, -140.0f, 9.0f, 8.6f, 2.4f},
     {CamerasEnum::Customize, -20.0f, 18.0f, 7.0f, 1.6f},
     {CamerasEnum::Wheels, -85.0f, 4.0f, 4.2f, 1.0f},
     {CamerasEnum::Rings, -60.0f, 3.0f, 3.6f, 0.8f},
