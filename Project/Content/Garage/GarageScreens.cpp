@@ -2,6 +2,7 @@
 
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Data/UpgradeTables.h"
+#include "Scripts/Menu/CarSelection/CarItems.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/CarSelection/Lock.h"
 #include "Scripts/Menu/Currency/BuyButton.h"
@@ -241,6 +242,49 @@ void UpgradeRow(GameObject& window, Menu::CarSelection& roster, UpgradeQuality q
     if (quality == UpgradeQuality::Engine) button.GetGameObject().AddComponent<NavigationMark>().first = true;
 }
 
+// The row of tiles in the bar: a tap on a bought car's tile shows it; a car not bought shows dim
+// with a padlock until it is bought.
+void BuildCarTiles(GameObject& bar, Menu::CarSelection& roster) {
+    GameObject& row = CreateBox(bar, "CarTiles").GetGameObject();
+    Box(row).Place({0, 0.5f}, {770, 0}, {640, 110});
+    row.AddComponent<Menu::CarItems>();
+    Ref<Menu::CarSelection> cars(&roster);
+    const auto& names = CarRoster();
+    for (size_t i = 0; i < names.size(); ++i) {
+        UiStyle style;
+        style.accent = Color(0.14f, 0.18f, 0.28f);
+        style.fontSize = 22.0f;
+        style.cornerRadius = 18.0f;
+        Button& tile = CreateButton(row, "CarTile" + std::to_string(i), names[i].name, style);
+        Box(tile).Place({0, 0.5f}, {float(i) * 108.0f, 0}, {100, 96});
+        auto& item = tile.GetGameObject().AddComponent<Menu::CarItem>();
+        item._carIndex = int(i);
+        Ref<Image> face(tile.GetGameObject().GetComponent<Image>());
+        Image& padlock = CreateImage(tile.GetGameObject(), "TileLock", Gold, Sprites::IconSprite(Icon::Lock));
+        Box(padlock).Place({1, 1}, {-6, -6}, {28, 28});
+        Ref<GameObject> lockMark(&padlock.GetGameObject());
+        item._carUnlocked.AddCall([lockMark] {
+            if (GameObject* m = lockMark.Get()) m->SetActive(false);
+        });
+        item._select.AddCall([face] {
+            if (Image* f = face.Get()) f->color = Color(1.0f, 0.55f, 0.12f);
+        });
+        item._deselect.AddCall([face] {
+            if (Image* f = face.Get()) f->color = Color(0.14f, 0.18f, 0.28f);
+        });
+        const int index = int(i);
+        Ref<Menu::CarItem> itemRef(&item);
+        tile.onClick.AddCall([cars, itemRef, index] {
+            Menu::CarItem* it = itemRef.Get();
+            Menu::CarSelection* c = cars.Get();
+            if (it && c && Menu::CarSelection::IsCarUnlocked(index)) {
+                it->OnClick();
+                c->ChangeCarIndexTo(index);
+            }
+        });
+    }
+}
+
 struct MainScreen {
     Ref<GameObject> main, upgrade, customize;
 };
@@ -271,6 +315,8 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
     bar.GetGameObject().AddComponent<Menu::Downbar>();
     Button& upgradeMenu = TuningBarButton(bar.GetGameObject(), "UpgradeMenuButton", "UPGRADE", 40);
     Button& customizeMenu = TuningBarButton(bar.GetGameObject(), "CustomizeButton", "CUSTOMISE", 400);
+
+    BuildCarTiles(bar.GetGameObject(), roster);
 
     UiStyle playStyle;
     playStyle.accent = Color(1.0f, 0.55f, 0.12f);

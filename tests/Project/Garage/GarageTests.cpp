@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GarageRun.h"
+#include "Scripts/Menu/CarSelection/CarItems.h"
 #include "Scripts/Menu/GarageDump.h"
 #include "Scripts/Menu/CarSelection/Lock.h"
 #include "Scripts/Menu/PlayButton.h"
@@ -327,6 +328,28 @@ TEST(GarageCamera, ADragOffTheControlsOrbitsTheCarADragFromAControlDoesNotAndASt
     run.Seconds(0.5);
     run.input.GetGamepad().SetAxis(GamepadAxis::RightX, 0.0f);
     EXPECT_GT(std::fabs(Yaw(run) - before), 5.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GarageTiles, ATileOfABoughtCarShowsItATileOfACarNotBoughtDoesNothingAndTheHighlightFollowsTheCar) {
+    TestSupport::GarageRun run([](Platform::PrefsStore& p) {
+        p.SetInt("BoughtCar3", 1);
+        p.SetInt("CarIndex", 0);
+    });
+    auto* row = run.Find("CarTiles")->GetComponent<Vordane::Menu::CarItems>();
+    EXPECT_EQ(row->SelectedId(), 0) << "the shown car's tile, whatever tile spoke at creation";
+    ASSERT_TRUE(run.Click("CarTile2"));
+    EXPECT_EQ(run.Cars().GetCarIndex(), 0);
+    EXPECT_EQ(row->SelectedId(), 0);
+    ASSERT_TRUE(run.Click("CarTile3"));
+    EXPECT_EQ(run.Cars().GetCarIndex(), 3);
+    EXPECT_EQ(run.Int("CarIndex"), 3);
+    EXPECT_EQ(row->SelectedId(), 3);
+    ASSERT_TRUE(run.Click("NextCarButton"));
+    EXPECT_EQ(row->SelectedId(), 4);
 }
 
 } // namespace
