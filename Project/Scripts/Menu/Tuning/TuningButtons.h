@@ -13,6 +13,7 @@
 #include "platform/core/WiredEvent.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace Platform::Ui {
 class Button;
@@ -82,11 +83,11 @@ private:
     Platform::Connection _changed;
 };
 
-// A "when enabled, touching the control fires" hook for the windows that start tuning on touch.
-class AutomaticTuningActivator : public Platform::Component {
+// Fires its wired event when a pointer goes down on its control (windows that start tuning on touch).
+class AutomaticTuningActivator : public Platform::Component, public Platform::Ui::PointerDownHandler {
 public:
     Platform::WiredEvent<> _activateTuning;
-    void OnPointerDown() { _activateTuning.Invoke(); }
+    void OnPointerDown(const Platform::Ui::PointerEvent&) override { _activateTuning.Invoke(); }
 };
 
 } // namespace Vordane::Menu
