@@ -180,8 +180,16 @@ TEST(Garage, AConfirmedUpgradeStepRaisesItsLevelAndDebitsOnceAndADeficitChangesN
     EXPECT_EQ(run.Text("SpeedUpgrade"), "$500");
     EXPECT_FALSE(run.Shown("ConfirmPurchasePopUp"));
     EXPECT_TRUE(run.Shown("UnableToUpgradePopup"));
-    ASSERT_TRUE(run.Click("UnableToUpgradeCancelButton"));
+    // Its offer: dollars for a watched video (500 until a free-reward pop-up names its amount).
+    run.ads->Script(Ads::AdFormat::Rewarded, Ads::AdOutcome::Complete);
+    run.ads->Rewarded().Load();
+    run.Seconds(0.5);
+    ASSERT_TRUE(run.Click("UnableToUpgradeAdButton"));
+    run.Seconds(1.5);
+    EXPECT_EQ(run.Int("Dollars"), 550);
     EXPECT_FALSE(run.Shown("UnableToUpgradePopup"));
+    EXPECT_EQ(run.Int("Speed0"), 2);
+    Vordane::Menu::CurrencyEvents::SendDollarsRemoved(500);
 
     // A cancelled step names the quality but pays nothing; a later dollar success elsewhere is not
     // taken for it.
