@@ -159,12 +159,12 @@ void BuildCarChoice(GameObject& canvas, Menu::CarSelection& roster) {
     UiStyle arrow;
     arrow.accent = Color(0.12f, 0.16f, 0.26f, 0.85f);
     Button& left = CreateIconButton(canvas, "PrevCarButton", Icon::ArrowLeft, arrow);
-    Box(left).Place({0, 0.5f}, {40, 20}, {130, 130});
+    Box(left).Place({0, 0.5f}, {40, -60}, {130, 130});
     left.onClick.AddCall([cars] {
         if (auto* c = cars.Get()) c->SelectLeft();
     });
     Button& right = CreateIconButton(canvas, "NextCarButton", Icon::ArrowRight, arrow);
-    Box(right).Place({1, 0.5f}, {-40, 20}, {130, 130});
+    Box(right).Place({1, 0.5f}, {-40, -60}, {130, 130});
     right.onClick.AddCall([cars] {
         if (auto* c = cars.Get()) c->SelectRight();
     });

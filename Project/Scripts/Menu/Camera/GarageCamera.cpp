@@ -29,9 +29,9 @@ constexpr std::string_view CameraNames[CamerasCount] = {
 // Where each screen wants the car: the main view a front three-quarter; the side windows leave the
 // car left of centre; the wheel windows low and close; the neon from low down to see the glow.
 constexpr GarageViewpoint Viewpoints[] = {
-    {CamerasEnum::Main, -38.0f, 13.0f, 7.8f, 0.0f},
+    {CamerasEnum::Main, -38.0f, 13.0f, 7.8f, 0.0f, 0.25f},
     {CamerasEnum::Race, -70.0f, 7.0f, 7.4f, 1.6f},
-    {CamerasEnum::Upgrade, -140.0f, 9.0f, 8.6f, 2.4f},
+    {CamerasEnum::Upgrade, -115.0f, 10.0f, 9.0f, 2.6f, 0.9f},
     {CamerasEnum::Customize, -20.0f, 18.0f, 7.0f, 1.6f},
     {CamerasEnum::Wheels, -85.0f, 4.0f, 4.2f, 1.0f},
     {CamerasEnum::Rings, -60.0f, 3.0f, 3.6f, 0.8f},
@@ -62,7 +62,7 @@ void CameraCinematicMovement::AddViewpoints(Animator& animator) {
         const GarageViewpoint v = ViewpointOf(CamerasEnum(i));
         const Quaternion turn = Quaternion::Euler(v.pitch, v.yaw, 0.0f);
         AnimatorState& state = animator.AddState(std::string(CameraNames[i]));
-        state.PositionKey(0.0f, turn * Vector3(v.shift, 0.0f, -v.distance));
+        state.PositionKey(0.0f, turn * Vector3(v.shift, v.lift, -v.distance));
         state.RotationKey(0.0f, {v.pitch, v.yaw, 0.0f});
     }
     animator.defaultState = "Main";

@@ -23,11 +23,12 @@ namespace Vordane::Menu {
 
 std::string_view CamerasEnumName(CamerasEnum camera);
 
-// A viewpoint relative to the orbit pivot: yaw and pitch of the view (degrees), distance (m), and a
-// sideways shift (m, + moves the camera right so the car sits left of centre for a side window).
+// A viewpoint relative to the orbit pivot: yaw and pitch of the view (degrees), distance (m), a
+// sideways shift (m, + moves the camera right so the car sits left of centre for a side window) and a
+// lift (m, + moves the camera up so the car sits lower, under the panels at the top).
 struct GarageViewpoint {
     CamerasEnum camera = CamerasEnum::Main;
-    float yaw = -40.0f, pitch = 12.0f, distance = 6.6f, shift = 0.0f;
+    float yaw = -40.0f, pitch = 12.0f, distance = 6.6f, shift = 0.0f, lift = 0.0f;
 };
 
 class CameraCinematicMovement : public Platform::Component {
