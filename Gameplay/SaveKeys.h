@@ -124,6 +124,12 @@ inline constexpr std::string_view GarageReturnsKey = "GarageReturns";
 // int: clicks counted by the demo scene's button.
 inline constexpr std::string_view DemoClicksKey = "DemoClicks";
 
+// --- Upgrades, per car, + c ---
+// int 0..9: bought level of the car's engine, top speed and brakes (the upgrade buttons' save keys).
+inline constexpr std::string_view EngineUpgradeKey = "Engine";
+inline constexpr std::string_view SpeedUpgradeKey = "Speed";
+inline constexpr std::string_view BrakeUpgradeKey = "Brake";
+
 // prefix directly followed by index in decimal: no separator, sign or leading zeros ("Minutes12").
 // A negative index is a bug: it is logged and refused (no key), never turned into another car's or
 // level's key.

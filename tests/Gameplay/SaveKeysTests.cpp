@@ -110,6 +110,9 @@ TEST_F(SaveKeysTest, KeyTextsAreTheSavedOnesAndAllDiffer) {
         {IsRatedKey, "IsRated"},
         {GarageReturnsKey, "GarageReturns"},
         {DemoClicksKey, "DemoClicks"},
+        {EngineUpgradeKey, "Engine"},
+        {SpeedUpgradeKey, "Speed"},
+        {BrakeUpgradeKey, "Brake"},
     };
     std::set<std::string_view> seen;
     for (const auto& [key, text] : keys) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "Gameplay/SaveKeys.h"
 #include "platform/core/Log.h"
 
 namespace Vordane {
@@ -32,9 +33,9 @@ bool IsFactor(const Json& v) {
 
 std::string_view UpgradeQualityName(UpgradeQuality quality) {
     switch (quality) {
-    case UpgradeQuality::Engine: return "Engine";
-    case UpgradeQuality::Speed: return "Speed";
-    case UpgradeQuality::Brake: return "Brake";
+    case UpgradeQuality::Engine: return EngineUpgradeKey;
+    case UpgradeQuality::Speed: return SpeedUpgradeKey;
+    case UpgradeQuality::Brake: return BrakeUpgradeKey;
     }
     return "";
 }

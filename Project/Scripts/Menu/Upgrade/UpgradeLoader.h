@@ -11,6 +11,7 @@
 #include <array>
 #include <string_view>
 
+#include "Gameplay/SaveKeys.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "platform/core/Component.h"
 
@@ -18,9 +19,9 @@ namespace Vordane::Menu {
 
 class UpgradeLoader : public Platform::Component {
 public:
-    static constexpr std::string_view EngineKey = "Engine";
-    static constexpr std::string_view SpeedKey = "Speed";
-    static constexpr std::string_view BrakeKey = "Brake";
+    static constexpr std::string_view EngineKey = EngineUpgradeKey;
+    static constexpr std::string_view SpeedKey = SpeedUpgradeKey;
+    static constexpr std::string_view BrakeKey = BrakeUpgradeKey;
 
     int _carIndex = 0; // the car's roster index
     std::array<float, UpgradeLevels> enginePower{};
