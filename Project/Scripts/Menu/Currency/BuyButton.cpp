@@ -26,23 +26,19 @@ void BuyButton::PurchaseResult(bool result) {
         _purchaseFailed.Invoke();
 }
 
-void BuyButton::Subscribe() {
-    _success.Disconnect();
-    if (!IsActiveAndEnabled()) return;
-    _success = _vip ? CurrencyEvents::CoinsSuccessfull.Connect(this, &BuyButton::Buy)
-                    : CurrencyEvents::OnDollarsSuccesfull.Connect(this, &BuyButton::Buy);
+void BuyButton::OnCreate() {
+    _success.Add(CurrencyEvents::OnDollarsSuccesfull.Connect([this] { OnSuccess(false); }));
+    _success.Add(CurrencyEvents::CoinsSuccessfull.Connect([this] { OnSuccess(true); }));
 }
 
-void BuyButton::SetVip(bool vip) {
-    if (vip == _vip) return;
-    _vip = vip;
-    Subscribe();
+void BuyButton::OnSuccess(bool coins) {
+    if (coins == _vip && IsActiveAndEnabled()) Buy();
 }
 
-void BuyButton::OnEnable() { Subscribe(); }
-void BuyButton::OnDisable() { _success.Disconnect(); }
+void BuyButton::SetVip(bool vip) { _vip = vip; }
 
 void BuyCarButton::OnCreate() {
+    BuyButton::OnCreate();
     _carShown = MenuUIEvents::ChoseLockedCar.Connect([this](const CarEntity& car) { SetVip(car.Data().Vip); });
 }
 

@@ -34,15 +34,18 @@ public:
     void SetVip(bool vip);
     bool IsVip() const { return _vip; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Listens to both currencies' successes for its whole life and answers only the one it pays in,
+    // while enabled: browsing the roster enables and disables the car button often, and that never
+    // touches a listener list.
+    void OnCreate() override;
+    void OnDestroy() override { _success.Clear(); }
 
 protected:
     bool _pending = false; // between asking the wallet and its answer
 
 private:
-    void Subscribe();
-    Platform::Connection _success;
+    void OnSuccess(bool coins);
+    Platform::ConnectionSet _success;
 };
 
 class BuyCarButton : public BuyButton {
@@ -56,7 +59,10 @@ public:
 
     // Follows the shown car's currency: a vip car is paid in coins.
     void OnCreate() override;
-    void OnDestroy() override { _carShown.Disconnect(); }
+    void OnDestroy() override {
+        BuyButton::OnDestroy();
+        _carShown.Disconnect();
+    }
 
 private:
     Platform::Connection _carShown;
