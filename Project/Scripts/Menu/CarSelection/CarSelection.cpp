@@ -7,6 +7,7 @@
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PrefsStore.h"
@@ -18,12 +19,22 @@ using namespace Platform;
 
 namespace {
 
-// A model on the turntable stands still: no physics, no driver, no engine sound. Its root rides at
-// axle height, so it stands one wheel radius above the deck.
+// A model on the turntable stands still: no physics at all (nothing collides with a showroom car, and
+// a body left in the world would leave and rejoin it at every browse), no driver, no engine sound.
+// Its root rides at axle height, so it stands one wheel radius above the deck.
 void Park(GameObject& car) {
     if (auto* wheel = car.GetComponentInChildren<WheelCollider>(true))
         car.GetTransform().SetLocalPosition({0.0f, wheel->settings.radius, 0.0f});
-    if (auto* body = car.GetComponent<RigidBody>()) body->SetIsKinematic(true);
+    if (auto* body = car.GetComponent<RigidBody>()) {
+        body->SetIsKinematic(true);
+        body->SetEnabled(false);
+    }
+    std::vector<Collider*> colliders;
+    car.GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders) c->SetEnabled(false);
+    std::vector<WheelCollider*> wheels;
+    car.GetComponentsInChildren<WheelCollider>(wheels, true);
+    for (WheelCollider* w : wheels) w->SetEnabled(false);
     if (auto* controller = car.GetComponent<VehicleController2017>()) {
         controller->canControll = false;
         controller->SetEnabled(false);
