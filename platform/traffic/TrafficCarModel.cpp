@@ -155,10 +155,10 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
     };
     for (const Vector3& c : corners) distant.push_back({p.box.get(), at(c, {0.22f, 2.0f * r, 1.7f * r}), Tyre});
     distant.insert(distant.end(), small.begin(), small.end());
-    GameObject& far = scene.CreateObject("Distant", model);
-    auto& farRenderer = far.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.body);
-    farRenderer.lodMinDistance = DetailDistance;
-    farRenderer.lodOriginUp = 1;
+    GameObject& standIn = scene.CreateObject("Distant", model);
+    auto& standInRenderer = standIn.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.body);
+    standInRenderer.lodMinDistance = DetailDistance;
+    standInRenderer.lodOriginUp = 1;
     return root;
 }
 
