@@ -3,6 +3,9 @@
 // 150 m of the player's car on average), and whole rendered frames at 1280x720.
 //   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
+// The rendered frames are bound by llvmpipe's per-fragment work; the fragment counts are exact and
+// repeatable, the times are not: on a shared machine they drift by up to twice over minutes, so
+// compare two builds back to back, a few rounds each (or at once on two separate core pairs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -31,6 +31,14 @@ public:
     // always drawn). For small props, whose triangles cost a software rasteriser as much up close as
     // far off in the fog.
     float cullDistance = 0.0f;
+    // Level of detail: drawn only while the camera's distance to the origin of an ancestor,
+    // lodOriginUp levels up from its object (0: the object itself; past the top: the topmost), is at
+    // least lodMinDistance and less than lodMaxDistance (m; 0: that side is open). When every part of
+    // a model measures from the same object, a detailed set and its distant stand-in change over in
+    // the same frame, with no gap and no overlap.
+    float lodMinDistance = 0.0f;
+    float lodMaxDistance = 0.0f;
+    int lodOriginUp = 0;
 
     const MeshPtr& GetMesh() const { return mesh_; }
     void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }

@@ -25,6 +25,14 @@ bool Visible(const T* c, const Runtime* runtime) {
     return c && c->IsActiveAndEnabled() && (!runtime || &c->GetRuntime() == runtime);
 }
 
+bool InLodRange(const MeshRenderer& r, Vector3 eye) {
+    const Transform* origin = &r.GetTransform();
+    for (int up = r.lodOriginUp; up > 0 && origin->Parent(); --up) origin = origin->Parent();
+    const float d2 = (origin->Position() - eye).SqrMagnitude();
+    return !(r.lodMinDistance > 0.0f && d2 < r.lodMinDistance * r.lodMinDistance) &&
+           !(r.lodMaxDistance > 0.0f && d2 >= r.lodMaxDistance * r.lodMaxDistance);
+}
+
 } // namespace
 
 float RenderQueue::MeanTriangleArea(const Mesh& mesh) {
@@ -150,6 +158,10 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         if (!Visible(r, runtime)) continue;
         const Mesh* mesh = r->GetMesh().get();
         if (!mesh || mesh->Indices().empty()) continue;
+        if ((r->lodMinDistance > 0.0f || r->lodMaxDistance > 0.0f) && !InLodRange(*r, view.position)) {
+            ++culled_;
+            continue;
+        }
         const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
         const Bounds bounds = mesh->GetBounds().Transformed(model);
         if (!view.frustum.Intersects(bounds) ||

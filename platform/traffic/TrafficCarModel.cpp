@@ -13,9 +13,9 @@ namespace Platform {
 namespace {
 
 constexpr float GroundClearance = 0.18f; // m, road to the bottom of the body
-constexpr float WheelDrawDistance = 60.0f; // m from the camera past which wheels are not drawn
-// Blended glass is the dearest part of a car to draw; past this the cabin reads as the body's colour.
-constexpr float GlassDrawDistance = 70.0f;
+// Lit like paint, this reads as the tinted glass with the sky in it, seen from a distance.
+const Color32 DistantGlass(122, 142, 160);
+const Color32 Tyre(28, 28, 30);
 
 struct Shape {
     TrafficCarDimensions size;
@@ -41,7 +41,7 @@ struct Primitives {
         const MeshPtr tyre = MeshBuilder::Cylinder(1.0f, 1.0f, 1.0f, 14);
         const MeshPtr hub = MeshBuilder::Cylinder(0.55f, 0.55f, 1.06f, 8);
         const Matrix4x4 alongX = Matrix4x4::Rotate(Quaternion::Euler(0, 0, 90));
-        const MeshPart parts[] = {{tyre.get(), alongX, Color32(28, 28, 30)}, {hub.get(), alongX, Color32(190, 192, 198)}};
+        const MeshPart parts[] = {{tyre.get(), alongX, Tyre}, {hub.get(), alongX, Color32(190, 192, 198)}};
         return MeshBuilder::Merge(parts);
     }();
     MaterialPtr body = Material::Create(ShaderKind::Lit, Color::White());
@@ -98,46 +98,67 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
     GameObject& root = scene.CreateObject("TrafficCar");
     GameObject& model = scene.CreateObject("Model", root);
 
-    const MeshPtr shell = MeshBuilder::BevelledBox({w, s.bodyHeight, l}, 0.12f);
-    const MeshPtr roof = MeshBuilder::BevelledBox({w * 0.84f, roofThickness, s.cabinLength * 0.92f}, 0.03f);
     const Color32 paint = C32(look.paint);
     const Color32 trim(40, 41, 45);
     const Color32 lamp(255, 246, 214);
     const Color32 tail(200, 20, 20);
     auto at = [](Vector3 position, Vector3 scale) { return Matrix4x4::TRS(position, Quaternion::Identity(), scale); };
+    const Vector3 cabinAt(0, bodyTop + (cabinHeight - roofThickness) * 0.5f, s.cabinOffset);
+    const float halfTrack = w * 0.5f - 0.14f, halfBase = s.wheelbase * 0.5f;
+    const Vector3 corners[4] = {{-halfTrack, r, halfBase}, {halfTrack, r, halfBase}, {-halfTrack, r, -halfBase}, {halfTrack, r, -halfBase}};
 
-    std::vector<MeshPart> parts;
-    parts.push_back({shell.get(), at({0, bodyY, 0}, Vector3::One()), paint});
-    parts.push_back({roof.get(), at({0, s.size.height - roofThickness * 0.5f, s.cabinOffset}, Vector3::One()), paint});
+    // Bumpers, lamps and the taxi sign: the same boxes near and far.
+    std::vector<MeshPart> small;
     for (float end : {-1.0f, 1.0f})
-        parts.push_back({p.box.get(), at({0, GroundClearance + 0.1f, end * (l * 0.5f + 0.02f)}, {w * 1.02f, 0.16f, 0.1f}), trim});
+        small.push_back({p.box.get(), at({0, GroundClearance + 0.1f, end * (l * 0.5f + 0.02f)}, {w * 1.02f, 0.16f, 0.1f}), trim});
     for (float side : {-1.0f, 1.0f}) {
-        parts.push_back({p.box.get(), at({side * w * 0.34f, bodyY + 0.1f, l * 0.5f + 0.01f}, {w * 0.22f, 0.1f, 0.04f}), lamp});
-        parts.push_back({p.box.get(), at({side * w * 0.36f, bodyY + 0.1f, -l * 0.5f - 0.01f}, {w * 0.2f, 0.1f, 0.04f}), tail});
+        small.push_back({p.box.get(), at({side * w * 0.34f, bodyY + 0.1f, l * 0.5f + 0.01f}, {w * 0.22f, 0.1f, 0.04f}), lamp});
+        small.push_back({p.box.get(), at({side * w * 0.36f, bodyY + 0.1f, -l * 0.5f - 0.01f}, {w * 0.2f, 0.1f, 0.04f}), tail});
     }
     if (look.kind == TrafficCarKind::Taxi)
-        parts.push_back({p.box.get(), at({0, s.size.height + 0.09f, s.cabinOffset}, {0.55f, 0.18f, 0.22f}), Color32(250, 250, 240)});
-    const MeshPtr merged = MeshBuilder::Merge(parts);
-    model.AddComponent<MeshRenderer>(merged, p.body);
+        small.push_back({p.box.get(), at({0, s.size.height + 0.09f, s.cabinOffset}, {0.55f, 0.18f, 0.22f}), Color32(250, 250, 240)});
+
+    // Near: bevelled body and roof, see-through glass, round spinning wheels (six draws).
+    const MeshPtr shell = MeshBuilder::BevelledBox({w, s.bodyHeight, l}, 0.12f);
+    const MeshPtr roof = MeshBuilder::BevelledBox({w * 0.84f, roofThickness, s.cabinLength * 0.92f}, 0.03f);
+    std::vector<MeshPart> parts = {{shell.get(), at({0, bodyY, 0}, Vector3::One()), paint},
+                                   {roof.get(), at({0, s.size.height - roofThickness * 0.5f, s.cabinOffset}, Vector3::One()), paint}};
+    parts.insert(parts.end(), small.begin(), small.end());
+    // Every part measures its distance from "Model", so the near set and the stand-in swap together.
+    model.AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), p.body).lodMaxDistance = DetailDistance;
     // Grounds the car on the road (y = 0, where its root stands); a knocked car's lifts and fades.
     root.AddComponent<ContactShadow>(Vector2(w * 1.06f, l * 1.03f));
 
     GameObject& glass = scene.CreateObject("Glass", model);
-    glass.GetTransform().SetLocalPosition({0, bodyTop + (cabinHeight - roofThickness) * 0.5f, s.cabinOffset});
-    glass.AddComponent<MeshRenderer>(
-             MeshBuilder::BevelledBox({w * 0.82f, cabinHeight - roofThickness + 0.02f, s.cabinLength}, 0.12f), p.glass)
-        .cullDistance = GlassDrawDistance;
+    glass.GetTransform().SetLocalPosition(cabinAt);
+    auto& glassRenderer = glass.AddComponent<MeshRenderer>(
+        MeshBuilder::BevelledBox({w * 0.82f, cabinHeight - roofThickness + 0.02f, s.cabinLength}, 0.12f), p.glass);
+    glassRenderer.lodMaxDistance = DetailDistance;
+    glassRenderer.lodOriginUp = 1;
 
-    const float halfTrack = w * 0.5f - 0.14f, halfBase = s.wheelbase * 0.5f;
-    const Vector3 corners[4] = {{-halfTrack, r, halfBase}, {halfTrack, r, halfBase}, {-halfTrack, r, -halfBase}, {halfTrack, r, -halfBase}};
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         GameObject& wheel = scene.CreateObject(names[i], model);
         wheel.GetTransform().SetLocalPosition(corners[i]);
         wheel.GetTransform().SetLocalScale({0.22f, r, r});
-        // A few pixels past this, under the body: not worth four draws a car across a busy street.
-        wheel.AddComponent<MeshRenderer>(p.wheel, p.wheels).cullDistance = WheelDrawDistance;
+        auto& wheelRenderer = wheel.AddComponent<MeshRenderer>(p.wheel, p.wheels);
+        wheelRenderer.lodMaxDistance = DetailDistance;
+        wheelRenderer.lodOriginUp = 1;
     }
+
+    // Far: plain boxes in one opaque draw, the cabin in the glass's far-off colour and the wheels as
+    // the dark blocks they are by then under the body. Bevels and round tyres are a pixel or two there.
+    std::vector<MeshPart> distant = {
+        {p.box.get(), at({0, bodyY, 0}, {w, s.bodyHeight, l}), paint},
+        {p.box.get(), at(cabinAt, {w * 0.82f, cabinHeight - roofThickness, s.cabinLength}), DistantGlass},
+        {p.box.get(), at({0, s.size.height - roofThickness * 0.5f, s.cabinOffset}, {w * 0.84f, roofThickness, s.cabinLength * 0.92f}), paint},
+    };
+    for (const Vector3& c : corners) distant.push_back({p.box.get(), at(c, {0.22f, 2.0f * r, 1.7f * r}), Tyre});
+    distant.insert(distant.end(), small.begin(), small.end());
+    GameObject& standIn = scene.CreateObject("Distant", model);
+    auto& standInRenderer = standIn.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.body);
+    standInRenderer.lodMinDistance = DetailDistance;
+    standInRenderer.lodOriginUp = 1;
     return root;
 }
 

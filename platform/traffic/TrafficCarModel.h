@@ -1,9 +1,11 @@
 #pragma once
 // The built-in low-poly traffic car: a bevelled body, a roof over a glass block, bumpers and lamps,
-// all merged into one vertex-coloured mesh, plus the glass and four spinning wheels (six draw calls;
-// two past 60 m, where the wheels are no longer drawn).
-// The root stands on the road at its origin, facing +Z; the meshes hang under a child "Model" and
-// the wheels under that as "WheelFL", "WheelFR", "WheelRL", "WheelRR". No physics is added here.
+// all merged into one vertex-coloured mesh, plus the glass and four spinning wheels: six draw calls
+// within DetailDistance of the camera. Farther off a stand-in of plain boxes takes their place, the
+// wheels and glass folded in, in one opaque draw (most cars in view are that far).
+// The root stands on the road at its origin, facing +Z; the meshes hang under a child "Model" (the
+// stand-in as "Distant") and the wheels under that as "WheelFL", "WheelFR", "WheelRL", "WheelRR".
+// No physics is added here.
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Color.h"
@@ -28,6 +30,9 @@ struct TrafficCarDimensions {
 };
 
 namespace TrafficCarModel {
+
+// m from the camera to the car's "Model" where the detailed parts give way to the stand-in.
+inline constexpr float DetailDistance = 35.0f;
 
 TrafficCarDimensions Dimensions(TrafficCarKind kind);
 // Mostly small cars and sedans in a palette of ordinary car colours, some taxis (always yellow) and vans.

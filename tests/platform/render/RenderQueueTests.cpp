@@ -1,6 +1,9 @@
 // What a camera draws: culling, instanced batches, and the order of blended things.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
@@ -120,6 +123,42 @@ TEST_F(RenderQueueTest, APropPastItsCullDistanceIsSkippedMeasuredToItsNearestPoi
     for (const auto& item : queue.Opaque()) drawn += item.instanceCount;
     EXPECT_EQ(drawn, 3u);
     EXPECT_EQ(queue.CulledCount(), 1);
+}
+
+TEST_F(RenderQueueTest, LevelsOfDetailSwapTogetherMeasuredFromTheSameAncestor) {
+    // A model at `at` m ahead: a detailed part on it, a wheel-like part 3 m nearer on a child, and a
+    // stand-in; all measure from the model, so exactly one set is drawn whatever the part's offset.
+    struct Case {
+        float at;
+        const char* drawn;
+    };
+    for (const Case c : {Case{10, "near"}, Case{34.9f, "near"}, Case{35, "far"}, Case{80, "far"}}) {
+        SCOPED_TRACE(c.at);
+        GameObject& model = t.runtime.CreateObject("Model");
+        model.GetTransform().SetPosition({0, 0, c.at});
+        model.AddComponent<MeshRenderer>(box, red).lodMaxDistance = 35.0f;
+        GameObject& part = t.runtime.CreateObject("Part");
+        part.GetTransform().SetParent(&model.GetTransform(), false);
+        part.GetTransform().SetLocalPosition({0, 0, -3});
+        auto& partRenderer = part.AddComponent<MeshRenderer>(ball, red);
+        partRenderer.lodMaxDistance = 35.0f;
+        partRenderer.lodOriginUp = 1;
+        GameObject& standIn = t.runtime.CreateObject("StandIn");
+        standIn.GetTransform().SetParent(&model.GetTransform(), false);
+        auto& standInRenderer = standIn.AddComponent<MeshRenderer>(box, blue);
+        standInRenderer.lodMinDistance = 35.0f;
+        standInRenderer.lodOriginUp = 5; // past the top: the topmost, the model
+        Build();
+        std::vector<const Material*> materials;
+        for (const DrawItem& item : queue.Opaque()) materials.push_back(item.material);
+        if (std::string(c.drawn) == "near")
+            EXPECT_EQ(materials, (std::vector<const Material*>{red.get(), red.get()}));
+        else
+            EXPECT_EQ(materials, std::vector<const Material*>{blue.get()});
+        EXPECT_EQ(queue.CulledCount(), std::string(c.drawn) == "near" ? 1 : 2);
+        t.runtime.Destroy(model);
+        t.Frame();
+    }
 }
 
 TEST_F(RenderQueueTest, OpaqueThingsWhollyPastTheFogEndAreLeftOutGlassIsNot) {

@@ -181,7 +181,7 @@ TEST(TrafficSpawn, CarsGetKinematicBodiesAndBoxesForTemplatesAndBuiltInModels) {
             } else {
                 std::vector<MeshRenderer*> renderers;
                 car.GetComponentsInChildren<MeshRenderer>(renderers);
-                EXPECT_LE(renderers.size(), 6u) << "a few draw calls per car";
+                EXPECT_LE(renderers.size(), 7u) << "a few draw calls per car near, one far off";
             }
         }
         // Wheels ("Wheel..." children) spin as the cars drive.
