@@ -80,19 +80,20 @@ void BuildLights(Scene& scene) {
     sun.type = LightType::Directional;
     sun.color = Color(1.0f, 0.97f, 0.92f);
     sun.intensity = 1.0f; // with two fills: a third over the car cost a light per pixel on a phone's GPU
-    // Warm and cool fill lights either side of the car.
+    // Warm and cool fill lights either side of the car, high and short: their reach ends above the deck,
+    // so only the car pays for light per pixel, not the floor, walls and turntable that fill the screen.
     const struct {
         Vector3 at;
         Color color;
-    } fills[] = {{{-4.5f, 3.2f, -2.5f}, Color(1.0f, 0.85f, 0.7f)}, {{4.5f, 3.2f, 2.0f}, Color(0.6f, 0.8f, 1.0f)}};
+    } fills[] = {{{-2.2f, 3.9f, -1.6f}, Color(1.0f, 0.85f, 0.7f)}, {{2.2f, 3.9f, 1.4f}, Color(0.6f, 0.8f, 1.0f)}};
     for (const auto& f : fills) {
         GameObject& go = scene.CreateObject("FillLight");
         go.GetTransform().SetLocalPosition(f.at);
         auto& light = go.AddComponent<Light>();
         light.type = LightType::Point;
         light.color = f.color;
-        light.intensity = 0.9f;
-        light.range = 9.0f;
+        light.intensity = 2.2f;
+        light.range = 3.5f;
     }
 }
 
