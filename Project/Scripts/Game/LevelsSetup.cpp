@@ -37,6 +37,7 @@ void LevelsSetup::OnCreate() {
     for (auto& hidden : _hiddenDuringLevels)
         if (GameObject* go = hidden.Get()) go->SetActive(false);
     level->GetGameObject().SetActive(true);
+    if (GameObject* screen = _levelScreen.Get()) screen->SetActive(true);
     _activeLevel = level;
     _activeIndex = id;
     level->SetSpawnedCar(spawner->SpawnCar());

@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Game/Level.h"
+#include "Scripts/Game/CheckpointsCounterPresenter.h"
+#include "Scripts/Game/LevelCountdown.h"
+#include "Scripts/Game/InstantiateCar.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
-namespace Vordane {
-class InstantiateCar;
-}
-
 namespace Vordane::Game {
-
-class CheckpointsCounterPresenter;
-class Level;
-class LevelCountdown;
 
 class LevelsSetup : public Platform::Component {
 public:
@@ -31,6 +27,7 @@ public:
     Platform::Ref<CheckpointsCounterPresenter> _checkpointsPresenter;
     // Scene objects in the way of the levels (the plaza's ramps), switched off while a level plays.
     std::vector<Platform::Ref<Platform::GameObject>> _hiddenDuringLevels;
+    Platform::Ref<Platform::GameObject> _levelScreen; // shown once a level is active
 
     bool IsLevelsMode() const;
     Level* ActiveLevel() const { return _activeLevel.Get(); }
