@@ -153,7 +153,8 @@ void Autopilot::Drive(Leg& leg, const Vector3& position, const Vector3& forward,
     }
     // The end is reached when the car's centre is at the stop point (the bay's volumes are centred).
     const Vector3 end = leg.points.back();
-    const float endDistance = leg.stop ? Vector3::Dot(end - position, leg.points.back() - leg.points[leg.points.size() - 2]) /
+    const bool lastSegment = _segment + 2 >= leg.points.size();
+    const float endDistance = leg.stop && lastSegment ? Vector3::Dot(end - position, leg.points.back() - leg.points[leg.points.size() - 2]) /
                                              std::max(0.01f, (leg.points.back() - leg.points[leg.points.size() - 2]).Magnitude())
                                        : left;
     if (leg.stop) left = std::max(0.0f, endDistance);
@@ -175,6 +176,8 @@ void Autopilot::Drive(Leg& leg, const Vector3& position, const Vector3& forward,
             _stoppedFor += dt;
             if (_stoppedFor > 0.4f && _leg + 1 < _legs.size()) {
                 ++_leg;
+                // The next leg starts where the car stopped.
+                _legs[_leg].points.front() = position;
                 _segment = 0;
                 _stoppedFor = 0.0f;
                 in->SetVirtualButton(InputSystem::HandBrakeButton, false);
