@@ -1,5 +1,6 @@
 #include "app/SceneDump.h"
 
+#include "Scripts/Game/LevelDump.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/UI/PopUp.h"
 #include "platform/core/Json.h"
@@ -28,7 +29,9 @@ std::string DumpSceneJson(const Platform::Runtime& runtime) {
         firstPopUp = false;
         Json::AppendString(out, go.Name());
     }
-    out += "], \"objects\": [";
+    out += "]";
+    out += Game::DumpLevelJson(runtime);
+    out += ", \"objects\": [";
     bool first = true;
     for (size_t i = 0; scene && i < scene->ObjectCount(); ++i) {
         const Platform::GameObject& go = scene->ObjectAt(i);

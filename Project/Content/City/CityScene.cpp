@@ -7,6 +7,7 @@
 #include "Content/Levels/CareerLevels.h"
 #include "Scripts/Data/LevelsData.h"
 #include "Scripts/Game/Autopilot.h"
+#include "Scripts/Game/ColliderView.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Content/City/DrivingHud.h"
 #include "Scripts/Audio/GameClips.h"
@@ -195,6 +196,7 @@ void BuildCityScene(Scene& scene) {
     shortcuts.flip = &flip;
     shortcuts.horn = &horn;
     shortcuts.recover = &recover;
+    driving.AddComponent<Game::ColliderView>();
     auto& autopilot = driving.AddComponent<Game::Autopilot>();
     autopilot.input = &input;
 
