@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -160,6 +161,10 @@ void BuildObstacle(Scene& scene, GameObject& parent, const ObstacleSpec& spec, c
         // The cone's body: as wide as the cone at a third of its height, so a touch that shows is a touch.
         auto& box = cone.AddComponent<BoxCollider>(Vector3(0.34f, 0.72f, 0.34f));
         box.SetCenter({0, 0.36f, 0});
+        // A cone is light: a car knocks it aside rather than stopping dead on it.
+        auto& body = cone.AddComponent<RigidBody>();
+        body.SetMass(4.0f);
+        body.SetCenterOfMass({0, 0.2f, 0});
         cone.AddComponent<CollisionItem>().triggerManager = &judge;
         break;
     }
@@ -174,8 +179,12 @@ void BuildObstacle(Scene& scene, GameObject& parent, const ObstacleSpec& spec, c
         GameObject& car = scene.CreateObject("ParkedCar" + std::to_string(index), parent);
         Place(car, site, spec.pose);
         const MaterialPtr& paint = looks.carBody[size_t(index % 3)];
-        BoxPart(scene, car, "Body", {0, 0.65f, 0}, {1.8f, 0.8f, 4.3f}, looks, paint, true);
-        BoxPart(scene, car, "Cabin", {0, 1.35f, -0.2f}, {1.6f, 0.6f, 2.2f}, looks, looks.carGlass, true);
+        // Drawn and colliding as the same two boxes; the colliders sit on the car's own object, where
+        // its collision counter hears them.
+        BoxPart(scene, car, "Body", {0, 0.65f, 0}, {1.8f, 0.8f, 4.3f}, looks, paint, false);
+        BoxPart(scene, car, "Cabin", {0, 1.35f, -0.2f}, {1.6f, 0.6f, 2.2f}, looks, looks.carGlass, false);
+        car.AddComponent<BoxCollider>(Vector3(1.8f, 0.8f, 4.3f)).SetCenter({0, 0.65f, 0});
+        car.AddComponent<BoxCollider>(Vector3(1.6f, 0.6f, 2.2f)).SetCenter({0, 1.35f, -0.2f});
         for (float sx : {-0.8f, 0.8f})
             for (float sz : {-1.35f, 1.35f})
                 BoxPart(scene, car, "Wheel", {sx, 0.33f, sz}, {0.3f, 0.66f, 0.66f}, looks, looks.carGlass, false);

@@ -152,18 +152,18 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     parts.root = &root;
 
     // --- read-outs -------------------------------------------------------------------------
-    Label& time = ReadOut(root, "LevelTimeText", "TIME", {0.5f, 1}, {0, -24}, {300, 100});
+    Label& time = ReadOut(root, "LevelTimeText", "TIME", {0.5f, 1}, {0, -84}, {300, 100});
     parts.timeText = &time;
-    Label& counter = ReadOut(root, "CheckpointsText", "CHECKPOINTS", {1, 1}, {-36, -24}, {260, 100});
+    Label& counter = ReadOut(root, "CheckpointsText", "CHECKPOINTS", {1, 1}, {-36, -150}, {260, 100});
     auto& presenter = root.AddComponent<Game::CheckpointsCounterPresenter>();
     presenter._checkpointsText = &counter;
     parts.counter = &presenter;
-    Label& collisions = ReadOut(root, "CollisionsText", "HITS", {1, 1}, {-36, -140}, {120, 100});
+    Label& collisions = ReadOut(root, "CollisionsText", "HITS", {1, 1}, {-36, -262}, {120, 100});
     collisions.SetText("0");
     parts.collisionsText = &collisions;
-    Label& stars = ReadOut(root, "StarsText", "STARS", {1, 1}, {-170, -140}, {126, 100}, 40.0f);
+    Label& stars = ReadOut(root, "StarsText", "STARS", {1, 1}, {-170, -262}, {126, 100}, 40.0f);
     stars.color = Gold;
-    Label& distance = ReadOut(root, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -140}, {180, 90}, 38.0f);
+    Label& distance = ReadOut(root, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -196}, {180, 90}, 38.0f);
     Label& hit = CreateLabel(root, "HitText", "", 64.0f, Color(1.0f, 0.35f, 0.3f));
     hit.font = FontFace::Bold;
     hit.shadowColor = Color(0, 0, 0, 0.6f);
@@ -180,7 +180,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     countdownText.font = FontFace::Bold;
     countdownText.shadowColor = Color(0, 0, 0, 0.55f);
     countdownText.shadowOffset = {5, -5};
-    Box(countdownText).Place({0.5f, 0.5f}, {0, 60}, {700, 300});
+    Box(countdownText).Place({0.5f, 0.5f}, {0, 150}, {700, 300});
     auto& countdown = countdownObject.AddComponent<Game::LevelCountdown>();
     countdown._countdown = &countdownText;
     countdown._group = &group;

@@ -60,11 +60,12 @@ void Autopilot::Plan(const LevelSpec& level, int checkpoint) {
         _legs.push_back(std::move(approach));
         return;
     }
-    // Backing in: the route hint ends in front of the bay with the car facing away from it.
+    // Backing in: the route hint ends in front of the bay with the car facing away from it (the bay
+    // may be taken on the way, driven through facing the right way); from there it backs in.
     approach.stop = true;
     _legs.push_back(std::move(approach));
     Leg back;
-    back.points = {centre + f * 7.0f, centre + f * 3.0f, centre};
+    back.points = {centre + f * 7.0f, centre + f * 4.0f, centre};
     back.reverse = true;
     back.stop = true;
     _legs.push_back(std::move(back));
@@ -163,7 +164,8 @@ void Autopilot::Drive(Leg& leg, const Vector3& position, const Vector3& forward,
     const Vector3 right(heading.z, 0.0f, -heading.x);
     const float x = Vector3::Dot(to, right), z = Vector3::Dot(to, heading);
     const float alpha = std::atan2(x, std::max(z, 0.05f));
-    const float steer = std::clamp(alpha / FullLock, -1.0f, 1.0f);
+    // Backing, the way of travel turns against the wheels.
+    const float steer = std::clamp((leg.reverse ? -alpha : alpha) / FullLock, -1.0f, 1.0f);
     in->SetVirtualAxis("Horizontal", steer);
 
     const float dt = GetTime().DeltaTime();
@@ -187,6 +189,21 @@ void Autopilot::Drive(Leg& leg, const Vector3& position, const Vector3& forward,
     }
     _stoppedFor = 0.0f;
     in->SetVirtualButton(InputSystem::HandBrakeButton, false);
+    // Held against something (a wall, a car): back off the other way for a moment, wheels straight.
+    if (_unstick > 0.0f) {
+        _unstick -= dt;
+        in->SetVirtualAxis("Horizontal", -steer);
+        Pedal(-int(direction));
+        return;
+    }
+    if (_pedal == int(direction) && std::fabs(speed) < 0.3f) {
+        if ((_blocked += dt) > 1.5f) {
+            _blocked = 0.0f;
+            _unstick = 1.2f;
+        }
+    } else {
+        _blocked = 0.0f;
+    }
     const float top = leg.reverse ? reverseSpeed : leg.stop ? parkingSpeed : cruise;
     // Slower into a turn: full lock wants little more than walking pace.
     const float turning = top * (1.0f - 0.5f * std::fabs(steer));

@@ -69,6 +69,8 @@ private:
     int _planned = -1; // checkpoint the legs lead to
     int _pedal = 0;
     float _stoppedFor = 0.0f;
+    float _blocked = 0.0f; // s pressing on without moving
+    float _unstick = 0.0f; // s left backing off
 };
 
 } // namespace Vordane::Game
