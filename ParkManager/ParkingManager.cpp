@@ -116,6 +116,7 @@ void ParkingManager::Tint(Color color) {
     if (MeshRenderer* place = ParkRenderer.Get()) {
         MaterialPropertyBlock block;
         place->GetPropertyBlock(block);
+        color.a *= parkingPlaceAlpha;
         block.SetColor("_Color", color);
         place->SetPropertyBlock(block);
     }

@@ -44,6 +44,7 @@ public:
     Platform::AudioClipPtr clipLost;
     Platform::Ref<Platform::Ui::Label> _text; // the time label
     Platform::Color _closeToEndColor{1, 0, 0, 1};
+    float parkingPlaceAlpha = 0.35f; // the bay's tint lets its painted lines show through
 
     bool timeLimit = false;
     int seconds = 59;

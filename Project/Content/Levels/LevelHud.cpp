@@ -126,12 +126,12 @@ Label& Row(GameObject& panel, const char* name, const char* caption, float y) {
 // The arrow over the car: a flat yellow chevron, unlit so it reads in any light.
 GameObject& BuildGuideArrow(Scene& scene) {
     GameObject& arrow = scene.CreateObject("GuideArrow");
-    const MeshPtr shaft = MeshBuilder::Box({0.35f, 0.12f, 1.3f});
-    const MeshPtr head = MeshBuilder::Box({0.3f, 0.12f, 0.9f});
+    const MeshPtr shaft = MeshBuilder::Box({0.45f, 0.2f, 1.6f});
+    const MeshPtr head = MeshBuilder::Box({0.38f, 0.2f, 1.1f});
     const MeshPart parts[] = {
         {shaft.get(), Matrix4x4::TRS({0, 0, -0.2f}, Quaternion::Identity(), Vector3::One()), Color32(255, 210, 40)},
-        {head.get(), Matrix4x4::TRS({-0.28f, 0, 0.45f}, Quaternion::Euler(0, 40, 0), Vector3::One()), Color32(255, 210, 40)},
-        {head.get(), Matrix4x4::TRS({0.28f, 0, 0.45f}, Quaternion::Euler(0, -40, 0), Vector3::One()), Color32(255, 210, 40)},
+        {head.get(), Matrix4x4::TRS({-0.34f, 0, 0.55f}, Quaternion::Euler(0, 40, 0), Vector3::One()), Color32(255, 210, 40)},
+        {head.get(), Matrix4x4::TRS({0.34f, 0, 0.55f}, Quaternion::Euler(0, -40, 0), Vector3::One()), Color32(255, 210, 40)},
     };
     auto& r = arrow.AddComponent<MeshRenderer>();
     r.SetMesh(MeshBuilder::Merge(parts));

@@ -28,7 +28,7 @@ public:
     Platform::Ref<Platform::Ui::Label> resultStarsText; // the result pop-up's stars
     Platform::Ref<Platform::GameObject> arrow;        // in the world, over the car
     Platform::Ref<Platform::GameObject> levelButtons; // pause and restart, shown with the screen
-    float arrowHeight = 2.6f;                  // m above the car's root
+    float arrowHeight = 1.95f;                 // m above the car's root: over the roof, below the chase camera
 
     static std::string Stars(int stars);       // "★★☆" style, 3 places
     float GuideDistance() const { return _distance; }

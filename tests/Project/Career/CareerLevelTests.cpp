@@ -169,22 +169,23 @@ TEST(CareerLevel, EachCountedHitShowsAtOnceWithTheStarItCost) {
     EXPECT_EQ(run.Text("StarsText"), Vordane::Game::LevelScreen::Stars(2));
 }
 
-// A real contact: driving into level 3's first cone counts once, however long the car pushes it.
+// A real contact: driving into level 1's parked car counts once, however long the car pushes on it.
 TEST(CareerLevel, AnObstacleCountsOnceEveryThreeSeconds) {
     CareerOptions o;
-    o.levelId = 3;
+    o.levelId = 1;
     CareerRun run(o);
     ASSERT_TRUE(run.RunUntil([&] { return run.Started(); }, 10));
-    GameObject* cone = run.t.runtime.Find("Cone0");
-    ASSERT_NE(cone, nullptr);
+    GameObject* parked = run.t.runtime.Find("ParkedCar0");
+    ASSERT_NE(parked, nullptr);
     RigidBody* body = run.Car().GetComponent<RigidBody>();
-    const Vector3 at = cone->GetTransform().Position();
-    body->SetPositionAndRotation(at + Vector3(0, 0.35f, -3.0f), Quaternion::Identity());
+    const Vector3 at = parked->GetTransform().Position();
+    body->SetPositionAndRotation(at + Vector3(0, 0.35f, -5.5f), Quaternion::Identity());
     run.input.SetVirtualAxis("Horizontal", 0.0f);
     auto* system = run.t.runtime.Find("DrivingInput")->GetComponent<InputSystem>();
     system->ThrottleForward();
     run.Seconds(2.0);
     EXPECT_EQ(run.Judge()->CollisionCount, 1);
+    EXPECT_EQ(run.Text("CollisionsText"), "1");
     system->ThrottleRelease();
 }
 
