@@ -1,6 +1,7 @@
 #include "Content/Levels/LevelSite.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace Vordane {
 
@@ -28,7 +29,9 @@ std::vector<Vector3> Footprint(const LevelSite& site, const LevelPose& pose, flo
 }
 
 std::string Where(const Vector3& p) {
-    return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.z))) + ")";
+    char text[48];
+    std::snprintf(text, sizeof text, "(%ld, %ld)", std::lround(p.x), std::lround(p.z));
+    return text;
 }
 
 // What stands on the point: a building, a lamp or a street prop (with a car's clearance).
