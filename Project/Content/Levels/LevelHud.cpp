@@ -196,7 +196,6 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     screen.arrow = &BuildGuideArrow(scene);
 
     // --- pause and restart (on the driving screen) ------------------------------------------
-    GameObject* ads = runtime.Find("SceneTransition");
     if (drivingScreen) {
         UiStyle style;
         style.accent = Color(0.05f, 0.07f, 0.13f, 0.7f);
@@ -220,8 +219,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     GameObject* panel = nullptr;
     GameObject& leave = PopUpCanvas(scene, "LeavePopUp", {900, 460}, &panel);
     Title(*panel, "LeaveTitle", "LEAVE THE LEVEL?", -40);
-    auto& leavePopUp = leave.AddComponent<Game::LeaveLevelPopup>();
-    if (ads) leavePopUp._adInitializator = ads->GetComponent<Ads::AdInitializator>();
+    leave.AddComponent<Game::LeaveLevelPopup>(); // finds the scene's ad service as it starts
     leave.SetActive(true); // it hides itself at start, after subscribing
     Button& leaveYes = ActionButton(*panel, "LeaveConfirmButton", "GARAGE", {170, -120}, {280, 100}, Color(0.9f, 0.3f, 0.25f));
     leaveYes.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });

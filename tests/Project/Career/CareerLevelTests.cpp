@@ -5,6 +5,11 @@
 #include "Project/Career/CareerRun.h"
 #include "Scripts/Data/LevelsData.h"
 #include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
+#include "ParkManager/FlashLight.h"
+#include "Scripts/Ads/AdInitializator.h"
+#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"
+#include "Scripts/Scenes/SceneEvents.h"
 #include "platform/ads/Ads.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
@@ -267,6 +272,100 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
         run.Seconds(1.0);
         EXPECT_EQ(Dollars(run) - before, c.paid + 300) << "paid once";
     }
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<Platform::Ads::Ads> ScriptedAds(CityRun& r) {
+    Platform::Ads::AdsSettings s;
+    s.mode = Platform::Ads::AdsMode::Scripted;
+    s.initializeSeconds = 0.0;
+    auto ads = Platform::Ads::Ads::Install(r.t.runtime, s);
+    for (int i = 0; i < 4; ++i) ads->Script(Platform::Ads::AdFormat::Banner, Platform::Ads::AdOutcome::Ready);
+    return ads;
+}
+
+Vordane::Ads::AdInitializator& AdService(CareerRun& run) {
+    return *run.t.runtime.Find("SceneTransition")->GetComponent<Vordane::Ads::AdInitializator>();
+}
+
+TEST(CareerMenus, PauseShowsTheLeavePopUpWithTheBigBannerAndCancelRestoresBoth) {
+    std::unique_ptr<Platform::Ads::Ads> ads;
+    CareerOptions o;
+    o.before = [&ads](CityRun& r) { ads = ScriptedAds(r); };
+    CareerRun run(o);
+    run.Seconds(0.5);
+    ASSERT_TRUE(AdService(run).IsInitialized());
+    ASSERT_TRUE(Click(run, "PauseButton"));
+    run.Seconds(0.1);
+    EXPECT_TRUE(run.Active("LeavePopUp"));
+    EXPECT_EQ(AdService(run).Banner()->Size(), Platform::Ads::BannerSize::MediumRectangle);
+    EXPECT_EQ(AdService(run).Banner()->Position(), Platform::Ads::BannerPosition::TopRight);
+    ASSERT_TRUE(Click(run, "LeaveCancelButton"));
+    run.Seconds(0.1);
+    EXPECT_FALSE(run.Active("LeavePopUp"));
+    EXPECT_EQ(AdService(run).Banner()->Size(), Platform::Ads::BannerSize::Standard);
+    EXPECT_EQ(AdService(run).Banner()->Position(), Platform::Ads::BannerPosition::TopCenter);
+    // The clock keeps running under the pop-up; restart opens and cancels the same way.
+    ASSERT_TRUE(Click(run, "RestartButton"));
+    run.Seconds(0.1);
+    EXPECT_TRUE(run.Active("RestartPopUp"));
+    ASSERT_TRUE(Click(run, "RestartCancelButton"));
+    run.Seconds(0.1);
+    EXPECT_FALSE(run.Active("RestartPopUp"));
+}
+
+TEST(CareerMenus, WithoutAnAdServiceThePopUpsStillOpenAndClose) {
+    CareerRun run({});
+    ASSERT_TRUE(Click(run, "PauseButton"));
+    run.Seconds(0.1);
+    EXPECT_TRUE(run.Active("LeavePopUp"));
+    ASSERT_TRUE(Click(run, "LeaveCancelButton"));
+    run.Seconds(0.1);
+    EXPECT_FALSE(run.Active("LeavePopUp"));
+}
+
+// Going on from the last level stores no index without a level: the garage opens its levels window.
+TEST(CareerLevel, NextLevelOnTheLastLevelCompletesTheCareer) {
+    const int last = int(Vordane::CareerLevels().size()) - 1;
+    CareerOptions o;
+    o.autopilot = true;
+    o.levelId = last;
+    CareerRun run(o);
+    int garage = 0;
+    auto toGarage = SceneEvents::OnLoadGarage.Connect([&] { ++garage; });
+    ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 150));
+    ASSERT_TRUE(Click(run, "NoThanksButton"));
+    run.Seconds(0.1);
+    ASSERT_TRUE(Click(run, "NextLevelButton"));
+    EXPECT_EQ(run.prefs->GetInt(Vordane::LevelIdKey), last);
+    EXPECT_TRUE(Vordane::Game::CareerReturn::Of(run.t.runtime).careerComplete);
+    EXPECT_EQ(garage, 1);
+}
+
+TEST(CareerLevel, TheTurnIndicatorsBlinkTowardsTheCurrentCheckpoint) {
+    CareerOptions o;
+    o.levelId = 6; // the bay lies to the right of the first gate's way, then left
+    CareerRun run(o);
+    run.Seconds(0.2);
+    auto* lights = run.Car().GetComponent<FlashLight>();
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(lights->Target(), nullptr);
+    EXPECT_EQ(lights->Target(), &run.Chain().Current()->GetGameObject());
+    const Vector3 car = run.CarTransform().Position(), target = lights->Target()->GetTransform().Position();
+    const float side = Vector3::Dot(target - car, run.CarTransform().Right());
+    EXPECT_EQ(lights->BlinkingSide(), side < 0 ? -1 : 1);
+}
+
+TEST(LevelStats, ALabelThatHoldsNoNumberReadsAsZero) {
+    TestSupport::LogCapture quiet;
+    EXPECT_EQ(Vordane::Game::ReadWholeNumber("2"), 2);
+    EXPECT_EQ(Vordane::Game::ReadWholeNumber(" 01:30:000"), 1);
+    EXPECT_EQ(Vordane::Game::ReadWholeNumber("-3"), -3);
+    EXPECT_EQ(Vordane::Game::ReadWholeNumber("two"), 0);
+    EXPECT_EQ(Vordane::Game::ReadWholeNumber(""), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Game/GameUIEvents.h"
+#include "platform/core/Runtime.h"
 
 namespace Vordane::Game {
 
@@ -9,6 +10,10 @@ void PauseButton::ShowPopUp() { GameUIEvents::SendLeaveButtonClicked(); }
 void LeaveCancelButton::HidePopUp() { GameUIEvents::SendCancelLeaveButtonClicked(); }
 
 void LeaveLevelPopup::Start() {
+    // The scene's ad service lives on its transition object.
+    if (_adInitializator.IsNull())
+        if (Platform::GameObject* transition = GetRuntime().Find("SceneTransition"))
+            _adInitializator = transition->GetComponent<Ads::AdInitializator>();
     _connections.Add(GameUIEvents::OnLeaveButtonClicked.Connect(this, &LeaveLevelPopup::EnablePopUp));
     _connections.Add(GameUIEvents::OnCancelLeaveButtonClicked.Connect(this, &LeaveLevelPopup::DisablePopUp));
     GetGameObject().SetActive(false);
