@@ -4,7 +4,7 @@
 // against the city as it is built (a level that does not fit is logged and keeps its index); the level
 // screen. The level set-up's object must be created before the car spawner's (it runs first, so that
 // exactly one car is spawned); this fills it in.
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "Scripts/Data/LevelsData.h"
@@ -25,7 +25,7 @@ namespace Vordane {
 
 // The levels the city builds: the levels file's, unless a test put others in their place.
 struct CareerLevelsOverride {
-    std::optional<std::vector<LevelSpec>> levels;
+    std::shared_ptr<const std::vector<LevelSpec>> levels;
     static CareerLevelsOverride& Of(const Platform::Runtime& runtime) { return runtime.State<CareerLevelsOverride>(); }
 };
 const std::vector<LevelSpec>& CityCareerLevels(const Platform::Runtime& runtime);

@@ -23,11 +23,10 @@ struct Outcome {
     double seconds = 0.0;
 };
 
-Outcome Drive(int level, std::optional<std::vector<Vordane::LevelSpec>> levels = std::nullopt) {
+Outcome Drive(int level) {
     CareerOptions o;
     o.autopilot = true;
     o.levelId = level;
-    o.levels = std::move(levels);
     CareerRun run(o);
     Outcome out;
     out.finished = run.RunUntil([&] { return run.Judge() && run.Judge()->Finished(); }, LevelLimit);
@@ -63,13 +62,13 @@ TEST(CareerLevels, TheAutopilotFinishesEveryLevelInTime) {
 }
 
 TEST(CareerLevels, ABayMovedIntoABuildingIsNotFinishable) {
-    std::vector<Vordane::LevelSpec> levels = Vordane::CareerLevels();
+    auto levels = std::make_shared<std::vector<Vordane::LevelSpec>>(Vordane::CareerLevels());
     // Level 0's bay, 45 m north of the car park's centre: across the street, inside the next block.
-    levels[0].checkpoints.back().pose.z = 45.0f;
+    (*levels)[0].checkpoints.back().pose.z = 45.0f;
     Platform::CitySettings settings;
     settings.seed = 20261223;
     const Platform::CityLayout city = Platform::GenerateCityLayout(settings);
-    EXPECT_FALSE(Vordane::CheckLevel(levels[0], city, Vordane::LevelSite(city)).empty());
+    EXPECT_FALSE(Vordane::CheckLevel((*levels)[0], city, Vordane::LevelSite(city)).empty());
     const Outcome o = [&] {
         CareerOptions opt;
         opt.autopilot = true;

@@ -40,12 +40,12 @@ bool Click(CareerRun& run, const char* name) {
 int Dollars(CareerRun& run) { return run.prefs->GetInt(Vordane::DollarsKey, 4500); }
 
 // Level 0 of the file, with a different time limit and reward.
-std::vector<Vordane::LevelSpec> FirstLevel(bool timed, int seconds, int reward) {
-    std::vector<Vordane::LevelSpec> levels = Vordane::CareerLevels();
-    levels[0].timed = timed;
-    levels[0].minutes = 0;
-    levels[0].seconds = seconds;
-    levels[0].reward = reward;
+std::shared_ptr<const std::vector<Vordane::LevelSpec>> FirstLevel(bool timed, int seconds, int reward) {
+    auto levels = std::make_shared<std::vector<Vordane::LevelSpec>>(Vordane::CareerLevels());
+    (*levels)[0].timed = timed;
+    (*levels)[0].minutes = 0;
+    (*levels)[0].seconds = seconds;
+    (*levels)[0].reward = reward;
     return levels;
 }
 

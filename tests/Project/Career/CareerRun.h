@@ -2,6 +2,7 @@
 // The real City scene headless in the levels mode, on a chosen level, with handles on the level's
 // judge, chain and screen. Traffic is off unless asked for, so a run is the same every time.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@ struct CareerOptions {
     std::optional<int> levelId; // stored "LevelID"; unset = fresh install (none stored)
     bool traffic = false;
     bool autopilot = false;
-    std::optional<std::vector<Vordane::LevelSpec>> levels; // in place of the levels file
+    std::shared_ptr<const std::vector<Vordane::LevelSpec>> levels; // in place of the levels file
     std::function<void(CityRun&)> before;
 };
 
