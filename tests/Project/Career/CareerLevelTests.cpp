@@ -21,6 +21,16 @@ namespace {
 using namespace TestSupport;
 using Vordane::ComposeKey;
 
+// The ads SDK goes after the scenes are gone and before the runtime is.
+struct ReleaseAds {
+    CityRun& run;
+    std::unique_ptr<Platform::Ads::Ads>& ads;
+    ~ReleaseAds() {
+        run.t.runtime.Shutdown();
+        ads.reset();
+    }
+};
+
 bool Logged(const CityRun& run, const std::string& text) {
     for (const auto& l : run.quiet.lines)
         if (l.second.find(text) != std::string::npos) return true;
@@ -252,6 +262,7 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
             ads->Script(Platform::Ads::AdFormat::Rewarded, Platform::Ads::AdOutcome::Complete);
         };
         CareerRun run(o);
+        ReleaseAds release{run, ads};
         ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 70));
         EXPECT_EQ(run.Text("RewardText"), std::to_string(c.reward));
         const int before = Dollars(run);
@@ -296,6 +307,7 @@ TEST(CareerMenus, PauseShowsTheLeavePopUpWithTheBigBannerAndCancelRestoresBoth) 
     CareerOptions o;
     o.before = [&ads](CityRun& r) { ads = ScriptedAds(r); };
     CareerRun run(o);
+    ReleaseAds release{run, ads};
     run.Seconds(0.5);
     ASSERT_TRUE(AdService(run).IsInitialized());
     ASSERT_TRUE(Click(run, "PauseButton"));
