@@ -51,15 +51,19 @@ TEST(CareerLevels, EveryLevelFitsTheCity) {
     }
 }
 
-TEST(CareerLevels, TheAutopilotFinishesEveryLevelInTime) {
-    const size_t count = Vordane::CareerLevels().size();
-    for (size_t level = 0; level < count; ++level) {
-        const Outcome o = Drive(int(level));
-        std::printf("[ autopilot ] level %2zu \"%s\": %s, %d stars, %.1f s\n", level + 1, Vordane::CareerLevels()[level].name.c_str(),
-                    o.finished ? (o.inTime ? "finished in time" : "finished out of time") : "NOT FINISHED", o.stars, o.seconds);
-        EXPECT_TRUE(o.finished && o.inTime) << "level " << level;
-    }
+// One case per level, so the levels run side by side.
+class TheAutopilot : public testing::TestWithParam<int> {};
+
+TEST_P(TheAutopilot, FinishesTheLevelInTime) {
+    const int level = GetParam();
+    ASSERT_LT(size_t(level), Vordane::CareerLevels().size());
+    const Outcome o = Drive(level);
+    std::printf("[ autopilot ] level %2d \"%s\": %s, %d stars, %.1f s\n", level + 1, Vordane::CareerLevels()[size_t(level)].name.c_str(),
+                o.finished ? (o.inTime ? "finished in time" : "finished out of time") : "NOT FINISHED", o.stars, o.seconds);
+    EXPECT_TRUE(o.finished && o.inTime);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, TheAutopilot, testing::Range(0, 20));
 
 TEST(CareerLevels, ABayMovedIntoABuildingIsNotFinishable) {
     auto levels = std::make_shared<std::vector<Vordane::LevelSpec>>(Vordane::CareerLevels());
