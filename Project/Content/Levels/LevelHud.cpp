@@ -89,12 +89,23 @@ Label& Title(GameObject& panel, const char* name, const char* text, float y, flo
 }
 
 // Next level, restart, garage: the end of every result path.
-void EndButtons(GameObject& panel, Runtime& runtime, float y) {
+void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
+    Button& restart = ActionButton(panel, "RestartLevelButton", "RESTART", {withNext ? -40.0f : 150.0f, y}, {240, 100},
+                                   Color(0.12f, 0.58f, 1.0f));
+    Runtime* rt = &runtime;
+    restart.onClick.AddCall([rt] {
+        if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
+    });
+    if (!withNext) restart.GetGameObject().AddComponent<NavigationMark>().first = true;
+    Button& garage = ActionButton(panel, "LevelGarageButton", "GARAGE", {withNext ? -300.0f : -150.0f, y}, {240, 100},
+                                  Color(0.35f, 0.38f, 0.48f));
+    garage.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
+    garage.GetGameObject().AddComponent<NavigationMark>().back = true;
+    if (!withNext) return; // a failed level is played again, not skipped
     Button& next = ActionButton(panel, "NextLevelButton", "NEXT LEVEL", {250, y}, {300, 100}, Color(0.2f, 0.7f, 0.35f));
     auto& nextLevel = next.GetGameObject().AddComponent<Game::NextLevelButton>();
     next.GetGameObject().AddComponent<NavigationMark>().first = true;
     Ref<Game::NextLevelButton> nextRef(&nextLevel);
-    Runtime* rt = &runtime;
     next.onClick.AddCall([nextRef, rt] {
         Game::NextLevelButton* b = nextRef.Get();
         if (b && b->IncreaseLevelIndex()) {
@@ -103,13 +114,6 @@ void EndButtons(GameObject& panel, Runtime& runtime, float y) {
             SceneEvents::SendLoadGarage(); // career complete: the garage's levels window says so
         }
     });
-    Button& restart = ActionButton(panel, "RestartLevelButton", "RESTART", {-40, y}, {240, 100}, Color(0.12f, 0.58f, 1.0f));
-    restart.onClick.AddCall([rt] {
-        if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
-    });
-    Button& garage = ActionButton(panel, "LevelGarageButton", "GARAGE", {-300, y}, {240, 100}, Color(0.35f, 0.38f, 0.48f));
-    garage.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
-    garage.GetGameObject().AddComponent<NavigationMark>().back = true;
 }
 
 Label& Row(GameObject& panel, const char* name, const char* caption, float y) {
@@ -253,7 +257,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     finishedStats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", -150);
     finishedStats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", -220);
     finishedStats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", -300);
-    EndButtons(*panel, runtime, -230);
+    EndButtons(*panel, runtime, -230, true);
 
     GameObject& failed = PopUpCanvas(scene, "LevelFailedPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "FailedTitle", "LEVEL FAILED", -30, 64.0f, Color(1.0f, 0.4f, 0.35f));
@@ -265,7 +269,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Label& failedHits = Row(*panel, "FailedHitsText", "Hits", -220);
     failedHits.SetText("");
     failedStats._touchRelatedText.emplace_back(&failedHits);
-    EndButtons(*panel, runtime, -230);
+    EndButtons(*panel, runtime, -230, false);
     parts.failedMenu = &failed;
 
     GameObject& reward = PopUpCanvas(scene, "RewardPopUp", {1000, 600}, &panel, 21);

@@ -65,14 +65,21 @@ void LevelScreen::LateUpdate() {
     if (pointer) pointer->SetActive(guiding);
     if (!guiding) {
         _distance = -1.0f;
-        if (Ui::Label* label = distanceText.Get()) label->SetText("");
+        if (Ui::Label* label = distanceText.Get()) {
+            label->SetText("");
+            if (GameObject* plate = label->GetTransform().Parent() ? &label->GetTransform().Parent()->GetGameObject() : nullptr)
+                plate->SetActive(false);
+        }
         return;
     }
     const Vector3 from = car->GetTransform().Position();
     Vector3 to = target->GetTransform().Position();
     Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
     _distance = flat.Magnitude();
-    if (Ui::Label* label = distanceText.Get()) label->SetText(std::to_string(int(std::lround(_distance))) + " m");
+    if (Ui::Label* label = distanceText.Get()) {
+        label->SetText(std::to_string(int(std::lround(_distance))) + " m");
+        if (Transform* plate = label->GetTransform().Parent()) plate->GetGameObject().SetActive(true);
+    }
     if (pointer) {
         const float yaw = std::atan2(flat.x, flat.z) * 57.29578f;
         pointer->GetTransform().SetPositionAndRotation(from + Vector3(0, arrowHeight, 0), Quaternion::Euler(0, yaw, 0));
