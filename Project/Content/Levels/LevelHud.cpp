@@ -209,6 +209,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
         Box(buttons).Stretch();
         Button& pause = CreateButton(buttons, "PauseButton", "PAUSE", style);
         Box(pause).Place({0, 1}, {300, -36}, {200, 100});
+        pause.GetGameObject().AddComponent<NavigationMark>().back = true; // Escape pauses
         auto pauseRole = std::make_shared<Game::PauseButton>();
         pause.onClick.AddCall([pauseRole] { pauseRole->ShowPopUp(); });
         Button& restart = CreateButton(buttons, "RestartButton", "RESTART", style);

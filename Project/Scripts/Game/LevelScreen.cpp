@@ -11,6 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationMark.h"
 
 namespace Vordane::Game {
 
@@ -26,6 +27,9 @@ void LevelScreen::Start() {
     if (Ui::Label* label = starsText.Get()) label->SetText(Stars(3));
     if (Ui::Label* label = hitText.Get()) label->GetGameObject().SetActive(false);
     if (GameObject* buttons = levelButtons.Get()) buttons->SetActive(true);
+    // In a level Escape pauses (the leave pop-up asks before the garage) instead of leaving at once.
+    if (GameObject* garage = GetRuntime().Find("GarageButton"))
+        if (auto* mark = garage->GetComponent<Ui::NavigationMark>()) mark->back = false;
 }
 
 void LevelScreen::OnCollision(int count, int stars) {

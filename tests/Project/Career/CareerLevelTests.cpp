@@ -329,6 +329,24 @@ TEST(CareerMenus, PauseShowsTheLeavePopUpWithTheBigBannerAndCancelRestoresBoth) 
     EXPECT_FALSE(run.Active("RestartPopUp"));
 }
 
+TEST(CareerMenus, EscapePausesAndEscapeAgainCarriesOn) {
+    CareerRun run({});
+    const auto press = [&](Key key) {
+        run.input.NewFrame();
+        run.input.KeyDown(key);
+        run.t.Frame(CityRun::Step);
+        run.input.NewFrame();
+        run.input.KeyUp(key);
+        run.t.Frame(CityRun::Step);
+        run.Seconds(0.1);
+    };
+    press(Key::Escape);
+    EXPECT_TRUE(run.Active("LeavePopUp"));
+    EXPECT_EQ(run.t.runtime.ActiveSceneName(), "City");
+    press(Key::Escape);
+    EXPECT_FALSE(run.Active("LeavePopUp"));
+}
+
 TEST(CareerMenus, WithoutAnAdServiceThePopUpsStillOpenAndClose) {
     CareerRun run({});
     ASSERT_TRUE(Click(run, "PauseButton"));
