@@ -7,6 +7,8 @@
 
 #include "Content/Scenes.h"
 #include "Scripts/Audio/GameClips.h"
+#include "Scripts/Game/Autopilot.h"
+#include "Scripts/Game/ColliderView.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
@@ -182,6 +184,8 @@ int RunGame(const Options& options, std::ostream& out) {
 
         SetClassicKeyboard(runtime, options.controls == "classic");
         SetTrafficLevel(runtime, options.traffic);
+        Game::AutopilotSwitch::Of(runtime).on = options.autopilot;
+        Game::ShowColliders::Of(runtime).on = options.showColliders;
         SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
                          : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
                                                         : CustomMobileInputType::Keyboard);

@@ -193,6 +193,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.adOutcomes.emplace_back(format, outcome);
         } else if (a == "--no-analytics") {
             o.analytics = false;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--show-colliders") {
+            o.showColliders = true;
         } else if (a == "--site") {
             if (!value(o.site)) return r;
         } else if (a == "--pref") {
@@ -278,6 +282,8 @@ std::string UsageText() {
            "  --ad-outcome F=O      scripted ads: the next ad of format F (interstitial, rewarded, banner)\n"
            "                        does O (ready, not-ready, fail-to-show, close-early, complete); repeatable\n"
            "  --no-analytics        write no analytics events\n"
+           "  --autopilot           the autopilot drives the active career level (headless or in a window)\n"
+           "  --show-colliders      draw the career level's obstacle and trigger colliders and the car's\n"
            "  --site URL            the page the connection check asks for (http or https)\n"
            "window (without --headless):\n"
            "  --size WxH            window size (default 1280x720)\n"

@@ -25,6 +25,8 @@ struct Options {
     // Scripted ads: the outcomes of the next ads of each format, in order ("interstitial", "complete").
     std::vector<std::pair<std::string, std::string>> adOutcomes;
     bool analytics = true;         // --no-analytics: no events are written
+    bool autopilot = false;        // --autopilot: the autopilot drives the active career level
+    bool showColliders = false;    // --show-colliders: level obstacles' and the car's colliders drawn
     std::string site;              // empty: the connection check's default address
     // --pref KEY=VALUE, in the order given: written into the store before the first scene.
     struct Pref {

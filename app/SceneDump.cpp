@@ -1,6 +1,7 @@
 #include "app/SceneDump.h"
 
 #include "Scripts/Menu/GarageDump.h"
+#include "Scripts/Game/LevelDump.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/UI/PopUp.h"
 #include "platform/core/Json.h"
@@ -31,6 +32,7 @@ std::string DumpSceneJson(const Platform::Runtime& runtime) {
     }
     out += "]";
     if (const std::string garage = Menu::DumpGarageJson(runtime); !garage.empty()) out += ", \"garage\": " + garage;
+    out += Game::DumpLevelJson(runtime);
     out += ", \"objects\": [";
     bool first = true;
     for (size_t i = 0; scene && i < scene->ObjectCount(); ++i) {

@@ -4,6 +4,11 @@
 #include <memory>
 
 #include "Content/City/CityShell.h"
+#include "Content/Levels/CareerLevels.h"
+#include "Scripts/Data/LevelsData.h"
+#include "Scripts/Game/Autopilot.h"
+#include "Scripts/Game/ColliderView.h"
+#include "Scripts/Game/LevelsSetup.h"
 #include "Content/City/DrivingHud.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Data/CarRoster.h"
@@ -156,7 +161,10 @@ void BuildCityScene(Scene& scene) {
     AudioSource& hornSource = BuildSounds(scene);
     scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();
 
+    // Before the spawner: in the levels mode it spawns the car at the level's start itself.
+    auto& levels = scene.CreateObject("LevelsSetup").AddComponent<Game::LevelsSetup>();
     auto& spawner = scene.CreateObject("CarSpawner").AddComponent<InstantiateCar>();
+    levels._carSpawner = &spawner;
     spawner._cars = MakeCarData(CarRoster());
     spawner.SetSpawnTransform(spawn);
 
@@ -188,9 +196,21 @@ void BuildCityScene(Scene& scene) {
     shortcuts.flip = &flip;
     shortcuts.horn = &horn;
     shortcuts.recover = &recover;
+    driving.AddComponent<Game::ColliderView>();
+    auto& autopilot = driving.AddComponent<Game::Autopilot>();
+    autopilot.input = &input;
 
     GameObject& hud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
-    BuildCityShell(scene, hud);
+    const CityModeGroups groups = BuildCityShell(scene, hud);
+
+    // The plaza is the career's car park: its ramps stand aside while a level plays.
+    std::vector<GameObject*> ramps;
+    if (Transform* plaza = city.GetTransform().Find("Plaza"))
+        for (size_t i = 0; i < plaza->ChildCount(); ++i)
+            if (plaza->GetChild(i)->GetGameObject().Name().rfind("Ramp", 0) == 0) ramps.push_back(&plaza->GetChild(i)->GetGameObject());
+    Transform* controls = hud.GetTransform().Find("TouchControls");
+    BuildCareerLevels(levels, *layout, *groups.levels, &hud, controls ? &controls->GetGameObject() : nullptr, ramps,
+                      CityCareerLevels(scene.GetRuntime()), &autopilot);
 }
 
 } // namespace Vordane

@@ -2,7 +2,7 @@
 
 #include "Content/Garage/GarageRoom.h"
 #include "Content/Garage/GarageScreens.h"
-#include "Content/Garage/RaceChoice.h"
+#include "Content/Garage/RaceWindows.h"
 #include "Content/Shell/SceneShell.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Menu/Camera/GarageCamera.h"
@@ -58,7 +58,7 @@ void BuildGarageScene(Scene& scene) {
     screens.loader = shell.loader;
     screens.ads = shell.transition ? shell.transition->GetComponent<Ads::AdInitializator>() : nullptr;
     BuildGarageScreens(scene, screens);
-    BuildRaceChoice(scene, Ui::CreateCanvas(scene, "RaceChoiceCanvas", 20), *shell.loader);
+    BuildRaceWindows(scene, Ui::CreateCanvas(scene, "RaceWindowsCanvas", 20), *shell.loader);
     BuildPurchasePopUps(scene, screens);
     BuildConnectionCheck(scene);
 }

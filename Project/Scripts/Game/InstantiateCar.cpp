@@ -3,17 +3,64 @@
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Services.h"
+#include "ParkManager/FlashLight.h"
 #include "Vehicle/CrashEffects.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace Vordane {
 
 using namespace Platform;
+
+namespace {
+
+// Amber lamps at the four corners of the car's body collider, blinking towards the next checkpoint in
+// a career level.
+void AddTurnIndicators(GameObject& car) {
+    Transform* bodyT = car.GetTransform().Find("Body");
+    GameObject* body = bodyT ? &bodyT->GetGameObject() : nullptr;
+    const BoxCollider* box = body ? body->GetComponent<BoxCollider>() : nullptr;
+    if (!body || !box) return;
+    static const MeshPtr lamp = MeshBuilder::Box({0.16f, 0.1f, 0.1f});
+    static const MaterialPtr amber = [] {
+        MaterialPtr m = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.62f, 0.05f));
+        return m;
+    }();
+    auto& lights = car.AddComponent<FlashLight>();
+    const Vector3 half = box->Size() * 0.5f;
+    const float ends = half.z / 0.8f; // the collider covers 80 % of the length
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& reference = body->GetScene().CreateObject(side < 0 ? "IndicatorsLeft" : "IndicatorsRight", *body);
+        reference.GetTransform().SetLocalPosition({side * half.x, 0, 0});
+        (side < 0 ? lights.leftReference : lights.rightReference) = &reference;
+        for (float end : {-1.0f, 1.0f}) {
+            GameObject& go = body->GetScene().CreateObject("Indicator", *body);
+            go.GetTransform().SetLocalPosition({side * (half.x - 0.1f), half.y * 0.3f, end * (ends + 0.02f)});
+            auto& r = go.AddComponent<MeshRenderer>();
+            r.SetMesh(lamp);
+            r.SetSharedMaterial(amber);
+            r.castShadows = false;
+            auto& light = go.AddComponent<Light>();
+            light.color = Color(1.0f, 0.6f, 0.1f);
+            light.range = 1.5f;
+            light.intensity = 0.0f;
+            go.SetActive(false);
+            (side < 0 ? lights.leftLamps : lights.rightLamps).emplace_back(&go);
+            (side < 0 ? lights.leftLights : lights.rightLights).emplace_back(&light);
+        }
+    }
+}
+
+} // namespace
 
 void InstantiateCar::OnCreate() {
     _deathZone = GameplayEvents::OnDeathZoneEnter.Connect(this, &InstantiateCar::RespawnCar);
@@ -41,6 +88,7 @@ VehicleController2017* InstantiateCar::SpawnCar() {
     _spawnedCar = car.GetComponent<RigidBody>();
     _carSpawned = true;
     if (!car.GetComponent<CrashEffects>()) car.AddComponent<CrashEffects>(); // the player's crashes show
+    if (!car.GetComponent<FlashLight>()) AddTurnIndicators(car);
     VehicleController2017* controller = car.GetComponent<VehicleController2017>();
     PlayerCar::Of(GetRuntime()).Set(controller);
     return controller;

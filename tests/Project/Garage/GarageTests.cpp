@@ -87,11 +87,11 @@ TEST(Garage, BuyingACarDebitsItsPriceOnceAndShowsItBought) {
     EXPECT_FALSE(run.Shown("PlayLock"));
     // The next tap plays: the race-type panel opens, nothing more is paid.
     ASSERT_TRUE(run.Click("PlayButton"));
-    EXPECT_TRUE(run.Shown("RaceChoice"));
+    EXPECT_TRUE(run.Shown("TypeOfRaceWindow"));
     EXPECT_FALSE(run.Shown("PlayButton"));
     EXPECT_FALSE(run.Shown("Downbar"));
     EXPECT_EQ(run.Int("Dollars"), 5000);
-    ASSERT_TRUE(run.Click("RaceChoiceBackButton"));
+    ASSERT_TRUE(run.Click("TypeOfRaceBackButton"));
     EXPECT_TRUE(run.Shown("PlayButton"));
     EXPECT_TRUE(run.Shown("Downbar"));
 }
@@ -268,7 +268,7 @@ TEST(Garage, TheTuningBarIsGreyedForACarNotBoughtAndTheCameraGlidesToEachScreen)
     run.Frame();
     EXPECT_EQ(mount->CurrentStateName(), "Race");
     EXPECT_FALSE(run.Shown("UpgradeMenuButton"));
-    ASSERT_TRUE(run.Click("RaceChoiceBackButton"));
+    ASSERT_TRUE(run.Click("TypeOfRaceBackButton"));
     run.Frame();
     EXPECT_EQ(mount->CurrentStateName(), "Main");
 

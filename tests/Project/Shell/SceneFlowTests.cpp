@@ -49,14 +49,15 @@ TEST(SceneFlow, TheFirstSceneOfALaunchPlaysNoOpening) {
 TEST(SceneFlow, EachPlayButtonLoadsTheCityInItsModeBehindTheLoadingScreenAndTheGarageButtonReturns) {
     struct Case {
         const char* button;
+        const char* then; // a second button, or null
         const char* savedMode;
         int group;
         const char* loadingText;
     };
     const Case cases[] = {
-        {"CareerButton", "Levels", 0, "Loading Level"},
-        {"FreeRideButton", "City", 1, "Loading City"},
-        {"OnlineButton", "Online", 2, "Loading "},
+        {"CareerButton", "LevelButton1", "Levels", 0, "Loading Level"}, // the levels window, then level 1
+        {"FreeRideButton", nullptr, "City", 1, "Loading City"},
+        {"OnlineButton", nullptr, "Online", 2, "Loading "},
     };
     ShellRun run;
     ASSERT_TRUE(run.RunUntilScene("Garage"));
@@ -65,6 +66,7 @@ TEST(SceneFlow, EachPlayButtonLoadsTheCityInItsModeBehindTheLoadingScreenAndTheG
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(run.Click("PlayButton")); // car 0 is bought: play opens the race-type panel
         ASSERT_TRUE(run.Click(c.button));
+        if (c.then) ASSERT_TRUE(run.Click(c.then));
         ++switches;
         EXPECT_EQ(run.prefs->GetString(Vordane::CurrentSceneKey), c.savedMode);
         run.Seconds(1.0); // the shutter has closed; the loading screen shows the mode text
@@ -157,12 +159,11 @@ TEST(SceneFlow, MenuKeysFocusTheGarageNotTheBannerAndCloseTheAdCard) {
     const Ui::Selectable* focused = run.ui->Navigator().Focused();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->GetGameObject().Name(), "PlayButton");
-    run.Press(Key::Return); // the race-type panel takes the focus
-    run.Press(Key::Down);
+    run.Press(Key::Return); // the race-type window takes the focus: career, free ride, online in a row
+    run.Press(Key::Right);
     focused = run.ui->Navigator().Focused();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->GetGameObject().Name(), "FreeRideButton");
-    run.Press(Key::Up);
 
     run.Press(Key::Return);
     run.Seconds(1.0); // closed; an interstitial is up

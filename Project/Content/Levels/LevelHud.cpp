@@ -1,0 +1,334 @@
+#include "Content/Levels/LevelHud.h"
+
+#include "Scripts/Ads/AdInitializator.h"
+#include "Scripts/Game/CheckpointsCounterPresenter.h"
+#include "Scripts/Game/LevelCountdown.h"
+#include "Scripts/Game/LevelScreen.h"
+#include "Scripts/Game/LevelsSetup.h"
+#include "Scripts/Game/UI/Leave/LeaveLevelPopup.h"
+#include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"
+#include "Scripts/Game/UI/LevelStatus/LevelStatusPopUp.h"
+#include "Scripts/Game/UI/LevelStatus/NextLevelButton.h"
+#include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
+#include "Scripts/Game/UI/Restart/RestartLevelPopup.h"
+#include "Scripts/Scenes/SceneEvents.h"
+#include "Scripts/Scenes/SceneLoader.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationMark.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/UiBuilder.h"
+
+namespace Vordane {
+namespace {
+
+using namespace Platform;
+using namespace Platform::Ui;
+
+const Color Ink(0.05f, 0.07f, 0.13f, 0.78f);
+const Color Gold(1.0f, 0.82f, 0.3f);
+const Color Scrim(0.02f, 0.03f, 0.06f, 0.55f);
+
+RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
+RectTransform& Box(GameObject& go) { return *RectTransform::Of(go); }
+
+// A dark read-out plate with a caption and a value; returns the value label.
+Label& ReadOut(GameObject& canvas, const char* name, const char* caption, Vector2 anchor, Vector2 position, Vector2 size,
+               float fontSize = 44.0f) {
+    Image& plate = CreateImage(canvas, std::string(name) + "Plate", Ink, Sprites::RoundedRect(22), ImageType::Sliced);
+    plate.raycastTarget = false;
+    Box(plate).Place(anchor, position, size);
+    Label& head = CreateLabel(plate.GetGameObject(), "Caption", caption, 22.0f, Color(1, 1, 1, 0.7f));
+    Box(head).Place({0.5f, 1}, {0, -6}, {size.x, 28});
+    Label& value = CreateLabel(plate.GetGameObject(), name, "", fontSize);
+    value.font = FontFace::Bold;
+    Box(value).Stretch(8, 4, 8, 30);
+    return value;
+}
+
+Scenes::SceneLoader* Loader(Runtime& runtime) {
+    GameObject* go = runtime.Find("SceneLoader");
+    return go ? go->GetComponent<Scenes::SceneLoader>() : nullptr;
+}
+
+Button& ActionButton(GameObject& parent, const char* name, const char* text, Vector2 position, Vector2 size, Color accent) {
+    UiStyle style;
+    style.accent = accent;
+    style.fontSize = 36.0f;
+    Button& button = CreateButton(parent, name, text, style);
+    Box(button).Place({0.5f, 0.5f}, position, size);
+    return button;
+}
+
+// A pop-up: its own canvas over everything (so it takes the keys while open), a scrim and a panel.
+GameObject& PopUpCanvas(Scene& scene, const char* name, Vector2 panelSize, GameObject** panelOut, int sortOrder = 20) {
+    GameObject& canvas = CreateCanvas(scene, name, sortOrder);
+    Image& scrim = CreateImage(canvas, "Scrim", Scrim);
+    scrim.raycastTarget = true;
+    Image& panel = CreatePanel(canvas, "Panel");
+    panel.color = Color(0.08f, 0.1f, 0.17f, 0.96f);
+    Box(panel).Place({0.5f, 0.5f}, {0, 0}, panelSize);
+    *panelOut = &panel.GetGameObject();
+    canvas.SetActive(false);
+    return canvas;
+}
+
+Label& Title(GameObject& panel, const char* name, const char* text, float y, float size = 64.0f, Color color = Gold) {
+    Label& label = CreateLabel(panel, name, text, size, color);
+    label.font = FontFace::Bold;
+    Box(label).Place({0.5f, 1}, {0, y}, {900, size * 1.4f});
+    return label;
+}
+
+// Next level, restart, garage: the end of every result path.
+void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
+    Button& restart = ActionButton(panel, "RestartLevelButton", "RESTART", {withNext ? -40.0f : 150.0f, y}, {240, 100},
+                                   Color(0.12f, 0.58f, 1.0f));
+    Runtime* rt = &runtime;
+    restart.onClick.AddCall([rt] {
+        if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
+    });
+    if (!withNext) restart.GetGameObject().AddComponent<NavigationMark>().first = true;
+    Button& garage = ActionButton(panel, "LevelGarageButton", "GARAGE", {withNext ? -300.0f : -150.0f, y}, {240, 100},
+                                  Color(0.35f, 0.38f, 0.48f));
+    garage.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
+    garage.GetGameObject().AddComponent<NavigationMark>().back = true;
+    if (!withNext) return; // a failed level is played again, not skipped
+    Button& next = ActionButton(panel, "NextLevelButton", "NEXT LEVEL", {250, y}, {300, 100}, Color(0.2f, 0.7f, 0.35f));
+    auto& nextLevel = next.GetGameObject().AddComponent<Game::NextLevelButton>();
+    next.GetGameObject().AddComponent<NavigationMark>().first = true;
+    Ref<Game::NextLevelButton> nextRef(&nextLevel);
+    next.onClick.AddCall([nextRef, rt] {
+        Game::NextLevelButton* b = nextRef.Get();
+        if (b && b->IncreaseLevelIndex()) {
+            if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
+        } else {
+            SceneEvents::SendLoadGarage(); // career complete: the garage's levels window says so
+        }
+    });
+}
+
+Label& Row(GameObject& panel, const char* name, const char* caption, float y) {
+    Label& head = CreateLabel(panel, std::string(name) + "Caption", caption, 36.0f, Color(1, 1, 1, 0.8f));
+    head.horizontalAlign = HorizontalAlign::Left;
+    Box(head).Place({0.5f, 1}, {-180, y}, {460, 56});
+    Label& value = CreateLabel(panel, name, "", 40.0f, Gold);
+    value.font = FontFace::Bold;
+    value.horizontalAlign = HorizontalAlign::Right;
+    Box(value).Place({0.5f, 1}, {240, y}, {300, 56});
+    return value;
+}
+
+// The arrow over the car: a flat yellow chevron, unlit so it reads in any light.
+GameObject& BuildGuideArrow(Scene& scene) {
+    GameObject& arrow = scene.CreateObject("GuideArrow");
+    const MeshPtr shaft = MeshBuilder::Box({0.45f, 0.2f, 1.6f});
+    const MeshPtr head = MeshBuilder::Box({0.38f, 0.2f, 1.1f});
+    const MeshPart parts[] = {
+        {shaft.get(), Matrix4x4::TRS({0, 0, -0.2f}, Quaternion::Identity(), Vector3::One()), Color32(255, 210, 40)},
+        {head.get(), Matrix4x4::TRS({-0.34f, 0, 0.55f}, Quaternion::Euler(0, 40, 0), Vector3::One()), Color32(255, 210, 40)},
+        {head.get(), Matrix4x4::TRS({0.34f, 0, 0.55f}, Quaternion::Euler(0, -40, 0), Vector3::One()), Color32(255, 210, 40)},
+    };
+    auto& r = arrow.AddComponent<MeshRenderer>();
+    r.SetMesh(MeshBuilder::Merge(parts));
+    r.SetSharedMaterial(Material::Create(ShaderKind::Unlit, Color::White()));
+    r.castShadows = false;
+    arrow.SetActive(false);
+    return arrow;
+}
+
+} // namespace
+
+LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivingScreen, Game::LevelsSetup& setup,
+                            const std::vector<int>& rewards) {
+    Runtime& runtime = scene.GetRuntime();
+    LevelHudParts parts;
+    GameObject& root = CreateBox(canvas, "LevelScreen").GetGameObject();
+    Box(root).Stretch();
+    parts.root = &root;
+
+    // --- read-outs -------------------------------------------------------------------------
+    Label& time = ReadOut(root, "LevelTimeText", "TIME", {0.5f, 1}, {0, -84}, {300, 100});
+    parts.timeText = &time;
+    Label& counter = ReadOut(root, "CheckpointsText", "CHECKPOINTS", {1, 1}, {-36, -150}, {260, 100});
+    auto& presenter = root.AddComponent<Game::CheckpointsCounterPresenter>();
+    presenter._checkpointsText = &counter;
+    parts.counter = &presenter;
+    Label& collisions = ReadOut(root, "CollisionsText", "HITS", {1, 1}, {-36, -262}, {120, 100});
+    collisions.SetText("0");
+    parts.collisionsText = &collisions;
+    Label& stars = ReadOut(root, "StarsText", "STARS", {1, 1}, {-170, -262}, {126, 100}, 40.0f);
+    stars.color = Gold;
+    Label& distance = ReadOut(root, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -196}, {180, 90}, 38.0f);
+    Label& hit = CreateLabel(root, "HitText", "", 64.0f, Color(1.0f, 0.35f, 0.3f));
+    hit.font = FontFace::Bold;
+    hit.shadowColor = Color(0, 0, 0, 0.6f);
+    Box(hit).Place({0.5f, 0.5f}, {0, 220}, {900, 100});
+    // What the statistics read as the time left (the clock shows the time driven on untimed levels).
+    Label& timeLeft = CreateLabel(root, "TimeLeftText", "00:00:000", 10.0f, Color::Clear());
+    Box(timeLeft).Place({0, 0}, {0, 0}, {10, 10});
+
+    // --- countdown -------------------------------------------------------------------------
+    GameObject& countdownObject = CreateBox(root, "Countdown").GetGameObject();
+    Box(countdownObject).Stretch();
+    auto& group = countdownObject.AddComponent<OpacityGroup>();
+    Label& countdownText = CreateLabel(countdownObject, "CountdownText", "", 200.0f, Gold);
+    countdownText.font = FontFace::Bold;
+    countdownText.shadowColor = Color(0, 0, 0, 0.55f);
+    countdownText.shadowOffset = {5, -5};
+    Box(countdownText).Place({0.5f, 0.5f}, {0, 150}, {700, 300});
+    auto& countdown = countdownObject.AddComponent<Game::LevelCountdown>();
+    countdown._countdown = &countdownText;
+    countdown._group = &group;
+    parts.countdown = &countdown;
+
+    auto& screen = root.AddComponent<Game::LevelScreen>();
+    screen.setup = &setup;
+    screen.timeText = &time;
+    screen.starsText = &stars;
+    screen.hitText = &hit;
+    screen.distanceText = &distance;
+    screen.timeLeftText = &timeLeft;
+    screen.arrow = &BuildGuideArrow(scene);
+
+    // --- pause and restart (on the driving screen) ------------------------------------------
+    if (drivingScreen) {
+        UiStyle style;
+        style.accent = Color(0.05f, 0.07f, 0.13f, 0.7f);
+        style.cornerRadius = 50.0f;
+        style.fontSize = 30.0f;
+        GameObject& buttons = CreateBox(*drivingScreen, "LevelButtons").GetGameObject();
+        Box(buttons).Stretch();
+        Button& pause = CreateButton(buttons, "PauseButton", "PAUSE", style);
+        Box(pause).Place({0, 1}, {300, -36}, {200, 100});
+        pause.GetGameObject().AddComponent<NavigationMark>().back = true; // Escape pauses
+        auto pauseRole = std::make_shared<Game::PauseButton>();
+        pause.onClick.AddCall([pauseRole] { pauseRole->ShowPopUp(); });
+        Button& restart = CreateButton(buttons, "RestartButton", "RESTART", style);
+        Box(restart).Place({0, 1}, {514, -36}, {220, 100});
+        auto restartRole = std::make_shared<Game::RestartButton>();
+        restart.onClick.AddCall([restartRole] { restartRole->ShowPopUp(); });
+        // Only in a level: the level screen shows them as it starts.
+        buttons.SetActive(false);
+        screen.levelButtons = &buttons;
+    }
+
+    GameObject* panel = nullptr;
+    GameObject& leave = PopUpCanvas(scene, "LeavePopUp", {900, 460}, &panel);
+    Title(*panel, "LeaveTitle", "LEAVE THE LEVEL?", -40);
+    leave.AddComponent<Game::LeaveLevelPopup>(); // finds the scene's ad service as it starts
+    leave.SetActive(true); // it hides itself at start, after subscribing
+    Button& leaveYes = ActionButton(*panel, "LeaveConfirmButton", "GARAGE", {170, -120}, {280, 100}, Color(0.9f, 0.3f, 0.25f));
+    leaveYes.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
+    Button& leaveNo = ActionButton(*panel, "LeaveCancelButton", "CONTINUE", {-170, -120}, {280, 100}, Color(0.2f, 0.7f, 0.35f));
+    auto leaveCancel = std::make_shared<Game::LeaveCancelButton>();
+    leaveNo.onClick.AddCall([leaveCancel] { leaveCancel->HidePopUp(); });
+    auto& leaveMark = leaveNo.GetGameObject().AddComponent<NavigationMark>();
+    leaveMark.back = true;
+    leaveMark.first = true;
+
+    GameObject& restartCanvas = PopUpCanvas(scene, "RestartPopUp", {900, 460}, &panel);
+    Title(*panel, "RestartTitle", "RESTART THE LEVEL?", -40);
+    restartCanvas.AddComponent<Game::RestartLevelPopup>();
+    restartCanvas.SetActive(true); // hides itself once subscribed
+    Button& restartYes = ActionButton(*panel, "RestartConfirmButton", "RESTART", {170, -120}, {280, 100}, Color(0.12f, 0.58f, 1.0f));
+    Runtime* rt = &runtime;
+    restartYes.onClick.AddCall([rt] {
+        if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
+    });
+    Button& restartNo = ActionButton(*panel, "RestartCancelButton", "CANCEL", {-170, -120}, {280, 100}, Color(0.35f, 0.38f, 0.48f));
+    auto restartCancel = std::make_shared<Game::RestartCancelButton>();
+    restartNo.onClick.AddCall([restartCancel] { restartCancel->HidePopUp(); });
+    restartNo.GetGameObject().AddComponent<NavigationMark>().back = true;
+
+    // --- result chain ----------------------------------------------------------------------
+    GameObject& finished = PopUpCanvas(scene, "FinishedStatsPopUp", {1000, 640}, &panel, 22);
+    Title(*panel, "StatsTitle", "STATISTICS", -30);
+    auto& finishedStats = finished.AddComponent<Game::FinishedLevelStatsPopUp>();
+    finishedStats._timeText = &timeLeft;
+    finishedStats._touchText = &collisions;
+    finishedStats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", -150);
+    finishedStats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", -220);
+    finishedStats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", -300);
+    EndButtons(*panel, runtime, -230, true);
+
+    GameObject& failed = PopUpCanvas(scene, "LevelFailedPopUp", {1000, 640}, &panel, 22);
+    Title(*panel, "FailedTitle", "LEVEL FAILED", -30, 64.0f, Color(1.0f, 0.4f, 0.35f));
+    auto& failedStats = failed.AddComponent<Game::FailedLevelStatsPopUp>();
+    failedStats._touchText = &collisions;
+    Label& failedTime = Row(*panel, "FailedTimeText", "Time", -150);
+    failedStats._timeText = &failedTime;
+    failedStats._timeRelatedText.emplace_back(&failedTime);
+    Label& failedHits = Row(*panel, "FailedHitsText", "Hits", -220);
+    failedHits.SetText("");
+    failedStats._touchRelatedText.emplace_back(&failedHits);
+    EndButtons(*panel, runtime, -230, false);
+    parts.failedMenu = &failed;
+
+    GameObject& reward = PopUpCanvas(scene, "RewardPopUp", {1000, 600}, &panel, 21);
+    Title(*panel, "RewardTitle", "REWARD", -30);
+    Label& rewardText = CreateLabel(*panel, "RewardText", "0", 110.0f, Gold);
+    rewardText.font = FontFace::Bold;
+    Box(rewardText).Place({0.5f, 1}, {0, -190}, {800, 150});
+    auto& rewardPopUp = reward.AddComponent<Game::RewardPopUp>();
+    rewardPopUp._levelsReward = rewards;
+    rewardPopUp._touchMoneyText = &rewardText;
+    GameObject& choice = CreateBox(*panel, "RewardButtons").GetGameObject();
+    Box(choice).Stretch();
+    rewardPopUp._rewardButtons = &choice;
+    Button& doubleButton = ActionButton(choice, "DoubleRewardButton", "x2  WATCH AD", {190, -190}, {360, 110}, Color(0.95f, 0.6f, 0.1f));
+    doubleButton.GetGameObject().AddComponent<NavigationMark>().first = true;
+    Button& noThanks = ActionButton(choice, "NoThanksButton", "NO, THANKS", {-200, -190}, {320, 110}, Color(0.35f, 0.38f, 0.48f));
+    Button& collect = ActionButton(*panel, "CollectButton", "COLLECT", {0, -190}, {360, 110}, Color(0.2f, 0.7f, 0.35f));
+    collect.GetGameObject().SetActive(false);
+    rewardPopUp._collectButton = &collect.GetGameObject();
+    Ref<Game::RewardPopUp> rewardRef(&rewardPopUp);
+    Ref<GameObject> rewardCanvas(&reward), finishedRef(&finished), failedRef(&failed);
+    auto status = std::make_shared<bool>(true); // the outcome, for which statistics follow
+    const auto toStats = [rewardCanvas, finishedRef, failedRef, status] {
+        if (GameObject* r = rewardCanvas.Get()) r->SetActive(false);
+        if (GameObject* next = (*status ? finishedRef : failedRef).Get()) next->SetActive(true);
+    };
+    doubleButton.onClick.AddCall([rewardRef] {
+        if (Game::RewardPopUp* p = rewardRef.Get()) p->PlayDoubleAdd();
+    });
+    noThanks.onClick.AddCall([rewardRef, toStats] {
+        if (Game::RewardPopUp* p = rewardRef.Get()) p->SkipDoubleReward();
+        toStats();
+    });
+    collect.onClick.AddCall([rewardRef, toStats] {
+        if (Game::RewardPopUp* p = rewardRef.Get()) p->SendMoney();
+        toStats();
+    });
+    noThanks.GetGameObject().AddComponent<NavigationMark>().back = true;
+
+    GameObject& statusCanvas = PopUpCanvas(scene, "LevelStatusPopUp", {1000, 420}, &panel, 21);
+    Label& result = Title(*panel, "ResultText", "", -60, 84.0f);
+    Label& resultStars = CreateLabel(*panel, "ResultStarsText", "", 90.0f, Gold);
+    Box(resultStars).Place({0.5f, 1}, {0, -230}, {700, 130});
+    auto& statusPopUp = statusCanvas.AddComponent<Game::LevelStatusPopUp>();
+    statusPopUp._resultText = &result;
+    statusPopUp._rewardPopup = &rewardPopUp;
+    Ref<Game::LevelStatusPopUp> statusRef(&statusPopUp);
+    Ref<GameObject> statusObject(&statusCanvas);
+    statusPopUp._timeDown.AddCall([statusObject, rewardCanvas, statusRef, status] {
+        if (Game::LevelStatusPopUp* s = statusRef.Get()) *status = s->Success();
+        if (GameObject* s = statusObject.Get()) s->SetActive(false);
+        if (GameObject* r = rewardCanvas.Get()) r->SetActive(true);
+    });
+    screen.resultStarsText = &resultStars;
+    parts.status = &statusPopUp;
+
+    root.SetActive(false);
+    return parts;
+}
+
+} // namespace Vordane

@@ -1,0 +1,115 @@
+#include "Scripts/Menu/LevelsWindow/LevelsWindow.h"
+
+#include <cmath>
+
+#include "Gameplay/SaveKeys.h"
+#include "Scripts/Analytics/AnalyticsEvents.h"
+#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Scenes/SceneEvents.h"
+#include "Scripts/Services.h"
+#include "platform/core/Format.h"
+#include "platform/core/Runtime.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Vordane::Menu::LevelsWindow {
+
+using namespace Platform;
+
+namespace {
+
+bool Completed(int index) { return index >= 0 && Prefs().HasKey(ComposeKey(CompletedKey, index).value_or("")); }
+
+} // namespace
+
+void LevelGUI::Start() { Initialize(); }
+
+void LevelGUI::Initialize() {
+    // Levels open one after another: a level is open once every level before it is completed, so a
+    // completed level after a gap shows locked, and so does every level after it.
+    int run = 0;
+    while (run < level && Completed(run)) ++run;
+    state = run >= level ? LevelGUIState::Completed : run == level - 1 ? LevelGUIState::InProgress : LevelGUIState::Locked;
+    if (Ui::Label* label = _levelText.Get()) {
+        label->SetText(std::to_string(level));
+        label->color = _levelGUIData.levelRarityColor;
+    }
+    if (Ui::Image* type = _levelType.Get()) type->color = _levelGUIData.levelRarityColor;
+    Ui::Image* foreground = _foreground.Get();
+    Ui::Label* time = _timeText.Get();
+    switch (state) {
+    case LevelGUIState::Completed:
+        if (foreground) foreground->color = _levelGUIData.finishedForeground;
+        if (time) time->SetText(StoredTime());
+        break;
+    case LevelGUIState::InProgress:
+        if (foreground) foreground->color = _levelGUIData.defaultForeground;
+        if (time) time->SetText(_levelGUIData.textInProgress);
+        break;
+    case LevelGUIState::Locked:
+        if (foreground) foreground->color = _levelGUIData.lockedForeground;
+        if (time) time->SetText(_levelGUIData.textInProgress);
+        break;
+    }
+}
+
+std::string LevelGUI::StoredTime() const {
+    const PrefsStore& prefs = Prefs();
+    const std::string minutesKey = ComposeKey(MinutesKey, level - 1).value_or("");
+    const std::string secondsKey = ComposeKey(SecondsKey, level - 1).value_or("");
+    if (!prefs.HasKey(minutesKey) && !prefs.HasKey(secondsKey)) return _levelGUIData.textInProgress;
+    return ToText(prefs.GetFloat(minutesKey)) + ":" + std::to_string(int(std::trunc(prefs.GetFloat(secondsKey))));
+}
+
+void LevelGUI::Press() {
+    if (state == LevelGUIState::Locked) return;
+    Prefs().SetInt(LevelIdKey, level - 1);
+    SceneEvents::SendLoadLevels();
+}
+
+void LevelsWindow::Start() {
+    _connections.Add(MenuUIEvents::OnLevelsWindowButtonClicked.Connect([this] { EnablePopUp(); }));
+    _connections.Add(MenuUIEvents::OnCancelLevelsWindowButtonClicked.Connect([this] {
+        if (GetGameObject().ActiveSelf()) DisablePopUp();
+    }));
+    _started = true;
+    Game::CareerReturn& career = Game::CareerReturn::Of(GetRuntime());
+    if (Ui::Label* label = _careerComplete.Get()) label->GetGameObject().SetActive(career.careerComplete);
+    if (career.careerComplete) {
+        career.careerComplete = false;
+        ShowPage();
+        return; // stays open
+    }
+    GetGameObject().SetActive(false);
+}
+
+void LevelsWindow::OnEnable() {
+    _levelIndex = 0;
+    ShowPage();
+}
+
+void LevelsWindow::ShowPage() {
+    Ui::RectTransform* strip = _levelsWindow.Get();
+    if (!strip || _levelsPositionsX.empty()) return;
+    const size_t page = std::min(size_t(std::max(0, _levelIndex)), _levelsPositionsX.size() - 1);
+    strip->anchoredPosition.x = _levelsPositionsX[page];
+}
+
+void LevelsWindow::MoveLeft() {
+    _levelIndex = _levelIndex <= 0 ? _maxLevelIndex : _levelIndex - 1;
+    ShowPage();
+}
+
+void LevelsWindow::MoveRight() {
+    _levelIndex = _levelIndex >= _maxLevelIndex ? 0 : _levelIndex + 1;
+    ShowPage();
+}
+
+void LevelsWindow::SendFirstLevelButtonClicked() {
+    Analytics::AnalyticsEvents::SendSingleEventButtonClicked(Analytics::SingleEventButtons::FirstLevel);
+}
+
+} // namespace Vordane::Menu::LevelsWindow

@@ -1,0 +1,71 @@
+#include "Scripts/Menu/TypeOfRace/TypeOfRaceWindow.h"
+
+#include "Gameplay/SaveKeys.h"
+#include "Scripts/Analytics/AnalyticsEvents.h"
+#include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Services.h"
+#include "platform/core/Format.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Label.h"
+
+namespace Vordane::Menu {
+
+using namespace Platform;
+
+void TypeOfRaceWindow::OnCreate() {
+    _connections.Add(MenuUIEvents::OnTypeOfRaceButtonClicked.Connect([this] { EnablePopUp(); }));
+    _connections.Add(MenuUIEvents::OnCancelTypeOfRaceButtonClicked.Connect([this] {
+        if (GetGameObject().ActiveSelf()) DisablePopUp();
+    }));
+}
+
+void TypeOfRaceWindow::Start() {
+    GetCareerProgress();
+    SetCareerProgress();
+    GetGameObject().SetActive(false); // quietly: the garage is already on its main view
+    _started = true;
+}
+
+void TypeOfRaceWindow::OnEnable() {
+    if (_started) GetCareerProgress();
+}
+
+void TypeOfRaceWindow::OnDisable() {
+    if (_started) MenuUIEvents::SendCancelTypeOfRaceButtonClicked();
+}
+
+void TypeOfRaceWindow::SetCareerProgress() {
+    PrefsStore& prefs = Prefs();
+    int k = 0;
+    while (k < MaxLevels && prefs.HasKey(ComposeKey(CompletedKey, k).value_or(""))) ++k;
+    prefs.SetInt(LevelsInProgressKey, k + 1);
+}
+
+std::string TypeOfRaceWindow::GetCareerProgress() {
+    const int done = Prefs().GetInt(LevelsInProgressKey, 1) - 1;
+    if (Ui::Label* label = _levelsProgress.Get()) label->SetText(std::to_string(done < 0 ? 0 : done) + Delimiter + std::to_string(MaxLevels));
+    const std::string percent = done <= 0 ? "0" : ToText(float(done) / float(MaxLevels) * float(PercentMultiplier));
+    MenuUIEvents::SendCareerProgress(percent);
+    return percent;
+}
+
+void TypeOfRaceWindow::ShowLevelsWindow() {
+    MenuUIEvents::SendLevelsWindowButtonClicked();
+    MenuUIEvents::SendCancelTypeOfRaceButtonClicked();
+}
+
+void TypeOfRaceWindow::SendLevelsButtonClicked() {
+    Analytics::AnalyticsEvents::SendSingleEventButtonClicked(Analytics::SingleEventButtons::Levels);
+}
+
+void TypeOfRaceWindow::SendFreeModeButtonClicked() {
+    Analytics::AnalyticsEvents::SendSingleEventButtonClicked(Analytics::SingleEventButtons::FreeMode);
+}
+
+void LevelsCount::OnCreate() {
+    _progress = MenuUIEvents::OnGetLevelsInProgress.Connect([this](const std::string& text) {
+        if (Ui::Label* l = label.Get()) l->SetText(text);
+    });
+}
+
+} // namespace Vordane::Menu

@@ -1,0 +1,65 @@
+#pragma once
+// The real City scene headless in the levels mode, on a chosen level, with handles on the level's
+// judge, chain and screen. Traffic is off unless asked for, so a run is the same every time.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Content/Levels/CareerLevels.h"
+#include "ParkManager/CheckpointManager.h"
+#include "ParkManager/ParkingManager.h"
+#include "Project/CityRun.h"
+#include "Scripts/Game/Autopilot.h"
+#include "Scripts/Game/Level.h"
+#include "Scripts/Game/LevelCountdown.h"
+#include "Scripts/Game/LevelsSetup.h"
+#include "platform/ui/Label.h"
+
+namespace TestSupport {
+
+struct CareerOptions {
+    int level = 0;
+    std::optional<int> levelId; // stored "LevelID"; unset = fresh install (none stored)
+    bool traffic = false;
+    bool autopilot = false;
+    std::shared_ptr<const std::vector<Vordane::LevelSpec>> levels; // in place of the levels file
+    std::function<void(CityRun&)> before;
+};
+
+struct CareerRun : CityRun {
+    explicit CareerRun(const CareerOptions& options, double settle = 0.02)
+        : CityRun(0, [options](CityRun& run) {
+              run.prefs->SetString(Vordane::CurrentSceneKey, "Levels");
+              if (options.levelId) run.prefs->SetInt(Vordane::LevelIdKey, *options.levelId);
+              if (!options.traffic) EmptyStreets(run);
+              if (options.levels) Vordane::CareerLevelsOverride::Of(run.t.runtime).levels = options.levels;
+              Vordane::Game::AutopilotSwitch::Of(run.t.runtime).on = options.autopilot;
+              if (options.before) options.before(run);
+          }, settle) {}
+
+    Vordane::Game::LevelsSetup& Setup() { return *t.runtime.Find("LevelsSetup")->GetComponent<Vordane::Game::LevelsSetup>(); }
+    Vordane::Game::Level* ActiveLevel() { return Setup().ActiveLevel(); }
+    ParkingManager* Judge() { return ActiveLevel() ? ActiveLevel()->Judge() : nullptr; }
+    CheckpointManager& Chain() { return *ActiveLevel()->Chain(); }
+    std::string Text(const char* name) {
+        GameObject* go = t.runtime.Find(name);
+        const auto* label = go ? go->GetComponent<Ui::Label>() : nullptr;
+        return label ? std::string(label->Text()) : std::string("<none>");
+    }
+    bool Active(const char* name) {
+        GameObject* go = t.runtime.Find(name);
+        return go && go->ActiveInHierarchy();
+    }
+    // Runs until `done` or `limit` seconds; true when done.
+    bool RunUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0; i < int(limit / Step); ++i) {
+            if (done()) return true;
+            Seconds(Step);
+        }
+        return done();
+    }
+    bool Started() { return Judge() && Judge()->LevelStarted(); }
+};
+
+} // namespace TestSupport

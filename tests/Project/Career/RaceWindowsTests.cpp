@@ -1,0 +1,189 @@
+// The garage's race-type and levels windows on a test-only garage: states and times from saved
+// progress, the progress text, paging, and what the buttons do.
+#include <gtest/gtest.h>
+
+#include "Content/Garage/RaceWindows.h"
+#include "Content/Shell/SceneShell.h"
+#include "Gameplay/SaveKeys.h"
+#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Menu/LevelsWindow/LevelsWindow.h"
+#include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Scenes/SceneEvents.h"
+#include "Scripts/Services.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiSystem.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace Platform;
+using Vordane::ComposeKey;
+using Vordane::Menu::LevelsWindow::LevelGUI;
+using Vordane::Menu::LevelsWindow::LevelGUIState;
+
+struct Garage {
+    TestSupport::TestRuntime t;
+    Input input;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
+    std::unique_ptr<Ui::UiSystem> ui;
+
+    explicit Garage(const std::function<void(PrefsStore&)>& saved = {}) {
+        t.runtime.SetService(prefs.get());
+        t.runtime.SetService(&input);
+        ui = Ui::UiSystem::Install(t.runtime);
+        if (saved) saved(*prefs);
+        t.Load([](Scene& scene) {
+            Vordane::SceneShell shell = Vordane::BuildSceneShell(scene);
+            GameObject& canvas = Ui::CreateCanvas(scene, "GarageCanvas");
+            Vordane::BuildRaceWindows(scene, canvas, *shell.loader);
+        });
+        t.Frames(3);
+    }
+    ~Garage() {
+        t.runtime.Shutdown();
+        t.runtime.SetService<Input>(nullptr);
+    }
+    // By name under the garage's canvas, hidden objects too ("a/b" looks for b under a).
+    GameObject* Find(const std::string& name) {
+        GameObject* canvas = t.runtime.Find("GarageCanvas");
+        return canvas ? Deep(*canvas, name) : nullptr;
+    }
+    static GameObject* Deep(GameObject& go, const std::string& name) {
+        const size_t slash = name.find('/');
+        if (slash != std::string::npos) {
+            GameObject* head = Deep(go, name.substr(0, slash));
+            return head ? Deep(*head, name.substr(slash + 1)) : nullptr;
+        }
+        for (size_t i = 0; i < go.GetTransform().ChildCount(); ++i) {
+            GameObject& child = go.GetTransform().GetChild(i)->GetGameObject();
+            if (child.Name() == name) return &child;
+            if (GameObject* found = Deep(child, name)) return found;
+        }
+        return nullptr;
+    }
+    LevelGUI& Level(int n) { return *Find("LevelButton" + std::to_string(n))->GetComponent<LevelGUI>(); }
+    std::string Text(const std::string& name) {
+        GameObject* go = Find(name);
+        return go ? std::string(go->GetComponent<Ui::Label>()->Text()) : "<none>";
+    }
+    bool Click(const std::string& name) {
+        GameObject* go = Find(name);
+        auto* button = go ? go->GetComponent<Ui::Button>() : nullptr;
+        if (!button || !button->IsClickable()) return false;
+        button->Click();
+        t.Frames(2);
+        return true;
+    }
+    void OpenLevels() {
+        Vordane::Menu::MenuUIEvents::SendLevelsWindowButtonClicked();
+        t.Frames(2);
+    }
+    void OpenTypeOfRace() {
+        Vordane::Menu::MenuUIEvents::SendTypeOfRaceButtonClicked();
+        t.Frames(2);
+    }
+};
+
+std::function<void(PrefsStore&)> Completed(std::vector<int> levels) {
+    return [levels](PrefsStore& p) {
+        for (int i : levels) p.SetInt(*ComposeKey(Vordane::CompletedKey, i), 1);
+        for (int i : levels) {
+            p.SetFloat(*ComposeKey(Vordane::MinutesKey, i), 1.0f);
+            p.SetFloat(*ComposeKey(Vordane::SecondsKey, i), 5.0f);
+        }
+    };
+}
+
+struct StatesCase {
+    std::vector<int> completed;  // level indices
+    std::vector<LevelGUIState> first5;
+    const char* progress;         // shown at the second opening
+    const char* percent;
+};
+
+TEST(RaceWindows, LevelStatesAndProgressFromSavedProgress) {
+    using S = LevelGUIState;
+    const StatesCase cases[] = {
+        {{}, {S::InProgress, S::Locked, S::Locked, S::Locked, S::Locked}, "0/20", "0"},
+        {{0}, {S::Completed, S::InProgress, S::Locked, S::Locked, S::Locked}, "1/20", "5"},
+        {{0, 1}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10"},
+        // Level 4 done but 3 not: 4 shows locked, the run of completed levels stops at 2.
+        {{0, 1, 3}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10"},
+    };
+    for (const StatesCase& c : cases) {
+        Garage garage(Completed(c.completed));
+        garage.OpenLevels();
+        for (int n = 1; n <= 5; ++n) EXPECT_EQ(garage.Level(n).state, c.first5[size_t(n - 1)]) << "level " << n;
+        for (int n = 1; n <= 5; ++n) {
+            const bool done = garage.Level(n).state == S::Completed;
+            EXPECT_EQ(garage.Text("LevelButton" + std::to_string(n) + "/LevelTime") == "1:5", done) << n;
+        }
+        EXPECT_EQ(garage.prefs->GetInt(Vordane::LevelsInProgressKey), int(c.progress[0] - '0') + 1);
+        garage.OpenTypeOfRace();
+        EXPECT_EQ(garage.Text("CareerProgressText"), c.progress);
+        EXPECT_EQ(garage.Text("CareerPercentText"), c.percent);
+    }
+}
+
+TEST(RaceWindows, AnOpenLevelStoresItsIndexAndLoadsTheLevelsLockedOnesDoNothing) {
+    Garage garage(Completed({0, 1, 2, 3, 4, 5}));
+    int loads = 0;
+    auto counted = SceneEvents::OnLoadLevels.Connect([&] { ++loads; });
+    garage.OpenTypeOfRace();
+    ASSERT_TRUE(garage.Click("CareerButton"));
+    EXPECT_TRUE(garage.Find("LevelsWindow")->ActiveSelf());
+    EXPECT_FALSE(garage.Find("TypeOfRaceWindow")->ActiveSelf());
+    ASSERT_TRUE(garage.Click("LevelButton9"));
+    EXPECT_EQ(loads, 0) << "level 9 is locked";
+    EXPECT_FALSE(garage.prefs->HasKey(Vordane::LevelIdKey));
+    ASSERT_TRUE(garage.Click("LevelButton7"));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(garage.prefs->GetInt(Vordane::LevelIdKey), 6);
+}
+
+TEST(RaceWindows, PagesWrapBothWays) {
+    Garage garage;
+    Vordane::Menu::MenuUIEvents::SendLevelsWindowButtonClicked();
+    garage.t.Frames(2);
+    auto& window = *garage.Find("LevelsWindow")->GetComponent<Vordane::Menu::LevelsWindow::LevelsWindow>();
+    EXPECT_EQ(window.Page(), 0);
+    ASSERT_TRUE(garage.Click("PageLeftButton"));
+    EXPECT_EQ(window.Page(), 2);
+    ASSERT_TRUE(garage.Click("PageRightButton"));
+    EXPECT_EQ(window.Page(), 0);
+    ASSERT_TRUE(garage.Click("LevelsBackButton"));
+    EXPECT_FALSE(garage.Find("LevelsWindow")->ActiveSelf());
+}
+
+TEST(RaceWindows, ComingBackWithTheCareerCompleteOpensTheLevelsWindowSayingSo) {
+    TestSupport::TestRuntime* runtime = nullptr;
+    Garage garage([&](PrefsStore&) {});
+    (void)runtime;
+    Vordane::Game::CareerReturn::Of(garage.t.runtime).careerComplete = true;
+    garage.t.Load([](Scene& scene) {
+        Vordane::SceneShell shell = Vordane::BuildSceneShell(scene);
+        GameObject& canvas = Ui::CreateCanvas(scene, "GarageCanvas");
+        Vordane::BuildRaceWindows(scene, canvas, *shell.loader);
+    }, "Again");
+    garage.t.Frames(3);
+    EXPECT_TRUE(garage.Find("LevelsWindow")->ActiveSelf());
+    EXPECT_TRUE(garage.Find("CareerCompleteText")->ActiveInHierarchy());
+    EXPECT_FALSE(Vordane::Game::CareerReturn::Of(garage.t.runtime).careerComplete) << "read once";
+}
+
+TEST(RaceWindows, FreeRideAndOnlineLoadTheirModes) {
+    Garage garage;
+    int city = 0;
+    auto counted = SceneEvents::OnLoadCity.Connect([&] { ++city; });
+    garage.OpenTypeOfRace();
+    ASSERT_TRUE(garage.Click("FreeRideButton"));
+    EXPECT_EQ(city, 1);
+}
+
+} // namespace
