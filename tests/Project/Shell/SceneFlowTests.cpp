@@ -66,7 +66,9 @@ TEST(SceneFlow, EachPlayButtonLoadsTheCityInItsModeBehindTheLoadingScreenAndTheG
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(run.Click("PlayButton")); // car 0 is bought: play opens the race-type panel
         ASSERT_TRUE(run.Click(c.button));
-        if (c.then) ASSERT_TRUE(run.Click(c.then));
+        if (c.then) {
+            ASSERT_TRUE(run.Click(c.then));
+        }
         ++switches;
         EXPECT_EQ(run.prefs->GetString(Vordane::CurrentSceneKey), c.savedMode);
         run.Seconds(1.0); // the shutter has closed; the loading screen shows the mode text
