@@ -69,7 +69,9 @@ void BuildTypeOfRace(GameObject& canvas, Scenes::SceneLoader& loader) {
     race._levelsProgress = &progress;
     Label& percent = CreateLabel(career.GetGameObject(), "CareerPercentText", "0", 26.0f, Color(1, 1, 1, 0.8f));
     Box(percent).Place({0.5f, 1}, {0, -14}, {300, 40});
-    percent.GetGameObject().AddComponent<Menu::LevelsCount>().label = &percent;
+    auto& count = percent.GetGameObject().AddComponent<Menu::LevelsCount>();
+    count.label = &percent;
+    count._template = "{0}% DONE";
     career.onClick.AddCall([raceRef] {
         if (Menu::TypeOfRaceWindow* w = raceRef.Get()) {
             w->SendLevelsButtonClicked();

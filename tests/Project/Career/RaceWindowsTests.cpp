@@ -110,11 +110,11 @@ struct StatesCase {
 TEST(RaceWindows, LevelStatesAndProgressFromSavedProgress) {
     using S = LevelGUIState;
     const StatesCase cases[] = {
-        {{}, {S::InProgress, S::Locked, S::Locked, S::Locked, S::Locked}, "0/20", "0"},
-        {{0}, {S::Completed, S::InProgress, S::Locked, S::Locked, S::Locked}, "1/20", "5"},
-        {{0, 1}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10"},
+        {{}, {S::InProgress, S::Locked, S::Locked, S::Locked, S::Locked}, "0/20", "0% DONE"},
+        {{0}, {S::Completed, S::InProgress, S::Locked, S::Locked, S::Locked}, "1/20", "5% DONE"},
+        {{0, 1}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10% DONE"},
         // Level 4 done but 3 not: 4 shows locked, the run of completed levels stops at 2.
-        {{0, 1, 3}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10"},
+        {{0, 1, 3}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10% DONE"},
     };
     for (const StatesCase& c : cases) {
         Garage garage(Completed(c.completed));

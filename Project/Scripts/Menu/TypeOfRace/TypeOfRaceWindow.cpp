@@ -64,7 +64,7 @@ void TypeOfRaceWindow::SendFreeModeButtonClicked() {
 
 void LevelsCount::OnCreate() {
     _progress = MenuUIEvents::OnGetLevelsInProgress.Connect([this](const std::string& text) {
-        if (Ui::Label* l = label.Get()) l->SetText(text);
+        if (Ui::Label* l = label.Get()) l->SetText(_template.empty() ? text : Platform::Format(_template, text));
     });
 }
 

@@ -48,6 +48,7 @@ private:
 class LevelsCount : public Platform::Component {
 public:
     Platform::Ref<Platform::Ui::Label> label;
+    std::string _template = "{0}"; // {0}: the text received (scene data words it, e.g. "{0}% done")
 
     void OnCreate() override;
     void OnDestroy() override { _progress.Disconnect(); }
