@@ -8,6 +8,8 @@
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"
 #include "platform/math/MathUtil.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -101,6 +103,25 @@ void SmoothFollow::LateUpdate() {
     t.LookAt(lookAt + shake);
 }
 
+namespace {
+
+// A pole, a bin or a hydrant: too slender to hide the car, so the camera looks past it rather than
+// jumping onto the car's roof whenever the car stops in front of a lamp post.
+bool IsSlender(const Collider* collider) {
+    constexpr float MaxWidth = 0.6f; // m across, on both horizontal axes
+    if (!collider) return false;
+    const Vector3 scale = collider->GetTransform().LossyScale();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+        const Vector3 size = box->Size();
+        return std::fabs(size.x * scale.x) <= MaxWidth && std::fabs(size.z * scale.z) <= MaxWidth;
+    }
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(collider))
+        return 2.0f * capsule->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z)) <= MaxWidth;
+    return false;
+}
+
+} // namespace
+
 float SmoothFollow::ClearDistance(const Vector3& lookAt, const Vector3& wanted, float dt) {
     const Vector3 towards = wanted - lookAt;
     const float full = towards.Magnitude();
@@ -109,16 +130,16 @@ float SmoothFollow::ClearDistance(const Vector3& lookAt, const Vector3& wanted, 
     const Vector3 dir = towards / full;
     float allowed = full;
     RaycastHit hit;
-    // Anything but the car itself: buildings, poles, trees, and the vans of the traffic.
+    // Anything but the car itself and slender props: buildings, trees, and the vans of the traffic.
     const RigidBody* own = _carPhysics.Get();
     Vector3 from = lookAt;
     float travelled = 0.0f;
     for (int i = 0; i < 3 && physics->Raycast(from, dir, hit, full - travelled); ++i) {
-        if (hit.rigidBody != own) {
+        if (hit.rigidBody != own && !IsSlender(hit.collider)) {
             allowed = std::max(_minDistance, travelled + hit.distance - _clearMargin);
             break;
         }
-        // Hit the car itself: look on from just past it.
+        // Hit the car itself, or a pole: look on from just past it.
         travelled += hit.distance + 0.05f;
         from = lookAt + dir * travelled;
     }

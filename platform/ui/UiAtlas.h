@@ -24,7 +24,7 @@ class UiAtlas {
 public:
     static constexpr int Width = 1024;
     static constexpr int InitialHeight = 512;
-    static constexpr int MaxHeight = 2048;
+    static constexpr int MaxHeight = 4096; // 16 MB at most; every GL ES 3 device takes 4096
     static constexpr int Padding = 2; // transparent pixels around each entry
 
     enum class Kind : uint8_t { Shape, Glyph };

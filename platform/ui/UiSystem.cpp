@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/ui/UiAtlas.h"
+
 #include <algorithm>
 
 #include "platform/core/Log.h"
@@ -46,7 +48,12 @@ void UiSystem::Layout() {
     // Stable insertion sort: a handful of canvases, and std::stable_sort would allocate every frame.
     for (size_t i = 1; i < order_.size(); ++i)
         for (size_t j = i; j > 0 && order_[j - 1]->sortOrder > order_[j]->sortOrder; --j) std::swap(order_[j - 1], order_[j]);
+    const uint32_t glyphs = UiAtlas::Shared().GlyphGeneration();
     LayoutPass::Run(order_, runtime_.GetTime().UnscaledDeltaTime(), drawList_, hits_);
+    // A label that needed new glyphs may have emptied the glyph shelves under the labels laid out before
+    // it in this pass, whose quads would then point at slots holding other glyphs for a frame (garbled
+    // text, worst when a screen full of new texts opens): lay everything out once more.
+    if (UiAtlas::Shared().GlyphGeneration() != glyphs) LayoutPass::Run(order_, 0.0f, drawList_, hits_);
     navigator_.AppendRing(drawList_);
 }
 

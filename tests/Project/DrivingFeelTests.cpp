@@ -183,3 +183,17 @@ TEST(DrivingFeel, RecoverPutsTheCarOnTheNearestLaneFacingAlongItAtRest) {
 }
 
 } // namespace
+
+namespace {
+
+// The first level starts with a lamp post a few metres behind the car: a pole does not hide the car,
+// so the chase camera keeps its distance instead of sitting on the roof. A wall still pulls it in
+// (DrivingFeel.IntoAWall...).
+TEST(DrivingFeel, APoleBehindTheCarDoesNotPullTheChaseCameraIn) {
+    CityRun city(0, [](CityRun& c) { c.prefs->SetString(Vordane::CurrentSceneKey, "Levels"); }, 3.0);
+    const Vector3 camera = city.t.runtime.Find("ChaseCamera")->GetTransform().Position();
+    const Vector3 car = city.CarTransform().Position();
+    EXPECT_GT(Flat(camera - car), 5.0f) << "the camera sits " << Flat(camera - car) << " m behind the car";
+}
+
+} // namespace
