@@ -47,6 +47,8 @@ public:
     Vector2 PreferredSize() const { return result_.preferredSize; }
     // How many times the text has been laid out (a static label stops counting).
     uint64_t LayoutRuns() const { return layoutRuns_; }
+    // The atlas's glyph generation the quads were built in (they are valid while it is current).
+    uint32_t QuadsGlyphGeneration() const { return key_.glyphGeneration; }
 
     void Populate(DrawList2D& out, const GraphicContext& context) override;
 

@@ -33,26 +33,36 @@ Vector2 UiAtlas::WhiteUv() const {
 bool UiAtlas::TryShelves(int width, int height, Kind kind, AtlasRect& out) {
     const int w = width + Padding * 2;
     const int h = height + Padding * 2;
-    // Best fitting shelf of the same kind (or an emptied one) with room left.
-    Shelf* best = nullptr;
-    for (Shelf& s : shelves_) {
-        if ((!s.free && s.kind != kind) || s.height < h || s.height > h + h / 2 + 4) continue;
-        if (Width - s.cursor < w) continue;
-        if (!best || s.height < best->height) best = &s;
+    // Best fitting shelf of the same kind with room left, else the smallest emptied stretch it fits in.
+    int best = -1;
+    for (size_t i = 0; i < shelves_.size(); ++i) {
+        const Shelf& s = shelves_[i];
+        const bool fits = s.height >= h && (s.free || (s.kind == kind && s.height <= h + h / 2 + 4 && Width - s.cursor >= w));
+        if (!fits) continue;
+        if (best < 0 || s.height < shelves_[size_t(best)].height) best = int(i);
     }
-    if (!best && usedHeight_ + h <= texture_->Height()) {
+    if (best < 0 && usedHeight_ + h <= texture_->Height()) {
         shelves_.push_back({usedHeight_, h, 0, kind, false});
         usedHeight_ += h;
-        best = &shelves_.back();
+        best = int(shelves_.size() - 1);
     }
-    if (!best) return false;
-    if (best->free) {
-        best->free = false;
-        best->kind = kind;
-        best->cursor = 0;
+    if (best < 0) return false;
+    if (shelves_[size_t(best)].free) {
+        // An emptied stretch much taller than this entry: take a shelf of its height, keep the rest free.
+        Shelf& s = shelves_[size_t(best)];
+        if (s.height > h + h / 2 + 4) {
+            const Shelf rest{s.y + h, s.height - h, 0, Kind::Glyph, true};
+            s.height = h;
+            shelves_.insert(shelves_.begin() + best + 1, rest);
+        }
+        Shelf& taken = shelves_[size_t(best)];
+        taken.free = false;
+        taken.kind = kind;
+        taken.cursor = 0;
     }
-    out = {best->cursor + Padding, best->y + Padding, width, height};
-    best->cursor += w;
+    Shelf& shelf = shelves_[size_t(best)];
+    out = {shelf.cursor + Padding, shelf.y + Padding, width, height};
+    shelf.cursor += w;
     return true;
 }
 
@@ -76,6 +86,23 @@ void UiAtlas::EvictGlyphs() {
         s.cursor = 0;
         std::fill(pixels.begin() + ptrdiff_t(s.y) * Width, pixels.begin() + ptrdiff_t(s.y + s.height) * Width, Clear);
     }
+    // Neighbouring emptied shelves become one stretch, and the stretch at the top goes back to the
+    // unused rows, so glyphs of any height fit again (shelves keep their height otherwise, and a new
+    // screen's sizes would find no room and empty the atlas for every glyph).
+    std::sort(shelves_.begin(), shelves_.end(), [](const Shelf& a, const Shelf& b) { return a.y < b.y; });
+    std::vector<Shelf> merged;
+    merged.reserve(shelves_.size());
+    for (const Shelf& s : shelves_) {
+        if (s.free && !merged.empty() && merged.back().free)
+            merged.back().height += s.height;
+        else
+            merged.push_back(s);
+    }
+    if (!merged.empty() && merged.back().free) {
+        usedHeight_ = merged.back().y;
+        merged.pop_back();
+    }
+    shelves_ = std::move(merged);
     ++glyphGeneration_;
     texture_->Apply();
 }

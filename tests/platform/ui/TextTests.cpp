@@ -1,11 +1,14 @@
 // Text layout: auto-size, truncation, word wrap, the static-label fast path, UTF-8, a missing font.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiBuilder.h"
 
 namespace {
@@ -150,6 +153,40 @@ TEST_F(TextTest, RepeatingUntilTruncatedTerminates) {
     }
     EXPECT_LT(copies, 200);
     EXPECT_GT(copies, 1);
+}
+
+// A screen that opens with many new glyphs, while the atlas is full of the last screen's, empties the
+// glyph shelves part way through the frame's layout; the labels laid out before that must not draw
+// from the emptied slots.
+TEST_F(TextTest, LabelsLaidOutBeforeAnAtlasEvictionAreRebuiltInTheSameFrame) {
+    const auto text = [](std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
+        std::string out;
+        for (const auto& [from, to] : ranges)
+            for (char32_t cp = from; cp < to; ++cp) { // all below U+0800: two bytes
+                out += char(0xC0 | (cp >> 6));
+                out += char(0x80 | (cp & 0x3F));
+            }
+        return out;
+    };
+    const std::string glyphs = text({{0x410, 0x450}, {0xC0, 0x100}}); // Cyrillic and Latin-1: 128
+    Label *first = nullptr, *big = nullptr;
+    ui.Load([&](Scene& s) {
+        GameObject& canvas = CreateCanvas(s, "Canvas");
+        first = &CreateLabel(canvas, "First", "Ready?", 40.0f); // laid out before the big one
+        big = &CreateLabel(canvas, "Big", glyphs, 100.0f);
+        RectTransform::Of(big->GetGameObject())->Place({0.5f, 0.5f}, {0, 0}, {40000, 40000});
+    });
+    // A new size each frame, until one frame's new glyphs no longer fit beside the earlier frames'.
+    bool evicted = false;
+    for (int frame = 0; frame < 60 && !evicted; ++frame) {
+        big->fontSize = 100.0f + 3.0f * float(frame);
+        const uint32_t before = UiAtlas::Shared().GlyphGeneration();
+        ui.Frame();
+        evicted = UiAtlas::Shared().GlyphGeneration() != before;
+    }
+    ASSERT_TRUE(evicted) << "the glyph shelves should have been emptied";
+    EXPECT_EQ(first->QuadsGlyphGeneration(), UiAtlas::Shared().GlyphGeneration());
+    EXPECT_EQ(big->QuadsGlyphGeneration(), UiAtlas::Shared().GlyphGeneration());
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
