@@ -11,6 +11,7 @@
 #include "Content/Cars/SportsCar.h"
 #include "Content/Cars/Suv.h"
 #include "Content/Cars/Sedan.h"
+#include "Scripts/Data/DataReporter.h"
 #include "Scripts/Data/EmbeddedCarRoster.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -69,19 +70,9 @@ constexpr NumberField NumberFields[] = {
 };
 constexpr const char* ListFields[] = {"centreOfMass", "gearsPower", "paint"};
 
-class Reporter {
-public:
-    explicit Reporter(std::vector<std::string>* problems) : problems_(problems) {}
-    void Error(const std::string& text) { Write(Platform::LogLevel::Error, text); }
-    void Warning(const std::string& text) { Write(Platform::LogLevel::Warning, text); }
-
-private:
-    void Write(Platform::LogLevel level, const std::string& text) {
-        const std::string line = "CarRoster: " + text;
-        Platform::Log::Write(level, line);
-        if (problems_) problems_->push_back(line);
-    }
-    std::vector<std::string>* problems_;
+// Every problem is logged as "CarRoster: ..." and, when asked for, collected.
+struct Reporter : DataReporter {
+    explicit Reporter(std::vector<std::string>* problems) : DataReporter("CarRoster", problems) {}
 };
 
 std::string Describe(const Json& value) { return value.dump(); }

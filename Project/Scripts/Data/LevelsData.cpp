@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "Scripts/Data/DataReporter.h"
 #include "Scripts/Data/EmbeddedLevels.h"
 #include "platform/core/Log.h"
 
@@ -15,19 +16,9 @@ constexpr float MaxCoordinate = 400.0f; // m from the car park's centre: the who
 constexpr int MaxReward = 1'000'000;
 constexpr int MaxMinutes = 30;
 
-class Reporter {
-public:
-    explicit Reporter(std::vector<std::string>* problems) : problems_(problems) {}
-    void Error(const std::string& text) { Write(Platform::LogLevel::Error, text); }
-    void Warning(const std::string& text) { Write(Platform::LogLevel::Warning, text); }
-
-private:
-    void Write(Platform::LogLevel level, const std::string& text) {
-        const std::string line = "Levels: " + text;
-        Platform::Log::Write(level, line);
-        if (problems_) problems_->push_back(line);
-    }
-    std::vector<std::string>* problems_;
+// Every problem is logged as "Levels: ..." and, when asked for, collected.
+struct Reporter : DataReporter {
+    explicit Reporter(std::vector<std::string>* problems) : DataReporter("Levels", problems) {}
 };
 
 bool Number(const Json& object, const char* key, float low, float high, float& out) {
