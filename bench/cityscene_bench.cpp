@@ -3,6 +3,7 @@
 // 150 m of the player's car on average), and whole rendered frames at 1280x720.
 //   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
+//   valgrind --tool=callgrind vordane_bench --benchmark_filter=CallgrindCity   (instructions, ~6 min)
 // The rendered frames are bound by llvmpipe's per-fragment work; the fragment counts are exact and
 // repeatable, the times are not: on a shared machine they drift by up to twice over minutes, so
 // compare two builds back to back, a few rounds each (or at once on two separate core pairs).
@@ -166,5 +167,9 @@ void BM_RenderCity(benchmark::State& state) {
 }
 // A fixed number of frames, so every build and scale draws the same ten seconds of driving.
 BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+// The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts
+// (the rasteriser's threads included) do not drift with the machine's load, so two builds compare
+// exactly. The total includes building the city and compiling shaders, equal between builds.
+BENCHMARK(BM_RenderCity)->Name("BM_CallgrindCityFrames")->Arg(100)->UseRealTime()->Iterations(20);
 
 } // namespace

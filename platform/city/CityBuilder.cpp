@@ -51,6 +51,9 @@ struct Materials {
         m.lawn = Material::Create(ShaderKind::Lit, Color::White());
         m.lawn->name = "CityLawn";
         m.lawn->SetMainTexture(CityTextures::Grass());
+        // Ground after everything that stands on it: a software rasteriser then shades only the
+        // ground that shows between walls, cars and props, instead of shading it and painting over.
+        for (const MaterialPtr& ground : {m.road, m.paving, m.lawn}) ground->renderQueue = Material::OpaqueQueue + 100;
         m.building = Material::Create(ShaderKind::Lit, Color::White());
         m.building->name = "CityBuilding";
         m.building->SetMainTexture(CityTextures::Window());
@@ -126,14 +129,25 @@ private:
         for (size_t j = 0; j < city_.streetZ.size(); ++j)
             strip("RoadX" + std::to_string(j), [&](MeshWriter& out) {
                 for (const RoadSegment& seg : city_.segments)
-                    if (seg.alongX && seg.start.z == city_.streetZ[j]) CityDetail::AppendRoadSegment(out, seg, crossing);
-                for (size_t i = 0; i < city_.streetX.size(); ++i)
+                    if (seg.alongX && seg.start.z == city_.streetZ[j]) {
+                        out.BeginPiece();
+                        CityDetail::AppendRoadSegment(out, seg, crossing);
+                        out.EndPiece();
+                    }
+                for (size_t i = 0; i < city_.streetX.size(); ++i) {
+                    out.BeginPiece();
                     CityDetail::AppendJunction(out, city_.junctions[size_t(city_.JunctionIndex(int(i), int(j)))]);
+                    out.EndPiece();
+                }
             });
         for (size_t i = 0; i < city_.streetX.size(); ++i)
             strip("RoadZ" + std::to_string(i), [&](MeshWriter& out) {
                 for (const RoadSegment& seg : city_.segments)
-                    if (!seg.alongX && seg.start.x == city_.streetX[i]) CityDetail::AppendRoadSegment(out, seg, crossing);
+                    if (!seg.alongX && seg.start.x == city_.streetX[i]) {
+                        out.BeginPiece();
+                        CityDetail::AppendRoadSegment(out, seg, crossing);
+                        out.EndPiece();
+                    }
             });
     }
 
@@ -189,12 +203,18 @@ private:
             if (block.kind == BlockKind::Plaza) continue;  // its own object, tagged as road
             Chunk& c = chunks[ChunkOf(block.area.center)];
             c.used = true;
+            c.paving.BeginPiece();
+            c.lawn.BeginPiece();
             CityDetail::AppendBlockGround(c.paving, c.lawn, block, city_);
+            c.paving.EndPiece();
+            c.lawn.EndPiece();
         }
         for (const Building& b : city_.buildings) {
             if (b.block < 0 || size_t(b.block) >= blocks.size()) continue;
             BlockBuildings& out = blocks[size_t(b.block)];
+            out.mesh.BeginPiece();
             CityDetail::AppendBuilding(out.mesh, b, city_.settings, detail);
+            out.mesh.EndPiece();
             out.boxes.push_back(Bounds(b.base + Vector3(0, b.size.y * 0.5f, 0), b.size));
         }
         // Lamps, trees, bins and hydrants go with the block they stand in (one past the grid joins the

@@ -56,8 +56,24 @@ std::shared_ptr<TriangleMesh> MeshWriter::Collision() const {
     return out;
 }
 
+void MeshWriter::BeginPiece() {
+    pieceVertex_ = mesh_->Vertices().size();
+    pieceIndex_ = mesh_->Indices().size();
+}
+
+void MeshWriter::EndPiece() {
+    const auto& v = mesh_->Vertices();
+    const size_t indices = mesh_->Indices().size();
+    if (indices <= pieceIndex_ || v.size() <= pieceVertex_) return;
+    Bounds box(v[pieceVertex_].position, Vector3::Zero());
+    for (size_t i = pieceVertex_ + 1; i < v.size(); ++i) box.Encapsulate(v[i].position);
+    pieces_.push_back({uint32_t(pieceIndex_), uint32_t(indices - pieceIndex_), box});
+}
+
 MeshPtr MeshWriter::Finish() {
     MeshPtr done = std::move(mesh_);
+    if (!pieces_.empty()) done->SetPieces(std::move(pieces_));
+    pieces_.clear();
     done->Apply();
     mesh_ = std::make_shared<Mesh>(done->Name());
     return done;

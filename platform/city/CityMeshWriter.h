@@ -3,6 +3,7 @@
 // road or a block of buildings becomes a single draw. Also keeps the triangles for a static mesh
 // collider when asked to.
 #include <memory>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -33,11 +34,17 @@ public:
     std::shared_ptr<TriangleMesh> Collision() const;
 
     bool Empty() const { return mesh_->Indices().empty(); }
-    // Applies and hands over the mesh; the writer starts a new one of the same name.
+    // What is written between the two becomes one of the mesh's pieces (MeshPiece), culled on its
+    // own: a building of a block, so the walls a nearer one hides are never drawn.
+    void BeginPiece();
+    void EndPiece();
+    // Applies and hands over the mesh (with its pieces); the writer starts a new one of the same name.
     MeshPtr Finish();
 
 private:
     MeshPtr mesh_;
+    std::vector<MeshPiece> pieces_;
+    size_t pieceVertex_ = 0, pieceIndex_ = 0; // where the open piece began
 };
 
 } // namespace Platform::CityDetail

@@ -62,6 +62,7 @@ bool GlProgram::Build(const std::string& vertex, const std::string& fragment, co
     u.viewProjection = at("uViewProjection");
     u.inverseViewProjection = at("uInverseViewProjection");
     u.mainTexST = at("uMainTexST");
+    u.lodParams = at("uLodParams");
     u.mainTex = at("uMainTex");
     u.cameraPos = at("uCameraPos");
     u.cameraForward = at("uCameraForward");

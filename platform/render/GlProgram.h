@@ -29,7 +29,7 @@ public:
         GLint ambientSky = -1, ambientEquator = -1, ambientGround = -1, smoothness = -1;
         GLint lightPosRange = -1, lightColor = -1, lightSpot = -1;
         GLint projectorMatrix = -1, projectorColor = -1, projectorInfo = -1;
-        GLint screenSize = -1, texture = -1, color = -1;
+        GLint screenSize = -1, texture = -1, color = -1, lodParams = -1;
     } u;
 
 private:

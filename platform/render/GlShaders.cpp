@@ -52,6 +52,16 @@ out vec4 vAdd;              // rgb: light to add (emission, highlight); a: "_Alp
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#if defined(TEXTURED) && defined(EXPLICIT_LOD)
+layout(location = 9) in float aUvDensity; // log2 texture units per model metre
+// x: log2 texels per texture unit (size and scale), y: log2 metres per pixel at a view depth of 1 m
+// (orthographic: at any depth), z: 1 perspective, 0 orthographic.
+uniform vec4 uLodParams;
+out float vLodBias; // the mip level less what the pixel's depth adds
+#endif
+#if defined(LIT) || (defined(TEXTURED) && defined(EXPLICIT_LOD))
+#define NEEDS_NORMAL
+#endif
 #if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -76,13 +86,25 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
 #endif
-#ifdef LIT
+#ifdef NEEDS_NORMAL
     vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
     vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
     vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
     // Cofactor matrix: the normal matrix up to scale, without an inverse.
+    float det = dot(c0, cross(c1, c2));
     vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-    n = normalize(dot(c0, cross(c1, c2)) < 0.0 ? -n : n);
+    n = normalize(det < 0.0 ? -n : n);
+#endif
+#if defined(TEXTURED) && defined(EXPLICIT_LOD)
+    // As the GPU picks it from derivatives: log2 of the texels a pixel spans along its longer
+    // side, which at depth d and with the surface turned away by a is texels/m * m/pixel(d) / cos a.
+    // Perspective: 1 / cos a = distance / height of the eye over the face's plane, the height is
+    // the same at every corner of a flat face, and the pixel's depth stands in for its distance;
+    // so only 2 log2(depth) is left to each pixel.
+    float facing = uLodParams.z > 0.5 ? abs(dot(n, uCameraPos - world)) : abs(dot(n, uCameraForward));
+    vLodBias = uLodParams.x + aUvDensity - log2(max(abs(det), 1e-18)) / 3.0 + uLodParams.y - log2(max(facing, 1e-4));
+#endif
+#ifdef LIT
 #if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
     vWorldPos = world;
     vNormal = n;
@@ -110,6 +132,10 @@ in vec4 vAdd;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uMainTex;
+#endif
+#if defined(TEXTURED) && defined(EXPLICIT_LOD)
+in float vLodBias;
+uniform vec4 uLodParams;
 #endif
 #if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
 in vec3 vWorldPos;
@@ -146,7 +172,9 @@ vec3 Projector(vec3 color, vec3 albedo, vec3 n, mat4 m, vec4 pc, vec4 info) {
 out vec4 fragColor;
 
 void main() {
-#ifdef TEXTURED
+#if defined(TEXTURED) && defined(EXPLICIT_LOD)
+    vec4 albedo = vColor * textureLod(uMainTex, vUv, vLodBias + uLodParams.z * 2.0 * log2(max(vLightFog.a, 1e-3)));
+#elif defined(TEXTURED)
     vec4 albedo = vColor * texture(uMainTex, vUv);
 #else
     vec4 albedo = vColor;

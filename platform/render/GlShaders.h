@@ -13,6 +13,7 @@ inline constexpr unsigned ColorAttribute = 3;
 inline constexpr unsigned InstanceRow0Attribute = 4; // rows 0..2 at 4, 5, 6
 inline constexpr unsigned InstanceColorAttribute = 7;
 inline constexpr unsigned InstanceEmissionAttribute = 8;
+inline constexpr unsigned UvDensityAttribute = 9; // log2 texture units per model metre (UvDensity.h)
 
 inline constexpr int MaxLightsPerDraw = 2; // a car lights two lamps at a time (brake or reverse)
 

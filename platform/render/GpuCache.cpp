@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/UvDensity.h"
 #include "platform/render/Renderer.h"
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
@@ -45,6 +46,7 @@ GpuCache::~GpuCache() {
         glDeleteVertexArrays(1, &m.buffers.vao);
         glDeleteBuffers(1, &m.buffers.vbo);
         glDeleteBuffers(1, &m.buffers.ibo);
+        glDeleteBuffers(1, &m.buffers.uvDensity);
         m.owner->gpuHandle = 0;
         m.owner->gpuVersion = 0;
     }
@@ -72,6 +74,7 @@ void GpuCache::ReleaseMesh(uint32_t handle) {
     glDeleteVertexArrays(1, &m.buffers.vao);
     glDeleteBuffers(1, &m.buffers.vbo);
     glDeleteBuffers(1, &m.buffers.ibo);
+    glDeleteBuffers(1, &m.buffers.uvDensity);
     m = MeshEntry{};
     active_->freeMeshes_.push_back(handle);
 }
@@ -132,6 +135,7 @@ const GpuCache::MeshBuffers* GpuCache::Bind(const Mesh& mesh) {
         glGenVertexArrays(1, &e.buffers.vao);
         glGenBuffers(1, &e.buffers.vbo);
         glGenBuffers(1, &e.buffers.ibo);
+        glGenBuffers(1, &e.buffers.uvDensity);
         glBindVertexArray(e.buffers.vao);
         glBindBuffer(GL_ARRAY_BUFFER, e.buffers.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.buffers.ibo);
@@ -145,6 +149,9 @@ const GpuCache::MeshBuffers* GpuCache::Bind(const Mesh& mesh) {
         glVertexAttribPointer(UvAttribute, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
         glEnableVertexAttribArray(ColorAttribute);
         glVertexAttribPointer(ColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Vertex, color));
+        glBindBuffer(GL_ARRAY_BUFFER, e.buffers.uvDensity);
+        glEnableVertexAttribArray(UvDensityAttribute);
+        glVertexAttribPointer(UvDensityAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
         for (GLuint a = InstanceRow0Attribute; a <= InstanceEmissionAttribute; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -173,6 +180,12 @@ const GpuCache::MeshBuffers* GpuCache::Bind(const Mesh& mesh) {
             glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vb), v.data());
         else
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb), v.data(), GL_STATIC_DRAW);
+        UvDensityLog2(v, i, uvDensity_);
+        glBindBuffer(GL_ARRAY_BUFFER, e.buffers.uvDensity);
+        if (vb == e.vertexBytes && vb > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(uvDensity_.size() * sizeof(float)), uvDensity_.data());
+        else
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uvDensity_.size() * sizeof(float)), uvDensity_.data(), GL_STATIC_DRAW);
         if (ib == e.indexBytes && ib > 0)
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), i.data());
         else

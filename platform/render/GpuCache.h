@@ -23,6 +23,7 @@ public:
 
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint uvDensity = 0; // a float per vertex (UvDensity.h), for mip levels worked out per vertex
     };
     // Binds the mesh's VAO, uploading when new or changed. The VAO has the vertex attributes set and
     // the instance attributes enabled with divisor 1; the renderer points those at the instance
@@ -54,6 +55,7 @@ private:
     std::vector<MeshEntry> meshes_; // handle = index + 1
     std::vector<uint32_t> freeMeshes_;
     GLuint white_ = 0;
+    std::vector<float> uvDensity_; // scratch for uploads
     float maxAnisotropy_ = 0.0f;
     bool software_ = false;
 };

@@ -1,5 +1,9 @@
 #include "platform/render/Mesh.h"
 
+#include <string>
+
+#include "platform/core/Log.h"
+
 namespace Platform {
 
 Mesh::~Mesh() {
@@ -42,10 +46,29 @@ void Mesh::RecalculateNormals() {
     }
 }
 
+void Mesh::SetPieces(std::vector<MeshPiece> pieces) {
+    const SubMesh sub = GetSubMesh(0);
+    const uint64_t end = uint64_t(sub.firstIndex) + sub.indexCount;
+    uint64_t after = sub.firstIndex; // where the next piece may start
+    size_t kept = 0;
+    for (const MeshPiece& p : pieces) {
+        const uint64_t first = p.firstIndex, last = first + p.indexCount;
+        if (p.indexCount == 0 || p.indexCount % 3 != 0 || first % 3 != 0 || first < after || last > end) continue;
+        after = last;
+        pieces[kept++] = p;
+    }
+    if (kept < pieces.size())
+        Log::Warning("mesh \"" + name_ + "\": " + std::to_string(pieces.size() - kept) +
+                     " pieces overlap, are out of order or lie outside submesh 0; they are drawn with the rest");
+    pieces.resize(kept);
+    pieces_ = std::move(pieces);
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     indices_.clear();
     subMeshes_.clear();
+    pieces_.clear();
     Apply();
 }
 

@@ -27,6 +27,15 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
+// A run of submesh 0's triangles with its own box (model space), culled on its own: one building of
+// a block merged into one mesh, say. A software rasteriser walks every pixel of a hidden wall, so
+// what a nearer one hides is better never sent.
+struct MeshPiece {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 class Mesh {
 public:
     Mesh() = default;
@@ -47,6 +56,11 @@ public:
     size_t SubMeshCount() const { return subMeshes_.empty() ? 1 : subMeshes_.size(); }
     SubMesh GetSubMesh(size_t index) const;
     void SetSubMeshes(std::vector<SubMesh> subMeshes) { subMeshes_ = std::move(subMeshes); }
+
+    // Pieces must lie within submesh 0, in index order, apart; ones that do not are dropped with a
+    // warning. Kept through Apply(); Clear() drops them.
+    void SetPieces(std::vector<MeshPiece> pieces);
+    const std::vector<MeshPiece>& Pieces() const { return pieces_; }
 
     size_t TriangleCount() const { return indices_.size() / 3; }
     const Bounds& GetBounds() const { return bounds_; }
@@ -69,6 +83,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
+    std::vector<MeshPiece> pieces_;
     Bounds bounds_;
     uint64_t version_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,6 +24,14 @@ int Band(float distance) {
 template <class T>
 bool Visible(const T* c, const Runtime* runtime) {
     return c && c->IsActiveAndEnabled() && (!runtime || &c->GetRuntime() == runtime);
+}
+
+// Wholly beyond the fog's end: the box's centre depth less its reach along the view axis.
+bool Fogged(const ViewInfo& view, const Bounds& bounds) {
+    return view.fogEnd > 0.0f && Vector3::Dot(bounds.center - view.position, view.forward) -
+                                         (std::fabs(view.forward.x) * bounds.extents.x + std::fabs(view.forward.y) * bounds.extents.y +
+                                          std::fabs(view.forward.z) * bounds.extents.z) >
+                                     view.fogEnd;
 }
 
 bool InLodRange(const MeshRenderer& r, Vector3 eye) {
@@ -89,7 +98,8 @@ void RenderQueue::Occlude(const ViewInfo& view) {
     int budget = OccluderTriangleBudget;
     for (const Occluder& o : occluders_) {
         const Pending& p = pending_[o.pending];
-        const SubMesh sub = p.mesh->GetSubMesh(p.subMesh);
+        SubMesh sub = p.mesh->GetSubMesh(p.subMesh);
+        if (p.indexCount > 0) sub = {p.firstIndex, p.indexCount};
         const int triangles = int(sub.indexCount / 3);
         if (triangles > budget) continue;
         budget -= triangles;
@@ -105,7 +115,7 @@ void RenderQueue::Occlude(const ViewInfo& view) {
         occlusion_.AddOccluder(model, p.mesh->Vertices(), std::span(indices).subspan(first, count), p.material->cullBackFaces);
     }
 
-    sourceVisible_.assign(pending_.empty() ? 0 : size_t(pending_.back().source) + 1, 0);
+    sourceVisible_.assign(size_t(sources_), 0);
     size_t kept = 0;
     for (Pending& p : pending_) {
         uint8_t& known = sourceVisible_[size_t(p.source)];
@@ -121,6 +131,39 @@ void RenderQueue::Occlude(const ViewInfo& view) {
                                        [this](const DrawItem& item) { return !occlusion_.IsVisible(item.bounds); });
     occluded_ += int(blended_.end() - hidden);
     blended_.erase(hidden, blended_.end());
+}
+
+void RenderQueue::AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view, int& source) {
+    const SubMesh sub = whole.mesh->GetSubMesh(0);
+    const uint32_t end = sub.firstIndex + sub.indexCount;
+    uint32_t at = sub.firstIndex; // the first index not yet given to a draw
+    auto gap = [&](uint32_t upTo) {
+        if (upTo <= at) return;
+        Pending p = whole;
+        p.firstIndex = at;
+        p.indexCount = upTo - at;
+        pending_.push_back(p);
+    };
+    for (const MeshPiece& piece : whole.mesh->Pieces()) {
+        // Pieces were checked when set; the indices may have changed since.
+        if (piece.firstIndex < at || piece.firstIndex >= end) continue;
+        const uint32_t count = std::min(piece.indexCount, end - piece.firstIndex) / 3 * 3;
+        if (count == 0) continue;
+        gap(piece.firstIndex);
+        at = piece.firstIndex + count;
+        const Bounds bounds = piece.bounds.Transformed(model);
+        if (!view.frustum.Intersects(bounds)) continue;
+        if (Fogged(view, bounds)) continue;
+        Pending p = whole;
+        p.firstIndex = piece.firstIndex;
+        p.indexCount = count;
+        p.bounds = bounds;
+        p.distance = Vector3::Distance(bounds.center, view.position);
+        p.band = Band(p.distance);
+        p.source = ++source;
+        pending_.push_back(p);
+    }
+    gap(end);
 }
 
 InstanceData RenderQueue::MakeInstance(const Matrix4x4& m, Color color, Color emission, float alpha) {
@@ -169,18 +212,13 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
             ++culled_;
             continue;
         }
-        // The nearest view depth of the box: its centre's depth less its reach along the view axis.
-        const bool fogged = view.fogEnd > 0.0f &&
-                            Vector3::Dot(bounds.center - view.position, view.forward) -
-                                    (std::fabs(view.forward.x) * bounds.extents.x + std::fabs(view.forward.y) * bounds.extents.y +
-                                     std::fabs(view.forward.z) * bounds.extents.z) >
-                                view.fogEnd;
+        const bool fogged = Fogged(view, bounds);
         // From the box's centre, so a huge ground plane counts as far and goes after what stands on it.
         const float distance = Vector3::Distance(bounds.center, view.position);
         bool influenced = false;
         for (const Reach& r : influences) influenced = influenced || r.Touches(bounds);
         const int band = Band(distance);
-        ++source;
+        const int own = ++source;
         const PropertySet& block = r->PropertyBlock().Properties();
         const auto& materials = r->SharedMaterials();
         const size_t subMeshes = mesh->SubMeshCount();
@@ -214,7 +252,7 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
                       bounds,
                       influenced,
                       band,
-                      source};
+                      own};
             if (mat->IsTransparent()) {
                 DrawItem item;
                 item.mesh = mesh;
@@ -236,11 +274,14 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
                 blended_.push_back(item);
             } else if (fogged) {
                 ++fogged_;
+            } else if (s == 0 && !mesh->Pieces().empty()) {
+                AddPieces(p, model, view, source);
             } else {
                 pending_.push_back(p);
             }
         }
     }
+    sources_ = source + 1;
 
     if (occlusion_.Active()) Occlude(view);
 
@@ -254,6 +295,9 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         const Texture* tb = b.texture ? b.texture->texture.get() : nullptr;
         if (ta != tb) return ta < tb;
         if (a.influenced != b.influenced) return b.influenced;
+        // A mesh's pieces in index order, so neighbours can join into one draw (below).
+        if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+        if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
         return a.distance < b.distance;
     });
     for (size_t i = 0; i < pending_.size();) {
@@ -273,18 +317,34 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
         item.queue = first.material->renderQueue;
         item.bounds = first.bounds;
         item.influenced = first.influenced;
+        item.firstIndex = first.firstIndex;
+        item.indexCount = first.indexCount;
         size_t j = i;
         for (; j < pending_.size(); ++j) {
             const Pending& p = pending_[j];
             const Texture* pt = p.texture ? p.texture->texture.get() : nullptr;
             if (p.material != first.material || p.mesh != first.mesh || p.subMesh != first.subMesh || pt != tex ||
-                p.influenced != first.influenced || p.band != first.band)
+                p.influenced != first.influenced || p.band != first.band || p.firstIndex != first.firstIndex ||
+                p.indexCount != first.indexCount)
                 break;
             instances_.push_back(p.instance);
             item.bounds.Encapsulate(p.bounds);
         }
         item.instanceCount = uint32_t(j - i);
-        opaque_.push_back(item);
+        // Pieces of one renderer that follow each other in the index list go as one draw.
+        DrawItem* last = opaque_.empty() ? nullptr : &opaque_.back();
+        if (last && item.indexCount > 0 && last->indexCount > 0 && item.instanceCount == 1 && last->instanceCount == 1 &&
+            last->mesh == item.mesh && last->subMesh == item.subMesh && last->material == item.material &&
+            last->texture == item.texture && last->influenced == item.influenced && pending_[i - 1].band == first.band &&
+            last->firstIndex + last->indexCount == item.firstIndex &&
+            std::memcmp(&instances_[last->firstInstance], &instances_.back(), sizeof(InstanceData)) == 0) {
+            last->indexCount += item.indexCount;
+            last->bounds.Encapsulate(item.bounds);
+            last->distance = std::min(last->distance, item.distance);
+            instances_.pop_back();
+        } else {
+            opaque_.push_back(item);
+        }
         i = j;
     }
     // Front to back across materials too, so what is near hides what is behind it before that is

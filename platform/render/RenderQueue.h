@@ -66,6 +66,7 @@ struct DrawItem {
     Vector2 textureOffset{0, 0}, textureScale{1, 1};
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;        // pieces (MeshPiece) drawn; indexCount 0: the whole submesh
     float distance = 0.0f;                          // to the box centre (opaque: nearest instance's)
     int queue = Material::OpaqueQueue;
     Bounds bounds;                                  // around every instance
@@ -109,9 +110,14 @@ private:
         Bounds bounds;
         bool influenced;
         int band;
-        int source; // which renderer (its submeshes share one visibility test)
+        int source; // which renderer or piece (a renderer's submeshes share one visibility test)
+        uint32_t firstIndex = 0, indexCount = 0; // a piece's range; indexCount 0: the whole submesh
     };
     void Occlude(const ViewInfo& view);
+    // Submesh 0 of a renderer whose mesh has pieces: a pending draw per piece in view, and one per
+    // run of triangles between pieces (with the renderer's box and visibility).
+    void AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view, int& source);
+    int sources_ = 0;
 
     std::vector<Pending> pending_;
     std::vector<DrawItem> opaque_;

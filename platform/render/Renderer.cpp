@@ -108,6 +108,11 @@ struct Renderer::Impl {
     FragmentCount countFragments = FragmentCount::Off;
     int CountFragments(int w, int h);
 
+    bool workedOutMips = false; // MipSelection::WorkedOut in effect
+    // Per camera: log2 metres per pixel at a view depth of 1 m (orthographic: everywhere), and 1 for
+    // a perspective camera, 0 for an orthographic one.
+    float lodMetresPerPixel = 0.0f, lodPerspective = 1.0f;
+
     bool Init();
     ~Impl() {
         // Zero names are ignored by GL, so a half-made renderer frees cleanly too.
@@ -141,16 +146,17 @@ struct Renderer::Impl {
 bool Renderer::Impl::Init() {
     using namespace GlShaders;
     bool ok = true;
+    const std::string mips = workedOutMips ? "#define EXPLICIT_LOD\n" : "";
     for (int v = 0; v < 8; ++v) {
         const std::string defines = std::string("#define LIT\n") + (v & LightsBit ? "#define LIGHTS\n" : "") +
                                     (v & ProjectorsBit ? "#define PROJECTORS\n" : "") +
-                                    (v & TextureBit ? "#define TEXTURED\n" : "");
+                                    (v & TextureBit ? "#define TEXTURED\n" : "") + mips;
         ok = lit[v].Build(MeshVertex(defines), MeshFragment(defines), "lit " + std::to_string(v)) && ok;
     }
-    const std::string glassDefines = "#define LIT\n#define LIGHTS\n#define PROJECTORS\n#define GLASS\n#define TEXTURED\n";
+    const std::string glassDefines = "#define LIT\n#define LIGHTS\n#define PROJECTORS\n#define GLASS\n#define TEXTURED\n" + mips;
     ok = glass.Build(MeshVertex(glassDefines), MeshFragment(glassDefines), "glass") && ok;
     ok = unlit[0].Build(MeshVertex(""), MeshFragment(""), "unlit") && ok;
-    ok = unlit[1].Build(MeshVertex("#define TEXTURED\n"), MeshFragment("#define TEXTURED\n"), "unlit textured") && ok;
+    ok = unlit[1].Build(MeshVertex("#define TEXTURED\n" + mips), MeshFragment("#define TEXTURED\n" + mips), "unlit textured") && ok;
     ok = sky.Build(SkyVertex(), SkyFragment(), "sky") && ok;
     ok = overlay.Build(OverlayVertex(), OverlayFragment(), "overlay") && ok;
     ok = fill.Build(FillVertex(), FillFragment(), "fill") && ok;
@@ -444,6 +450,12 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     if (textured) cache.BindTexture(texture);
     if (u.mainTexST >= 0)
         glUniform4f(u.mainTexST, item.textureScale.x, item.textureScale.y, item.textureOffset.x, item.textureOffset.y);
+    if (u.lodParams >= 0) {
+        // Texels per texture unit: the geometric mean of the two sides, as the density is.
+        const float texels = texture ? float(texture->Width()) * float(texture->Height()) : 1.0f;
+        const float scale = std::fabs(item.textureScale.x * item.textureScale.y);
+        glUniform4f(u.lodParams, 0.5f * std::log2(std::max(texels * scale, 1e-12f)), lodMetresPerPixel, lodPerspective, 0.0f);
+    }
     if (u.smoothness >= 0) glUniform1f(u.smoothness, std::clamp(mat->GetFloat(ShaderProperty::Smoothness), 0.0f, 1.0f));
 
     if (u.lightPosRange >= 0) {
@@ -494,7 +506,12 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
                           (void*)(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(InstanceEmissionAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           (void*)(base + offsetof(InstanceData, emission)));
-    const SubMesh sub = mesh.GetSubMesh(item.subMesh);
+    SubMesh sub = mesh.GetSubMesh(item.subMesh);
+    if (item.indexCount > 0) {
+        // A piece's range: the queue keeps it within the submesh, but never read past the indices.
+        if (uint64_t(item.firstIndex) + item.indexCount > mesh.Indices().size()) return;
+        sub = {item.firstIndex, item.indexCount};
+    }
     if (sub.indexCount == 0) return;
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(sub.firstIndex) * sizeof(uint32_t)), GLsizei(item.instanceCount));
@@ -563,6 +580,10 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     glDisable(GL_SCISSOR_TEST);
 
     const Matrix4x4 viewProjection = camera->ViewProjectionMatrix();
+    // The projection's vertical scale: 1 / tan(half the field of view), or 1 / half the view height.
+    const float verticalScale = std::fabs(camera->ProjectionMatrix().m[5]);
+    lodMetresPerPixel = std::log2(2.0f / std::max(verticalScale * float(h), 1e-6f));
+    lodPerspective = camera->orthographic ? 0.0f : 1.0f;
     const Vector3 eye = camera->GetTransform().Position();
     ViewInfo view{viewProjection, eye, Frustum(viewProjection)};
     view.forward = camera->GetTransform().Forward();
@@ -715,11 +736,13 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->impl_ = std::make_unique<Impl>();
     Impl& d = *r->impl_;
+    d.software = IsSoftwareRasterizer();
+    using Mips = RendererSettings::MipSelection;
+    d.workedOutMips = settings.mipSelection == Mips::WorkedOut || (settings.mipSelection == Mips::Automatic && d.software);
     if (!d.Init()) {
         Log::Error("the renderer cannot start: its shaders do not build on this GL context");
         return nullptr;
     }
-    d.software = IsSoftwareRasterizer();
     d.occlusionCulling = settings.occlusionCulling;
     float scale = settings.renderScale;
     if (!(scale > 0.0f)) {

@@ -29,6 +29,12 @@ struct RendererSettings {
     // Leave out what the nearest opaque meshes wholly hide (OcclusionBuffer) and draw the sky only
     // where something may show it. Off draws all the frustum and fog let through: for comparisons.
     bool occlusionCulling = true;
+    // How a texture's mip level is picked per pixel. From the derivatives of its coordinates is what
+    // a GPU does for free; a software rasteriser spends a fifth of a city frame on it. Worked out
+    // from the depth, the face's slant and each vertex's texture density (UvDensity.h) gives nearly
+    // the same levels at a fraction of that. Automatic: worked out on a software rasteriser only.
+    enum class MipSelection : uint8_t { Automatic, Derivatives, WorkedOut };
+    MipSelection mipSelection = MipSelection::Automatic;
 };
 
 struct RenderStats {

@@ -257,3 +257,92 @@ TEST_F(RenderQueueTest, SubmeshesDrawWithTheirOwnSlotAndBlocksFeedInstanceValues
 }
 
 } // namespace
+
+// One merged mesh of five boxes, the way a city block merges its buildings: each of the first four
+// a piece (MeshPiece), the fifth in no piece.
+class PiecesTest : public RenderQueueTest {
+protected:
+    static constexpr uint32_t BoxIndices = 36;
+    MeshPtr Block(const std::vector<Matrix4x4>& places, size_t pieceCount) {
+        std::vector<MeshPart> parts;
+        for (const Matrix4x4& m : places) parts.push_back({box.get(), m});
+        MeshPtr mesh = MeshBuilder::Merge(parts);
+        std::vector<MeshPiece> pieces;
+        for (size_t i = 0; i < pieceCount; ++i)
+            pieces.push_back({uint32_t(i) * BoxIndices, BoxIndices, box->GetBounds().Transformed(places[i])});
+        mesh->SetPieces(pieces);
+        return mesh;
+    }
+    // Which of the mesh's boxes the opaque draws cover, and in how many draws.
+    std::vector<bool> DrawnBoxes(size_t boxes, int& draws) {
+        std::vector<bool> drawn(boxes, false);
+        draws = 0;
+        for (const DrawItem& item : queue.Opaque()) {
+            ++draws;
+            const uint32_t first = item.indexCount ? item.firstIndex : 0;
+            const uint32_t count = item.indexCount ? item.indexCount : uint32_t(item.mesh->Indices().size());
+            for (uint32_t i = first; i < first + count; i += BoxIndices) drawn[i / BoxIndices] = true;
+        }
+        return drawn;
+    }
+};
+
+TEST_F(PiecesTest, PiecesAreCulledOnTheirOwnAndNeighboursInViewGoAsOneDraw) {
+    const std::vector<Matrix4x4> places = {
+        Matrix4x4::TRS({0, 0, 10}, Quaternion::Identity(), {12, 12, 0.5f}), // a near wall
+        Matrix4x4::Translate({0, 0, 5}),                                   // in front of it
+        Matrix4x4::Translate({1, 0, 25}),                                  // behind it
+        Matrix4x4::Translate({0, 0, -10}),                                 // behind the camera
+        Matrix4x4::Translate({1, 0, 26}),                                  // behind it too, in no piece
+    };
+    Add("Block", Vector3::Zero(), Block(places, 4), red);
+    const Matrix4x4 vp = camera->ViewProjectionMatrix();
+    ViewInfo view{vp, Vector3::Zero(), Frustum(vp)};
+    view.viewportWidth = 1280;
+    view.viewportHeight = 720;
+    queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime);
+    int draws = 0;
+    EXPECT_EQ(DrawnBoxes(places.size(), draws), (std::vector<bool>{true, true, false, false, true}));
+    // The wall and the box before it follow each other in the indices: one draw; the rest of the
+    // mesh goes with the renderer, which the wall does not wholly hide.
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(queue.OccludedCount(), 1);
+
+    // Without occlusion culling only the frustum drops a piece.
+    view.viewportWidth = view.viewportHeight = 0;
+    queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime);
+    EXPECT_EQ(DrawnBoxes(places.size(), draws), (std::vector<bool>{true, true, true, false, true}));
+}
+
+TEST_F(PiecesTest, PiecesThatOverlapRunBackwardsOrLeaveSubmeshZeroAreDroppedAndDrawnWithTheRest) {
+    TestSupport::LogCapture log;
+    const std::vector<Matrix4x4> places = {Matrix4x4::Translate({0, 0, 5}), Matrix4x4::Translate({2, 0, 5}),
+                                           Matrix4x4::Translate({-2, 0, 5})};
+    MeshPtr mesh = Block(places, 0);
+    const Bounds any = box->GetBounds();
+    struct Case {
+        const char* what;
+        std::vector<MeshPiece> pieces;
+        size_t kept;
+    } cases[] = {
+        {"in order", {{0, 36, any}, {36, 36, any}, {72, 36, any}}, 3},
+        {"overlapping", {{0, 48, any}, {36, 36, any}}, 1},
+        {"backwards", {{72, 36, any}, {0, 36, any}}, 1},
+        {"past the indices", {{72, 72, any}}, 0},
+        {"not whole triangles", {{0, 35, any}, {1, 36, any}}, 0},
+        {"empty", {{0, 0, any}}, 0},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        mesh->SetPieces(c.pieces);
+        EXPECT_EQ(mesh->Pieces().size(), c.kept) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.kept == c.pieces.size() ? 0 : 1) << c.what;
+    }
+    // Whatever the pieces, every triangle is drawn once.
+    mesh->SetPieces({{36, 36, box->GetBounds().Transformed(places[1])}});
+    Add("Block", Vector3::Zero(), mesh, red);
+    Build();
+    uint32_t indices = 0;
+    for (const DrawItem& item : queue.Opaque()) indices += item.indexCount ? item.indexCount : uint32_t(mesh->Indices().size());
+    EXPECT_EQ(indices, 3 * BoxIndices);
+}

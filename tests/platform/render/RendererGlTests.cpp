@@ -2,6 +2,7 @@
 // GPU). Skipped where no such context can be had.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Screen.h"
@@ -11,6 +12,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextureFactory.h"
 #include "platform/render/Window.h"
 #include "support/TestRuntime.h"
 
@@ -200,3 +202,67 @@ TEST_F(RendererGl, AContactShadowDarkensTheGroundUnderItsObjectOnly) {
 }
 
 } // namespace
+
+// A ground of one-texel checks seen from 2 m up: its finest level shows the checks, every coarser
+// level is plain grey, so the row where the checks give way is where the mip level passes 0.5.
+// Worked out per vertex (the software rasteriser's way) it must land where the GPU's derivatives put it.
+TEST_F(RendererGl, WorkedOutMipLevelsChangeWhereTheGpusOwnDo) {
+    auto checks = TextureFactory::Checker(64, 64, Color32(0, 0, 0), Color32(255, 255, 255));
+    checks->mipmaps = true;
+    struct Case {
+        const char* what;
+        float planeSize, objectScale, uvRepeats;
+        Vector2 textureScale;
+    } cases[] = {
+        {"4 texels a metre", 200, 1, 12.5f, {1, 1}},
+        {"8 texels a metre by the texture scale", 200, 1, 12.5f, {2, 2}},
+        {"4 texels a metre on a scaled object", 2, 100, 12.5f, {1, 1}},
+    };
+    // The lowest row (from the top) that starts four rows whose middles show no checks (a single
+    // row can fall between two rows of texels, where filtering greys the magnified checks too).
+    auto firstPlainRow = [](const Image& image) {
+        auto plain = [&](int y) {
+            int lo = 255, hi = 0;
+            for (int x = 40; x < image.width - 40; ++x) {
+                lo = std::min<int>(lo, image.At(x, y).r);
+                hi = std::max<int>(hi, image.At(x, y).r);
+            }
+            return hi - lo < 24;
+        };
+        for (int y = image.height - 1; y >= 3; --y)
+            if (plain(y) && plain(y - 1) && plain(y - 2) && plain(y - 3)) return y;
+        return -1;
+    };
+    for (const Case& c : cases) {
+        int rows[2] = {0, 0};
+        for (int mode = 0; mode < 2; ++mode) {
+            renderer.reset();
+            RendererSettings settings;
+            settings.mipSelection = mode == 0 ? RendererSettings::MipSelection::Derivatives : RendererSettings::MipSelection::WorkedOut;
+            renderer = Renderer::Create(settings);
+            ASSERT_NE(renderer, nullptr);
+            renderer->Install(t.runtime);
+            t.Load([&](Scene& scene) {
+                Camera& camera = AddCamera(scene);
+                camera.GetTransform().SetPosition({0, 2, 0});
+                camera.GetTransform().LookAt({0, 2, 10});
+                auto material = Material::Create(ShaderKind::Unlit, Color::White());
+                material->SetMainTexture(checks);
+                material->SetMainTextureScale(c.textureScale);
+                GameObject& ground = scene.CreateObject("Ground");
+                ground.GetTransform().SetLocalScale(Vector3::One() * c.objectScale);
+                ground.AddComponent<MeshRenderer>(MeshBuilder::Plane(c.planeSize, c.planeSize, 8, {c.uvRepeats, c.uvRepeats}),
+                                                  material);
+            });
+            t.Frame();
+            Image image;
+            ASSERT_TRUE(renderer->ReadPixels(image));
+            rows[mode] = firstPlainRow(image);
+        }
+        // At 4 texels a metre the level passes 0.5 about 12 m out, 35 rows under the horizon;
+        // a whole level there is about 12 rows.
+        EXPECT_GT(rows[0], 130) << c.what;
+        EXPECT_LT(rows[0], 180) << c.what;
+        EXPECT_NEAR(rows[1], rows[0], 4) << c.what;
+    }
+}
