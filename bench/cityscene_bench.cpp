@@ -167,9 +167,11 @@ void BM_RenderCity(benchmark::State& state) {
 }
 // A fixed number of frames, so every build and scale draws the same ten seconds of driving.
 BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
-// The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts
-// (the rasteriser's threads included) do not drift with the machine's load, so two builds compare
-// exactly. The total includes building the city and compiling shaders, equal between builds.
+// The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts do
+// not drift with the machine's load, so two builds' CPU-side work (ours, the driver's vertex and
+// binning work) compares exactly. Not for shader changes: the rasteriser's wide loads, gathers and
+// texture fetches cost far more time than their count says (a change that cut the rasteriser's time
+// by 11% cut its instructions by 3%).
 BENCHMARK(BM_RenderCity)->Name("BM_CallgrindCityFrames")->Arg(100)->UseRealTime()->Iterations(20);
 
 } // namespace

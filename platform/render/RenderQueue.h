@@ -95,7 +95,7 @@ public:
 
     // Occluders are the nearest opaque meshes whose triangles look big enough (a cell of the
     // occlusion buffer on average), until this many triangles.
-    static constexpr int OccluderTriangleBudget = 2000;
+    static constexpr int OccluderTriangleBudget = 4000;
 
     static InstanceData MakeInstance(const Matrix4x4& model, Color color, Color emission, float alpha);
 
