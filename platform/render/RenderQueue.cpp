@@ -133,7 +133,8 @@ void RenderQueue::Occlude(const ViewInfo& view) {
     blended_.erase(hidden, blended_.end());
 }
 
-void RenderQueue::AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view, int& source) {
+void RenderQueue::AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view,
+                            std::span<const Reach> influences, int& source) {
     const SubMesh sub = whole.mesh->GetSubMesh(0);
     const uint32_t end = sub.firstIndex + sub.indexCount;
     uint32_t at = sub.firstIndex; // the first index not yet given to a draw
@@ -161,6 +162,10 @@ void RenderQueue::AddPieces(const Pending& whole, const Matrix4x4& model, const 
         p.distance = Vector3::Distance(bounds.center, view.position);
         p.band = Band(p.distance);
         p.source = ++source;
+        // Only the pieces a light or projector reaches pay for per-pixel lighting.
+        p.influenced = false;
+        if (whole.influenced)
+            for (const Reach& r : influences) p.influenced = p.influenced || r.Touches(bounds);
         pending_.push_back(p);
     }
     gap(end);
@@ -275,7 +280,7 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
             } else if (fogged) {
                 ++fogged_;
             } else if (s == 0 && !mesh->Pieces().empty()) {
-                AddPieces(p, model, view, source);
+                AddPieces(p, model, view, influences, source);
             } else {
                 pending_.push_back(p);
             }

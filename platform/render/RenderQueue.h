@@ -115,8 +115,9 @@ private:
     };
     void Occlude(const ViewInfo& view);
     // Submesh 0 of a renderer whose mesh has pieces: a pending draw per piece in view, and one per
-    // run of triangles between pieces (with the renderer's box and visibility).
-    void AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view, int& source);
+    // run of triangles between pieces (with the renderer's box, visibility and lighting).
+    void AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view, std::span<const Reach> influences,
+                   int& source);
     int sources_ = 0;
 
     std::vector<Pending> pending_;

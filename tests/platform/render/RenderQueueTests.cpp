@@ -308,6 +308,14 @@ TEST_F(PiecesTest, PiecesAreCulledOnTheirOwnAndNeighboursInViewGoAsOneDraw) {
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(queue.OccludedCount(), 1);
 
+    // A light reaching the box before the wall lights that piece, not the wall; what is in no piece
+    // goes with the renderer, which the light reaches.
+    const Reach lamp = Reach::Sphere({0, 0, 4}, 1.0f);
+    queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime, std::span(&lamp, 1));
+    EXPECT_EQ(DrawnBoxes(places.size(), draws), (std::vector<bool>{true, true, false, false, true}));
+    EXPECT_EQ(draws, 3);
+    for (const DrawItem& item : queue.Opaque()) EXPECT_EQ(item.influenced, item.firstIndex != 0) << item.firstIndex;
+
     // Without occlusion culling only the frustum drops a piece.
     view.viewportWidth = view.viewportHeight = 0;
     queue.Build(view, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime);
