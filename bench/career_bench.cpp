@@ -4,6 +4,8 @@
 //   taskset -c 0 vordane_bench --benchmark_filter=Career
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -85,11 +87,7 @@ void Frames(benchmark::State& state, bool withLevel) {
         city.Frame();
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros) sum += m;
-    state.counters["mean_us"] = sum / double(micros.size());
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    Bench::ReportMeanAndP99(state, micros);
     const auto* traffic = city.runtime.FindFirst<TrafficSystem>();
     state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
 }

@@ -9,6 +9,8 @@
 // compare two builds back to back, a few rounds each (or at once on two separate core pairs).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -99,11 +101,7 @@ void BM_CityFrameHeadless(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros) sum += m;
-    state.counters["mean_us"] = sum / double(micros.size());
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    Bench::ReportMeanAndP99(state, micros);
     const auto* traffic = city.runtime.FindFirst<TrafficSystem>();
     state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
     state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
@@ -111,20 +109,13 @@ void BM_CityFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_RenderCity(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetMinimumLevel(LogLevel::Warning);
-    WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    auto window = Window::Open(settings);
-    if (!window) {
+    Bench::GlTarget gl = Bench::OpenGl(1280, 720, int(state.range(0)), LogLevel::Warning); // 0: automatic, with the frame time
+    if (!gl.renderer) {
         state.SkipWithError("no GL ES 3 context");
         return;
     }
-    RendererSettings rendering;
-    rendering.renderScale = float(state.range(0)) / 100.0f; // 0: automatic, with the frame time
-    auto renderer = Renderer::Create(rendering);
-    window->UpdateScreenSize();
+    auto& window = gl.window;
+    auto& renderer = gl.renderer;
     {
         CityRuntime city(true); // silent audio; the UI still draws over the 3D view
         renderer->Install(city.runtime);

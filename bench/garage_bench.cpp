@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchSupport.h"
 #include "Content/Scenes.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
@@ -142,20 +143,13 @@ BENCHMARK(BM_GarageFrameAllocations)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kM
 
 // Whole garage frames at 1280x720: arg 0 renders at the automatic scale, 100 at full resolution.
 void BM_RenderGarage(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetMinimumLevel(LogLevel::Error);
-    WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    auto window = Window::Open(settings);
-    if (!window) {
+    Bench::GlTarget gl = Bench::OpenGl(1280, 720, int(state.range(0)), LogLevel::Error);
+    if (!gl.renderer) {
         state.SkipWithError("no GL ES 3 context");
         return;
     }
-    RendererSettings rendering;
-    rendering.renderScale = float(state.range(0)) / 100.0f;
-    auto renderer = Renderer::Create(rendering);
-    window->UpdateScreenSize();
+    auto& window = gl.window;
+    auto& renderer = gl.renderer;
     {
         GarageRuntime game(false);
         game.runtime.SetScreenSize(1280, 720);

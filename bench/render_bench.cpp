@@ -4,6 +4,8 @@
 //   taskset -c 0,1 vordane_bench --benchmark_filter=Render   (two cores)
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -27,10 +29,7 @@ using namespace Platform;
 constexpr int Width = 1280, Height = 720;
 
 // One window and renderer for the whole run (the GL context outlives every scene).
-struct Gl {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-};
+using Gl = Bench::GlTarget;
 
 // Argument: the 3D render scale in percent, 0 for automatic (moved with the frame time).
 Gl& Context(int scalePercent) {
@@ -39,15 +38,7 @@ Gl& Context(int scalePercent) {
     if (current != scalePercent) {
         gl.renderer.reset();
         gl.window.reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Log::SetMinimumLevel(LogLevel::Warning);
-        WindowSettings settings;
-        settings.width = Width;
-        settings.height = Height;
-        gl.window = Window::Open(settings); // antialiasing automatic: none under llvmpipe
-        RendererSettings rendering;
-        rendering.renderScale = float(scalePercent) / 100.0f;
-        if (gl.window) gl.renderer = Renderer::Create(rendering);
+        gl = Bench::OpenGl(Width, Height, scalePercent, LogLevel::Warning);
         current = scalePercent;
     }
     return gl;

@@ -1,0 +1,35 @@
+#include "BenchSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Bench {
+
+using namespace Platform;
+
+GlTarget OpenGl(int width, int height, int scalePercent, LogLevel logLevel) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetMinimumLevel(logLevel);
+    GlTarget gl;
+    WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    gl.window = Window::Open(settings); // antialiasing automatic: none under llvmpipe
+    if (!gl.window) return gl;
+    RendererSettings rendering;
+    rendering.renderScale = float(scalePercent) / 100.0f;
+    gl.renderer = Renderer::Create(rendering);
+    gl.window->UpdateScreenSize();
+    return gl;
+}
+
+void ReportMeanAndP99(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros) sum += m;
+    state.counters["mean_us"] = sum / double(micros.size());
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+} // namespace Bench
