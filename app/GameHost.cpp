@@ -5,21 +5,19 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "Assembly/GameAssembly.h"
 #include "Content/Scenes.h"
-#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Game/Autopilot.h"
 #include "Scripts/Game/ColliderView.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Services.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
-#include "app/PlatformServices.h"
 #include "app/SavesInUseNotice.h"
 #include "app/SceneDump.h"
 #include "app/WindowedLoop.h"
 #include "platform/ads/Ads.h"
 #include "platform/analytics/AnalyticsReporter.h"
-#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -30,8 +28,6 @@
 
 namespace Vordane::App {
 namespace {
-
-constexpr double PrefsSyncInterval = 5.0; // seconds
 
 void RunHeadless(const Options& options, Platform::ManualClock& clock, Platform::Runtime& runtime,
                  Platform::Input& input, InputScript& script) {
@@ -65,25 +61,6 @@ Platform::Ads::AdOutcome OutcomeNamed(const std::string& name) {
     return AdOutcome::Ready;
 }
 
-std::unique_ptr<Platform::Ads::Ads> InstallAds(Platform::Runtime& runtime, const Options& options) {
-    Platform::Ads::AdsSettings settings;
-    settings.mode = Platform::Ads::AdsModeFromName(options.ads).value_or(Platform::Ads::AdsMode::Simulated);
-    // Scripted runs decide every ad themselves, so the pacing that keeps players from seeing too many
-    // is off there.
-    if (settings.mode == Platform::Ads::AdsMode::Scripted) {
-        settings.firstInterstitialDelaySeconds = 0.0;
-        settings.interstitialIntervalSeconds = 0.0;
-    }
-    auto ads = Platform::Ads::Ads::Install(runtime, settings);
-    for (const auto& [format, outcome] : options.adOutcomes) {
-        const auto kind = format == "interstitial" ? Platform::Ads::AdFormat::Interstitial
-                          : format == "rewarded"   ? Platform::Ads::AdFormat::Rewarded
-                                                   : Platform::Ads::AdFormat::Banner;
-        ads->Script(kind, OutcomeNamed(outcome));
-    }
-    return ads;
-}
-
 // The reporter's key is a setting from the environment, never a constant in the game.
 Platform::Analytics::AnalyticsSettings AnalyticsSettingsFor(const Options& options, const std::filesystem::path& folder,
                                                             bool savesInUse) {
@@ -92,6 +69,23 @@ Platform::Analytics::AnalyticsSettings AnalyticsSettingsFor(const Options& optio
     settings.enabled = options.analytics && !savesInUse;
     settings.folder = folder;
     if (const char* key = std::getenv("VORDANE_ANALYTICS_KEY")) settings.apiKey = key;
+    return settings;
+}
+
+GameSettings SettingsFor(const Options& options, Platform::PrefsStore& prefs, const std::filesystem::path& folder,
+                         bool savesInUse) {
+    GameSettings settings;
+    settings.headless = options.headless;
+    settings.store = &prefs;
+    settings.ads.mode = Platform::Ads::AdsModeFromName(options.ads).value_or(Platform::Ads::AdsMode::Simulated);
+    for (const auto& [format, outcome] : options.adOutcomes) {
+        const auto kind = format == "interstitial" ? Platform::Ads::AdFormat::Interstitial
+                          : format == "rewarded"   ? Platform::Ads::AdFormat::Rewarded
+                                                   : Platform::Ads::AdFormat::Banner;
+        settings.adOutcomes.push_back({kind, OutcomeNamed(outcome)});
+    }
+    settings.site = options.site;
+    settings.analytics = AnalyticsSettingsFor(options, folder, savesInUse);
     return settings;
 }
 
@@ -149,38 +143,13 @@ int RunGame(const Options& options, std::ostream& out) {
     int exitCode = 0;
     {
         Platform::Runtime runtime(clock);
-        Platform::Input input;
-        runtime.SetService(prefs.get());
-        runtime.SetService(&input);
-        // Devices first: UI pointer routing and everything after reads this frame's smoothed input.
-        runtime.AddHook(Platform::FramePhase::Input, Platform::HookPriority::First,
-                        [&] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
-        PlatformServices services(runtime, options.headless);
+        ApplyPrefs(options, *prefs);
+        GameAssembly game(runtime, SettingsFor(options, *prefs, dataFolder, savesInUse));
         if (savesInUse) ShowSavesInUseNotice(runtime);
         // Headless, the silent backend mixes what a device would have played, for exactly the run.
         if (Platform::AudioSystem* audio = Platform::AudioSystem::Of(runtime);
             audio && !options.recordAudioPath.empty() && !audio->StartRecording(options.recordAudioPath))
             return 2;
-        // A paused or closing game may be killed at any moment: make the saves durable now.
-        runtime.ApplicationPaused.Add([&](bool paused) {
-            if (paused) prefs->Sync();
-        });
-        runtime.ApplicationQuitting.Add([&] { prefs->Sync(); });
-        // Each set is already in the file; a periodic sync bounds what a power cut can take to seconds.
-        double lastSync = 0.0;
-        runtime.AddHook(Platform::FramePhase::FrameEnd, Platform::HookPriority::Default, [&] {
-            const double now = runtime.GetTime().RealtimeSinceStartup();
-            if (prefs->HasUnsyncedWrites() && now - lastSync >= PrefsSyncInterval) {
-                prefs->Sync();
-                lastSync = now;
-            }
-        });
-
-        ApplyPrefs(options, *prefs);
-        const std::unique_ptr<Platform::Ads::Ads> ads = InstallAds(runtime, options);
-        Platform::Analytics::AnalyticsReporter analytics(AnalyticsSettingsFor(options, dataFolder, savesInUse));
-        runtime.SetService(&analytics);
-        if (!options.site.empty()) InternetConnection::SetSite(runtime, options.site);
 
         SetClassicKeyboard(runtime, options.controls == "classic");
         SetTrafficLevel(runtime, options.traffic);
@@ -189,9 +158,6 @@ int RunGame(const Options& options, std::ostream& out) {
         SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
                          : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
                                                         : CustomMobileInputType::Keyboard);
-        RegisterScenes(runtime);
-        GameClips::Register(services.Clips());
-        services.Clips().Preload(); // synthesised now rather than in the middle of a drive
         const std::string first = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
         if (!runtime.LoadScene(first)) {
             Platform::Log::Error("cannot start: there is no scene \"" + first + "\"");
@@ -199,14 +165,11 @@ int RunGame(const Options& options, std::ostream& out) {
         }
 
         if (options.headless)
-            RunHeadless(options, manualClock, runtime, input, script);
+            RunHeadless(options, manualClock, runtime, game.Input(), script);
         else
-            exitCode = RunWindowed(options, realClock, runtime, input, script);
+            exitCode = RunWindowed(options, realClock, runtime, game.Input(), script);
 
         if (options.dumpScene) out << DumpSceneJson(runtime) << '\n';
-        runtime.Shutdown();
-        runtime.SetService<Platform::Analytics::AnalyticsReporter>(nullptr);
-        runtime.SetService<Platform::PrefsStore>(nullptr);
     }
     prefs->Sync();
     if (options.prefsDump) out << prefs->DumpJson() << '\n';

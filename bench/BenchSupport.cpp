@@ -7,6 +7,23 @@ namespace Bench {
 
 using namespace Platform;
 
+namespace {
+Vordane::GameSettings Prepared(LogLevel logLevel, Vordane::GameSettings settings, PrefsStore& store) {
+    Log::SetMinimumLevel(logLevel);
+    settings.store = &store;
+    return settings;
+}
+} // namespace
+
+Vordane::GameSettings Headless() {
+    Vordane::GameSettings settings;
+    settings.ads.mode = Ads::AdsMode::None;
+    return settings;
+}
+
+Game::Game(LogLevel logLevel, Vordane::GameSettings settings)
+    : assembly(runtime, Prepared(logLevel, std::move(settings), *prefs)), input(assembly.Input()) {}
+
 GlTarget OpenGl(int width, int height, int scalePercent, LogLevel logLevel) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Log::SetMinimumLevel(logLevel);

@@ -15,7 +15,6 @@
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Game/Autopilot.h"
 #include "Scripts/Services.h"
-#include "app/PlatformServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -31,35 +30,14 @@ using Clock = std::chrono::steady_clock;
 constexpr float ThirtyCars = 30.0f / 160.0f; // of the city's traffic level 1
 constexpr int BenchLevel = 12;                // gates, a bay between parked cars, cones, timed
 
-struct CareerCity {
-    ManualClock clock;
-    Runtime runtime{clock};
-    Input input;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<Vordane::App::PlatformServices> services;
-
-    explicit CareerCity(const char* mode) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        runtime.SetService(prefs.get());
-        runtime.SetService(&input);
-        runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
-        services = std::make_unique<Vordane::App::PlatformServices>(runtime, true);
+struct CareerCity : Bench::Game {
+    explicit CareerCity(const char* mode) : Bench::Game(LogLevel::Error) {
         prefs->SetString(Vordane::CurrentSceneKey, mode);
         prefs->SetInt(Vordane::LevelIdKey, BenchLevel);
         Vordane::SetTrafficLevel(runtime, ThirtyCars);
         Vordane::Game::AutopilotSwitch::Of(runtime).on = true;
-        runtime.RegisterScene(std::string(Vordane::CitySceneName), Vordane::BuildCityScene);
-    }
-    ~CareerCity() {
-        runtime.Shutdown();
-        services.reset();
     }
     void Load() { runtime.LoadScene(std::string(Vordane::CitySceneName)); }
-    void Frame() {
-        input.NewFrame();
-        clock.Advance(1.0 / 60.0);
-        runtime.RunFrame();
-    }
     std::string Countdown() const {
         GameObject* go = runtime.Find("CountdownText");
         const auto* label = go && go->ActiveInHierarchy() ? go->GetComponent<Ui::Label>() : nullptr;

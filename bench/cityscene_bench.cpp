@@ -21,7 +21,6 @@
 #include "Content/City/CityScene.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
-#include "app/PlatformServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -43,30 +42,14 @@ double ProcessCpuSeconds() {
 }
 
 // Everything a run of the game installs, on a manual clock.
-struct CityRuntime {
-    ManualClock clock;
-    Runtime runtime{clock};
-    Input input;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<Vordane::App::PlatformServices> services;
-
-    explicit CityRuntime(bool headless) {
-        Log::SetMinimumLevel(LogLevel::Warning);
-        runtime.SetService(prefs.get());
-        runtime.SetService(&input);
-        runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
-        services = std::make_unique<Vordane::App::PlatformServices>(runtime, headless);
-        runtime.RegisterScene(std::string(Vordane::CitySceneName), Vordane::BuildCityScene);
+struct CityRuntime : Bench::Game {
+    explicit CityRuntime(bool headless) : Bench::Game(LogLevel::Warning, Settings(headless)) {
         runtime.LoadScene(std::string(Vordane::CitySceneName));
     }
-    ~CityRuntime() {
-        runtime.Shutdown();
-        services.reset();
-    }
-    void Frame() {
-        input.NewFrame();
-        clock.Advance(1.0 / 60.0);
-        runtime.RunFrame();
+    static Vordane::GameSettings Settings(bool headless) {
+        Vordane::GameSettings settings = Bench::Headless();
+        settings.headless = headless;
+        return settings;
     }
 };
 

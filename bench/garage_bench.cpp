@@ -12,13 +12,8 @@
 
 #include "AllocCounter.h"
 #include "BenchSupport.h"
-#include "Content/Scenes.h"
-#include "Scripts/Audio/GameClips.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
-#include "app/PlatformServices.h"
-#include "platform/ads/Ads.h"
-#include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -41,28 +36,8 @@ struct OnlineProbe : Vordane::ConnectionProbe {
 
 // The game headless (or with a window's renderer installed by the caller), no ad ever ready, a saved
 // look on the shown car.
-struct GarageRuntime {
-    ManualClock clock;
-    Runtime runtime{clock};
-    Input input;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<Vordane::App::PlatformServices> services;
-    std::unique_ptr<Ads::Ads> ads;
-
-    explicit GarageRuntime(bool headless) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        runtime.SetService(prefs.get());
-        runtime.SetService(&input);
-        runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
-        services = std::make_unique<Vordane::App::PlatformServices>(runtime, headless);
-        Vordane::GameClips::Register(services->Clips());
-        services->Clips().Preload();
-        Ads::AdsSettings none;
-        none.mode = Ads::AdsMode::None;
-        ads = Ads::Ads::Install(runtime, none);
-        // Online at once: the garage as a player with a connection sees it, no retry pop-up over it.
-        Vordane::InternetConnection::Settings(runtime).makeProbe = [] { return std::make_unique<OnlineProbe>(); };
-        Vordane::RegisterScenes(runtime);
+struct GarageRuntime : Bench::Game {
+    explicit GarageRuntime(bool headless) : Bench::Game(LogLevel::Error, Settings(headless)) {
         prefs->SetInt("CarIndex", 1);
         prefs->SetInt("BoughtCar1", 1);
         prefs->SetFloat("H1", 0.8f), prefs->SetFloat("S1", 0.7f), prefs->SetFloat("V1", 0.9f);
@@ -70,14 +45,12 @@ struct GarageRuntime {
         prefs->SetInt("Wheel1", 7);
         prefs->SetFloat("Collapse1", -0.05f), prefs->SetFloat("Camber1", 0.3f);
     }
-    ~GarageRuntime() {
-        runtime.Shutdown();
-        services.reset();
-    }
-    void Frame() {
-        input.NewFrame();
-        clock.Advance(Step);
-        runtime.RunFrame();
+    // Online at once: the garage as a player with a connection sees it, no retry pop-up over it.
+    static Vordane::GameSettings Settings(bool headless) {
+        Vordane::GameSettings settings = Bench::Headless();
+        settings.headless = headless;
+        settings.connectionProbe = [] { return std::make_unique<OnlineProbe>(); };
+        return settings;
     }
     Vordane::Menu::CarSelection* Cars() { return runtime.FindFirst<Vordane::Menu::CarSelection>(); }
 };

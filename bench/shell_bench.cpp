@@ -17,14 +17,9 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "Content/Scenes.h"
-#include "Scripts/Audio/GameClips.h"
-#include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/Scenes/SmoothLoader.h"
-#include "app/PlatformServices.h"
-#include "platform/ads/Ads.h"
-#include "platform/audio/AudioClips.h"
+#include "BenchSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -40,40 +35,17 @@ namespace fs = std::filesystem;
 constexpr double Step = 1.0 / 60.0;
 
 // The game's scenes headless, with what the app installs; no ad is ever ready.
-struct GameRuntime {
-    ManualClock clock;
-    Runtime runtime{clock};
-    Input input;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<Vordane::App::PlatformServices> services;
-    std::unique_ptr<Ads::Ads> ads;
-
-    explicit GameRuntime(const char* first) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        runtime.SetService(prefs.get());
-        runtime.SetService(&input);
-        runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(runtime.GetTime().UnscaledDeltaTime()); });
-        services = std::make_unique<Vordane::App::PlatformServices>(runtime, true);
-        Vordane::GameClips::Register(services->Clips());
-        services->Clips().Preload();
-        Ads::AdsSettings none;
-        none.mode = Ads::AdsMode::None;
-        ads = Ads::Ads::Install(runtime, none);
-        // The garage's connection check answers at once (a closed local port) and is over in the
-        // settling frames, so it is not measured.
-        Vordane::InternetConnection::SetSite(runtime, "http://127.0.0.1:9/");
-        Vordane::RegisterScenes(runtime);
+struct GameRuntime : Bench::Game {
+    explicit GameRuntime(const char* first) : Bench::Game(LogLevel::Error, Settings()) {
         runtime.LoadScene(first);
         for (int i = 0; i < 240; ++i) Frame();
     }
-    ~GameRuntime() {
-        runtime.Shutdown();
-        services.reset();
-    }
-    void Frame() {
-        input.NewFrame();
-        clock.Advance(Step);
-        runtime.RunFrame();
+    // The garage's connection check answers at once (a closed local port) and is over in the
+    // settling frames, so it is not measured.
+    static Vordane::GameSettings Settings() {
+        Vordane::GameSettings settings = Bench::Headless();
+        settings.site = "http://127.0.0.1:9/";
+        return settings;
     }
     double TimedFrame() {
         const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace Platform {
 namespace {
@@ -25,6 +26,22 @@ constexpr float MouseAxisScale = 0.1f; // pixels → axis units
 } // namespace
 
 Input::Input() = default;
+
+Input::~Input() {
+    if (!runtime_) return;
+    runtime_->RemoveHook(hook_);
+    if (runtime_->GetService<Input>() == this) runtime_->SetService<Input>(nullptr);
+}
+
+std::unique_ptr<Input> Input::Install(Runtime& runtime) {
+    auto input = std::make_unique<Input>();
+    Input* self = input.get();
+    self->runtime_ = &runtime;
+    runtime.SetService(self);
+    self->hook_ = runtime.AddHook(FramePhase::Input, HookPriority::First,
+                                  [self] { self->Update(self->runtime_->GetTime().UnscaledDeltaTime()); });
+    return input;
+}
 
 float Input::KeyboardRaw(std::string_view name) const {
     if (name == "Horizontal")

@@ -4,6 +4,8 @@
 // between frames: call NewFrame() first, then the events, then run the frame, whose Input phase
 // calls Update(dt) to move the smoothed axes.
 #include <bitset>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "platform/math/Vector2.h"
 
 namespace Platform {
+
+class Runtime;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -33,6 +37,13 @@ public:
     static constexpr int MaxTouches = 10;
 
     Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The runtime's input service with its smoothing hook, first in every frame's Input phase (so the
+    // UI's pointer routing and everything after read this frame's axes). Destroying it removes both.
+    static std::unique_ptr<Input> Install(Runtime& runtime);
 
     // --- queries ----------------------------------------------------------------------------
     // "Horizontal" (Left/A −1, Right/D +1), "Vertical" (Down/S −1, Up/W +1), "Mouse X", "Mouse Y".
@@ -103,6 +114,8 @@ private:
     std::vector<NamedValue> virtualAxes_;
     std::vector<NamedValue> virtualButtons_;
     float horizontal_ = 0.0f, vertical_ = 0.0f; // smoothed keyboard axes
+    Runtime* runtime_ = nullptr;                // set when installed
+    std::uint64_t hook_ = 0;
 };
 
 } // namespace Platform

@@ -1,24 +1,25 @@
 #pragma once
-// The real City scene, headless, with the services the app installs: a settings store in memory,
-// input fed by the test, physics, silent audio, the game's clips and the UI. Frames of 0.02 s.
+// The real City scene, headless, assembled as the app does it, on a settings store in memory, with
+// input fed by the test. Frames of 0.02 s. An error line fails the test unless the test declares it
+// (log.ExpectError).
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Assembly/GameAssembly.h"
 #include "Content/City/CityScene.h"
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Services.h"
-#include "Scripts/Audio/GameClips.h"
+#include "support/InstantProbe.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
-#include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/ads/AdTypes.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/ui/UiSystem.h"
 #include "support/TestRuntime.h"
 
 namespace TestSupport {
@@ -28,30 +29,40 @@ using namespace Platform;
 struct CityRun {
     static constexpr double Step = 0.02;
 
-    TestSupport::LogCapture quiet;
+    TestSupport::LogWatch log;
     TestSupport::TestRuntime t;
-    Input input;
     std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
-    std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
-    std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
-    std::unique_ptr<Ui::UiSystem> ui;
+    Vordane::GameAssembly game;
+    Input& input;
+    PhysicsSystem* physics;
 
     // `beforeLoad` runs before the scene's first frame (e.g. to hold a key from the very start);
     // the car then settles for `settle` seconds.
-    explicit CityRun(int carIndex, const std::function<void(CityRun&)>& beforeLoad = {}, double settle = 1.0) {
-        t.runtime.SetService(prefs.get());
-        t.runtime.SetService(&input);
-        t.runtime.AddHook(FramePhase::Input, HookPriority::First, [this] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
-        ui = Ui::UiSystem::Install(t.runtime);
+    // `ads` and `adOutcomes` are the SDK's settings and what it serves.
+    explicit CityRun(int carIndex, const std::function<void(CityRun&)>& beforeLoad = {}, double settle = 1.0,
+                     const Ads::AdsSettings& ads = ScriptedAds(), const std::vector<Vordane::ScriptedAd>& adOutcomes = {})
+        : game(t.runtime, Settings(*prefs, ads, adOutcomes)), input(game.Input()),
+          physics(t.runtime.GetService<PhysicsSystem>()) {
         prefs->SetInt(Vordane::CarIndexKey, carIndex);
         if (beforeLoad) beforeLoad(*this);
-        t.Load(Vordane::BuildCityScene, std::string(Vordane::CitySceneName), 0.02);
+        t.runtime.LoadScene(std::string(Vordane::CitySceneName));
+        t.Frame(Step);
         Seconds(settle);
     }
-    ~CityRun() {
-        t.runtime.Shutdown();
-        t.runtime.SetService<Input>(nullptr);
+    // By default scripted ads with nothing scripted: no ad ever shows over a drive.
+    static Ads::AdsSettings ScriptedAds() {
+        Ads::AdsSettings settings;
+        settings.mode = Ads::AdsMode::Scripted;
+        return settings;
+    }
+    static Vordane::GameSettings Settings(PrefsStore& store, const Ads::AdsSettings& ads,
+                                          const std::vector<Vordane::ScriptedAd>& adOutcomes) {
+        Vordane::GameSettings settings;
+        settings.store = &store;
+        settings.ads = ads;
+        settings.adOutcomes = adOutcomes;
+        settings.connectionProbe = [] { return std::make_unique<InstantProbe>(true); };
+        return settings;
     }
     void Seconds(double s) {
         for (int i = 0; i < int(std::lround(s / 0.02)); ++i) {

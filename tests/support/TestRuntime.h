@@ -76,4 +76,26 @@ public:
     }
 };
 
+// For whole-game fixtures, which log a lot: keeps the log off stderr for the fixture's life and
+// collects it, and at its end fails the test on each error line that no ExpectError text is part of.
+class LogWatch : public LogCapture {
+public:
+    LogWatch() = default;
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+    ~LogWatch() {
+        for (const auto& [level, line] : lines) {
+            if (level != Platform::LogLevel::Error) continue;
+            bool expected = false;
+            for (const std::string& text : expected_) expected = expected || line.find(text) != std::string::npos;
+            if (!expected) ADD_FAILURE() << "unexpected error line: " << line;
+        }
+    }
+    // Declares an error line the test provokes on purpose, by a part of its text; any time in the test.
+    void ExpectError(std::string text) { expected_.push_back(std::move(text)); }
+
+private:
+    std::vector<std::string> expected_;
+};
+
 } // namespace TestSupport

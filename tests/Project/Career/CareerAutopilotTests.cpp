@@ -78,6 +78,7 @@ TEST(CareerLevels, ABayMovedIntoABuildingIsNotFinishable) {
         opt.autopilot = true;
         opt.levels = levels;
         CareerRun run(opt);
+        run.log.ExpectError("(\"First gates\") does not fit the city");
         Outcome out;
         out.finished = run.RunUntil([&] { return run.Judge() && run.Judge()->Finished(); }, 60);
         return out;

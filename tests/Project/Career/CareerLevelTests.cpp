@@ -21,18 +21,8 @@ namespace {
 using namespace TestSupport;
 using Vordane::ComposeKey;
 
-// The ads SDK goes after the scenes are gone and before the runtime is.
-struct ReleaseAds {
-    CityRun& run;
-    std::unique_ptr<Platform::Ads::Ads>& ads;
-    ~ReleaseAds() {
-        run.t.runtime.Shutdown();
-        ads.reset();
-    }
-};
-
 bool Logged(const CityRun& run, const std::string& text) {
-    for (const auto& l : run.quiet.lines)
+    for (const auto& l : run.log.lines)
         if (l.second.find(text) != std::string::npos) return true;
     return false;
 }
@@ -248,21 +238,12 @@ struct PaymentCase {
 
 TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
     for (const PaymentCase& c : {PaymentCase{false, 500, "500", 500}, PaymentCase{true, 500, "1000", 1000}}) {
-        std::unique_ptr<Platform::Ads::Ads> ads;
         CareerOptions o;
         o.autopilot = true;
         o.levels = FirstLevel(false, 59, c.reward);
-        o.before = [&ads](CityRun& r) {
-            ads = Platform::Ads::Ads::Install(r.t.runtime, [] {
-                Platform::Ads::AdsSettings s;
-                s.mode = Platform::Ads::AdsMode::Scripted;
-                s.initializeSeconds = 0.0;
-                return s;
-            }());
-            ads->Script(Platform::Ads::AdFormat::Rewarded, Platform::Ads::AdOutcome::Complete);
-        };
+        o.ads.initializeSeconds = 0.0;
+        o.adOutcomes = {{Platform::Ads::AdFormat::Rewarded, Platform::Ads::AdOutcome::Complete}};
         CareerRun run(o);
-        ReleaseAds release{run, ads};
         ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 70));
         EXPECT_EQ(run.Text("RewardText"), std::to_string(c.reward));
         const int before = Dollars(run);
@@ -289,13 +270,12 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
 
 namespace {
 
-std::unique_ptr<Platform::Ads::Ads> ScriptedAds(CityRun& r) {
-    Platform::Ads::AdsSettings s;
-    s.mode = Platform::Ads::AdsMode::Scripted;
-    s.initializeSeconds = 0.0;
-    auto ads = Platform::Ads::Ads::Install(r.t.runtime, s);
-    for (int i = 0; i < 4; ++i) ads->Script(Platform::Ads::AdFormat::Banner, Platform::Ads::AdOutcome::Ready);
-    return ads;
+// Scripted ads that are ready at once, with banners to show.
+CareerOptions WithBanners() {
+    CareerOptions o;
+    o.ads.initializeSeconds = 0.0;
+    for (int i = 0; i < 4; ++i) o.adOutcomes.push_back({Platform::Ads::AdFormat::Banner, Platform::Ads::AdOutcome::Ready});
+    return o;
 }
 
 Vordane::Ads::AdInitializator& AdService(CareerRun& run) {
@@ -303,11 +283,7 @@ Vordane::Ads::AdInitializator& AdService(CareerRun& run) {
 }
 
 TEST(CareerMenus, PauseShowsTheLeavePopUpWithTheBigBannerAndCancelRestoresBoth) {
-    std::unique_ptr<Platform::Ads::Ads> ads;
-    CareerOptions o;
-    o.before = [&ads](CityRun& r) { ads = ScriptedAds(r); };
-    CareerRun run(o);
-    ReleaseAds release{run, ads};
+    CareerRun run(WithBanners());
     run.Seconds(0.5);
     ASSERT_TRUE(AdService(run).IsInitialized());
     ASSERT_TRUE(Click(run, "PauseButton"));

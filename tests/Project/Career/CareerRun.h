@@ -25,6 +25,8 @@ struct CareerOptions {
     bool autopilot = false;
     std::shared_ptr<const std::vector<Vordane::LevelSpec>> levels; // in place of the levels file
     std::function<void(CityRun&)> before;
+    Platform::Ads::AdsSettings ads = CityRun::ScriptedAds();
+    std::vector<Vordane::ScriptedAd> adOutcomes;
 };
 
 struct CareerRun : CityRun {
@@ -36,7 +38,7 @@ struct CareerRun : CityRun {
               if (options.levels) Vordane::CareerLevelsOverride::Of(run.t.runtime).levels = options.levels;
               Vordane::Game::AutopilotSwitch::Of(run.t.runtime).on = options.autopilot;
               if (options.before) options.before(run);
-          }, settle) {}
+          }, settle, options.ads, options.adOutcomes) {}
 
     Vordane::Game::LevelsSetup& Setup() { return *t.runtime.Find("LevelsSetup")->GetComponent<Vordane::Game::LevelsSetup>(); }
     Vordane::Game::Level* ActiveLevel() { return Setup().ActiveLevel(); }

@@ -36,7 +36,7 @@ struct GarageRun : ShellRun {
     // Lines logged at this level that contain the text (the shell run keeps the log).
     int Logged(Platform::LogLevel level, std::string_view text) const {
         int n = 0;
-        for (const auto& [l, line] : quiet.lines) n += l == level && line.find(text) != std::string::npos;
+        for (const auto& [l, line] : log.lines) n += l == level && line.find(text) != std::string::npos;
         return n;
     }
     // Opens the purchase confirmation from the play button and answers yes.

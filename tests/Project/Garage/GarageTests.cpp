@@ -250,7 +250,7 @@ TEST(Garage, ABadSavedCarIndexOrJumpShowsCarZeroOrIsIgnoredWithAWarning) {
         EXPECT_EQ(run.Cars().GetCarIndex(), 0);
         EXPECT_EQ(run.Logged(LogLevel::Warning, "no car 9 to show"), 1);
         EXPECT_EQ(run.Logged(LogLevel::Warning, "no car -3 to unlock"), 1);
-        EXPECT_EQ(run.quiet.Count(LogLevel::Error), 0);
+        EXPECT_EQ(run.log.Count(LogLevel::Error), 0);
     }
 }
 

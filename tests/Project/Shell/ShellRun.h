@@ -1,80 +1,57 @@
 #pragma once
-// The whole game headless from its boot scene, with the services the app installs: a settings store
-// in memory, input, physics, silent audio, the game's clips, the UI and the ads SDK (scripted unless
-// the test asks otherwise; no interstitial is ready until one is scripted). Frames of 0.05 s.
+// The whole game headless from its boot scene, assembled as the app does it, on a settings store in
+// memory, with the ads SDK scripted unless the test asks otherwise (no interstitial is ready until one
+// is scripted) and a connection check that answers at once. Frames of 0.05 s. An error line fails the
+// test unless the test declares it (log.ExpectError).
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "Content/Scenes.h"
-#include "Scripts/Audio/GameClips.h"
+#include "Assembly/GameAssembly.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "platform/ads/Ads.h"
-#include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "support/InstantProbe.h"
 #include "support/TestRuntime.h"
 
 namespace TestSupport {
 
-// A connection check that answers at once, online or not.
-struct InstantProbe : Vordane::ConnectionProbe {
-    bool online;
-    explicit InstantProbe(bool isOnline) : online(isOnline) {}
-    void Start(const std::string&) override {}
-    bool IsDone() const override { return true; }
-    bool Succeeded() const override { return online; }
-    std::string Error() const override { return online ? "" : "no network"; }
-};
 
 struct ShellRun {
     static constexpr double Step = 0.05;
 
-    LogCapture quiet;
+    LogWatch log;
     TestRuntime t;
-    Platform::Input input;
     std::unique_ptr<Platform::PrefsStore> prefs = Platform::PrefsStore::InMemory();
-    std::unique_ptr<Platform::PhysicsSystem> physics;
-    std::unique_ptr<Platform::AudioSystem> audio;
-    std::unique_ptr<Platform::AudioClips> clips;
-    std::unique_ptr<Platform::Ui::UiSystem> ui;
-    std::unique_ptr<Platform::Ads::Ads> ads;
     bool online = true; // what the connection check finds
+    Vordane::GameAssembly game;
+    Platform::Input& input;
+    Platform::Ads::Ads* ads;
+    Platform::Ui::UiSystem* ui;
 
     static Platform::Ads::AdsSettings ScriptedAds() {
         Platform::Ads::AdsSettings settings;
         settings.mode = Platform::Ads::AdsMode::Scripted;
-        settings.firstInterstitialDelaySeconds = 0.0;
-        settings.interstitialIntervalSeconds = 0.0;
         return settings;
     }
 
-    explicit ShellRun(Platform::Ads::AdsSettings adSettings = ScriptedAds(), std::string first = "GameInitializer") {
-        t.runtime.SetService(prefs.get());
-        t.runtime.SetService(&input);
-        t.runtime.AddHook(Platform::FramePhase::Input, Platform::HookPriority::First,
-                          [this] { input.Update(t.runtime.GetTime().UnscaledDeltaTime()); });
-        physics = Platform::PhysicsSystem::Install(t.runtime);
-        audio = Platform::AudioSystem::Install(t.runtime, Platform::AudioBackendKind::Silent);
-        clips = Vordane::GameClips::Install(t.runtime);
-        ui = Platform::Ui::UiSystem::Install(t.runtime);
-        ads = Platform::Ads::Ads::Install(t.runtime, adSettings);
-        // Online unless a test says otherwise: no real request leaves a test.
-        Vordane::InternetConnection::Settings(t.runtime).makeProbe = [this] {
-            return std::make_unique<InstantProbe>(online);
-        };
-        Vordane::RegisterScenes(t.runtime);
+    explicit ShellRun(Platform::Ads::AdsSettings adSettings = ScriptedAds(), std::string first = "GameInitializer")
+        : game(t.runtime, Settings(adSettings)), input(game.Input()), ads(&game.Ads()),
+          ui(Platform::Ui::UiSystem::Of(t.runtime)) {
         t.runtime.LoadScene(first);
         Frame();
     }
-    ~ShellRun() {
-        t.runtime.Shutdown();
-        t.runtime.SetService<Platform::Input>(nullptr);
+    Vordane::GameSettings Settings(const Platform::Ads::AdsSettings& adSettings) {
+        Vordane::GameSettings settings;
+        settings.store = prefs.get();
+        settings.ads = adSettings;
+        // Online unless a test says otherwise: no real request leaves a test.
+        settings.connectionProbe = [this] { return std::make_unique<InstantProbe>(online); };
+        return settings;
     }
 
     void Frame() {
