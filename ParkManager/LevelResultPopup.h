@@ -1,10 +1,11 @@
 #pragma once
-// What the judge opens when a level ends: told whether the car finished in time.
+// What the judge opens when a level ends by its finish, given the level's result.
+#include "ParkManager/LevelResult.h"
 #include "platform/core/Component.h"
 
 class LevelResultPopup : public Platform::Component {
 public:
-    virtual void Init(bool success) = 0;
+    virtual void Init(const LevelResult& result) = 0;
 
 protected:
     LevelResultPopup() = default;

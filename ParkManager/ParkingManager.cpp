@@ -1,9 +1,9 @@
 #include "ParkManager/ParkingManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Gameplay/SaveKeys.h"
 #include "ParkManager/CheckpointManager.h"
 #include "ParkManager/DefaultCheckpoint.h"
 #include "ParkManager/LevelResultPopup.h"
@@ -16,21 +16,11 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Label.h"
 
 using namespace Platform;
 
-namespace {
-
-PrefsStore* Store(const Runtime& runtime) { return runtime.GetService<PrefsStore>(); }
-
-void Add(PrefsStore& store, std::string_view key, int amount) { store.SetInt(key, store.GetInt(key) + amount); }
-
-std::string Key(std::string_view prefix, int index) { return Vordane::ComposeKey(prefix, index).value_or(std::string(prefix)); }
-
-} // namespace
 
 std::string ParkingManager::FormatSpan(int64_t ms) {
     if (ms < 0) ms = 0;
@@ -45,7 +35,20 @@ void ParkingManager::OnEnable() {
         _finish = chain->FinishPassed.Connect(this, &ParkingManager::CrossedFinish);
 }
 
+LevelRewardParts ParkingManager::RewardFor(const LevelResult& result, bool timed, int reward, int cleanMultiplier) {
+    LevelRewardParts parts;
+    // Whole dollars: a half of an odd reward rounds down.
+    parts.level = result.inTime ? reward : int(double(reward) * 0.5);
+    const int64_t left = timed ? std::max<int64_t>(result.remainingMs, 0) : 0;
+    parts.time = int(left / 60000) * 100 + int(left / 1000 % 60) * 10;
+    parts.clean = (3 - std::clamp(result.hits, 0, 3)) * cleanMultiplier * 100;
+    return parts;
+}
+
 void ParkingManager::Initialize(const LevelParkingData& levelData) {
+    _levelId = levelData.LevelIndex;
+    _reward = levelData.Reward;
+    _cleanMultiplier = levelData.CleanDrivingMultiplier;
     timeLimit = levelData.TimeLimited;
     if (timeLimit) {
         seconds = levelData.Seconds;
@@ -69,8 +72,6 @@ void ParkingManager::Initialize(const LevelParkingData& levelData) {
 void ParkingManager::StartLevel() { StartRoutine(Begin()); }
 
 Routine ParkingManager::Begin() {
-    const PrefsStore* store = Store(GetRuntime());
-    _levelId = store ? store->GetInt(Vordane::LevelIdKey, 0) : 0;
     co_await WaitSeconds(0.03f);
     _levelStarted = true;
     if (VehicleController2017* car = _vehicle.Get()) car->canControll = true;
@@ -122,41 +123,33 @@ void ParkingManager::Tint(Color color) {
     }
 }
 
+LevelResult ParkingManager::MakeResult(bool finished) const {
+    LevelResult result;
+    result.index = _levelId;
+    result.finished = finished;
+    result.inTime = !_timeFailed;
+    result.stars = finished ? StarsFor(CollisionCount) : 0;
+    result.seconds = _elapsed;
+    result.remainingMs = timeLimit ? std::max<int64_t>(_spanMs, 0) : 0;
+    result.hits = CollisionCount;
+    result.reward = RewardFor(result, timeLimit, _reward, _cleanMultiplier);
+    return result;
+}
+
 void ParkingManager::EndOfLevel() {
     if (FinisheD) return;
-    PrefsStore* store = Store(GetRuntime());
     FinisheD = true;
     Score = true;
-    if (store) {
-        store->SetInt(Key(Vordane::CompletedKey, _levelId), 1);
-        if (CollisionCount <= 2) store->SetInt(Key(Vordane::StarKey, _levelId), 3 - CollisionCount);
-    }
+    _result = MakeResult(true);
     if (CollisionCount > 2 && clipLost)
-        if (SoundFactory* sounds = SoundFactory::Instance.Get()) sounds->PlayAudio(clipLost, false);
-    StoreBestTime();
+        if (SoundFactory* sounds = SoundFactory::Of(GetRuntime())) sounds->PlayAudio(clipLost, false);
     Freeze();
-    if (store) Add(*store, Vordane::TotalPassedKey, 1);
+    LevelEnded.Raise(_result);
     if (LevelResultPopup* popup = ResultPopup.Get()) {
-        popup->Init(!_timeFailed);
+        popup->Init(_result);
         popup->GetGameObject().SetActive(true);
     }
     if (GameObject* controls = Controller.Get()) controls->SetActive(false);
-    LevelEnded.Raise(true);
-}
-
-// The stored pair is always one run's: the fastest finish in time. A finish out of time, or one
-// slower than the stored run, leaves both keys as they are.
-void ParkingManager::StoreBestTime() {
-    PrefsStore* store = Store(GetRuntime());
-    if (!store || _timeFailed) return;
-    const int total = int(std::floor(_elapsed));
-    const std::string minutesKey = Key(Vordane::MinutesKey, _levelId), secondsKey = Key(Vordane::SecondsKey, _levelId);
-    if (store->HasKey(minutesKey) && store->HasKey(secondsKey)) {
-        const float stored = std::floor(store->GetFloat(minutesKey)) * 60.0f + std::floor(store->GetFloat(secondsKey));
-        if (stored <= float(total)) return;
-    }
-    store->SetFloat(minutesKey, float(total / 60));
-    store->SetFloat(secondsKey, float(total % 60));
 }
 
 void ParkingManager::Freeze() {
@@ -170,7 +163,6 @@ void ParkingManager::Freeze() {
 void ParkingManager::CountCollision() {
     if (FinisheD || _failed) return;
     ++CollisionCount;
-    if (PrefsStore* store = Store(GetRuntime())) Add(*store, Vordane::TotalCollisionsKey, 1);
     if (AudioSource* alarm = AlarmSound.Get()) alarm->Play();
     for (auto& l : CollistionCountText)
         if (Ui::Label* label = l.Get()) label->SetText(std::to_string(CollisionCount));
@@ -180,27 +172,10 @@ void ParkingManager::CountCollision() {
         if (GameObject* menu = FailedMenu.Get()) menu->SetActive(true);
         if (GameObject* controls = Controller.Get()) controls->SetActive(false);
         Freeze();
-        if (PrefsStore* store = Store(GetRuntime())) Add(*store, Vordane::TotalFailedKey, 1);
-        LevelEnded.Raise(false);
+        _result = MakeResult(false);
+        LevelEnded.Raise(_result);
         GetRuntime().Destroy(*this);
     }
-}
-
-void ParkingManager::SuccessfullyFinish(int starsCount) {
-    SaveStarsCount(starsCount);
-    StoreBestTime();
-    Freeze();
-}
-
-void ParkingManager::LevelFailed() {
-    if (clipLost)
-        if (SoundFactory* sounds = SoundFactory::Instance.Get()) sounds->PlayAudio(clipLost, false);
-    StoreBestTime();
-    Freeze();
-}
-
-void ParkingManager::SaveStarsCount(int starsCount) {
-    if (PrefsStore* store = Store(GetRuntime())) store->SetInt(Key(Vordane::StarKey, _levelId), starsCount);
 }
 
 void ParkingManager::LockCarControls(bool isActive) {

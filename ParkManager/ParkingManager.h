@@ -1,14 +1,16 @@
 #pragma once
 // A level's judge. It holds the car until "GO!", counts the time limit down on its label, counts the
-// obstacles' collisions, and when the chain's last checkpoint is taken ends the level: "Completed" + id,
-// stars from the collisions, the best time, the car frozen, the result pop-up opened with success
-// (in time) or failure (out of time). Running out of time does not end the level; the fourth counted
-// collision fails it at once (the judge is then destroyed, so the level can no longer finish).
+// obstacles' collisions, and when the chain's last checkpoint is taken ends the level: the level's
+// result made (stars from the collisions, the time, the reward's parts), the car frozen, the result
+// pop-up opened with it. Running out of time does not end the level; the fourth counted collision
+// fails it at once (the judge is then destroyed, so the level can no longer finish). The judge saves
+// nothing: whoever keeps the career listens to LevelEnded and CollisionCounted.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ParkManager/LevelParkingData.h"
+#include "ParkManager/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -53,8 +55,8 @@ public:
 
     // Raised at once for each counted collision: the new count and the stars a finish would now give.
     Platform::Event<int, int> CollisionCounted;
-    // Raised once when the level ends by its finish (success: in time) or fails by collisions (false).
-    Platform::Event<bool> LevelEnded;
+    // Raised once when the level ends by its finish or fails by its collisions, with its result.
+    Platform::Event<const LevelResult&> LevelEnded;
 
     void Initialize(const LevelParkingData& levelData);
     void StartLevel();
@@ -63,9 +65,6 @@ public:
     void CountCollision();
 
     // Editor wiring.
-    void SuccessfullyFinish(int starsCount);
-    void LevelFailed();
-    void SaveStarsCount(int starsCount);
     void LockCarControls(bool isActive);
 
     bool LevelStarted() const { return _levelStarted; }
@@ -76,10 +75,13 @@ public:
     // Seconds since "GO!" (0 before), the time a finish stores.
     double ElapsedSeconds() const { return _elapsed; }
     int LevelId() const { return _levelId; }
+    // Valid once the level has ended (Finished() or Failed()).
+    const LevelResult& Result() const { return _result; }
     // The time label's text: "mm:ss:fff" of the time left (the limit before the start).
     const std::string& TimeText() const { return _timeText; }
 
     static int StarsFor(int collisions) { return collisions <= 2 ? 3 - collisions : 0; }
+    static LevelRewardParts RewardFor(const LevelResult& result, bool timed, int reward, int cleanMultiplier);
     static std::string FormatSpan(int64_t milliseconds);
 
     void OnEnable() override;
@@ -89,12 +91,15 @@ public:
 private:
     Platform::Routine Begin();
     void EndOfLevel();
-    void StoreBestTime();
+    LevelResult MakeResult(bool finished) const;
     void Freeze();
     void ShowTime();
     void Tint(Platform::Color color);
 
     int _levelId = 0;
+    int _reward = 0;
+    int _cleanMultiplier = 1;
+    LevelResult _result;
     bool t0 = false, t1 = false, t2 = false, t3 = false, tFront = false, tBack = false;
     bool _timeFailed = false;
     bool isFinish = false, FinisheD = false, Score = false;

@@ -4,25 +4,26 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Runtime.h"
 
 using namespace Platform;
 
+SoundFactory* SoundFactory::Instance(const Runtime& runtime) { return InstanceSlot<SoundFactory>::Get(runtime); }
+
 void SoundFactory::OnCreate() {
-    if (SoundFactory* other = Instance.Get(); other && other != this) {
+    if (SoundFactory* other = Instance(GetRuntime()); other && other != this) {
         GetRuntime().Destroy(*this);
         return;
     }
-    Instance = this;
+    InstanceSlot<SoundFactory>::Register(GetRuntime(), *this);
     GetRuntime().DontDestroyOnLoad(GetGameObject());
     std::vector<AudioSource*> sources;
     GetGameObject().GetComponents<AudioSource>(sources);
     for (AudioSource* s : sources) _availableAudioSources.emplace_back(s);
 }
 
-void SoundFactory::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
-}
+void SoundFactory::OnDestroy() { InstanceSlot<SoundFactory>::Unregister(GetRuntime(), *this); }
 
 void SoundFactory::PlayAudio(const AudioClipPtr& clip, bool isFinish) {
     std::erase_if(_availableAudioSources, [](const Ref<AudioSource>& s) { return s.IsNull(); });

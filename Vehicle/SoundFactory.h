@@ -1,19 +1,23 @@
 #pragma once
 // The pool of audio sources that plays one-shot clips (checkpoints, level ends) through one of two
-// mixer groups. One instance lives from the first scene that has it to the end of the game.
+// mixer groups. One instance per runtime lives from the first scene that has it to the end of the game;
+// the runtime holds it (Instance) and forgets it when it is destroyed.
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
+class Runtime;
 class AudioMixerGroup;
 class AudioSource;
 } // namespace Platform
 
 class SoundFactory : public Platform::Component {
 public:
-    static inline Platform::Ref<SoundFactory> Instance;
+    // Null until a scene has created one.
+    static SoundFactory* Instance(const Platform::Runtime& runtime);
+    static SoundFactory* Of(const Platform::Runtime& runtime) { return Instance(runtime); }
 
     Platform::AudioMixerGroup* _defaultMixer = nullptr;
     Platform::AudioMixerGroup* _finishMixer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Content/Scenes.h"
 #include "Scripts/Audio/GameClips.h"
+#include "Scripts/Wallet/Wallet.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
@@ -34,6 +35,7 @@ Platform::Ads::AdsSettings AdsFor(const GameSettings& settings) {
 GameAssembly::GameAssembly(Platform::Runtime& runtime, const GameSettings& settings)
     : runtime_(&runtime), store_(settings.store) {
     runtime.SetService(store_);
+    wallet_ = Menu::Wallet::Install(runtime);
     input_ = Platform::Input::Install(runtime); // the UI reads it
     physics_ = Platform::PhysicsSystem::Install(runtime);
     clips_ = GameClips::Install(runtime);
@@ -90,6 +92,7 @@ GameAssembly::~GameAssembly() {
     clips_.reset();
     physics_.reset();
     input_.reset();
+    wallet_.reset();
     runtime_->SetService<Platform::PrefsStore>(nullptr);
 }
 

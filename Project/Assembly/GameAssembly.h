@@ -1,5 +1,5 @@
 #pragma once
-// Puts the game together on a runtime: input, physics, the game's sounds, audio, tweens, the UI (its
+// Puts the game together on a runtime: the wallet, input, physics, the game's sounds, audio, tweens, the UI (its
 // draw list handed to a renderer when one is installed), the ads SDK, the analytics reporter, the
 // connection check, the settings store's syncs and the scenes. The app, every benchmark and every
 // whole-game test fixture build the game through this, so what is measured and tested is what ships.
@@ -34,6 +34,9 @@ class UiSystem;
 } // namespace Platform
 
 namespace Vordane {
+namespace Menu {
+class Wallet;
+}
 
 struct ScriptedAd {
     Platform::Ads::AdFormat format = Platform::Ads::AdFormat::Interstitial;
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<Platform::Ui::UiSystem> ui_;
     std::unique_ptr<Platform::Ads::Ads> ads_;
     std::unique_ptr<Platform::Analytics::AnalyticsReporter> analytics_;
+    std::unique_ptr<Menu::Wallet> wallet_;
     Platform::ConnectionSet storeSyncs_;
     std::vector<std::uint64_t> hooks_;
 };

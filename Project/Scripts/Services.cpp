@@ -24,18 +24,25 @@ struct ControlLayoutSetting {
 
 } // namespace
 
-Platform::PrefsStore& Prefs() {
-    Platform::Runtime* runtime = Platform::Runtime::Current();
-    if (runtime)
-        if (auto* prefs = runtime->GetService<Platform::PrefsStore>()) return *prefs;
+Platform::PrefsStore& Prefs(const Platform::Runtime& runtime) {
+    if (auto* prefs = runtime.GetService<Platform::PrefsStore>()) return *prefs;
     // Kept per runtime so no value leaks from one run (or test) into the next.
-    static std::unique_ptr<Platform::PrefsStore> noRuntime;
-    std::unique_ptr<Platform::PrefsStore>& scratch = runtime ? runtime->State<MissingStore>().scratch : noRuntime;
+    std::unique_ptr<Platform::PrefsStore>& scratch = runtime.State<MissingStore>().scratch;
     if (!scratch) {
         Platform::Log::Error("no settings store is installed: nothing set now will be saved");
         scratch = Platform::PrefsStore::InMemory();
     }
     return *scratch;
+}
+
+Platform::PrefsStore& Prefs() {
+    if (Platform::Runtime* runtime = Platform::Runtime::Current()) return Prefs(*runtime);
+    static std::unique_ptr<Platform::PrefsStore> noRuntime;
+    if (!noRuntime) {
+        Platform::Log::Error("no settings store is installed: nothing set now will be saved");
+        noRuntime = Platform::PrefsStore::InMemory();
+    }
+    return *noRuntime;
 }
 
 Platform::Input& GameInput() {

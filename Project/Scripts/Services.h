@@ -16,6 +16,8 @@ namespace Vordane {
 // fails a test) and the calls get a store of that runtime that is never written anywhere: a
 // missing store is a fault to fix, not a way to run.
 Platform::PrefsStore& Prefs();
+// The same for a given runtime: what components use, through their own runtime.
+Platform::PrefsStore& Prefs(const Platform::Runtime& runtime);
 // The current runtime's input; an idle one (nothing pressed) when none is installed.
 Platform::Input& GameInput();
 

@@ -34,7 +34,7 @@ TEST(SoundFactory, GrowsByOnePerBusyClipAndReturnsSourcesInRealTime) {
     auto& factory = go.AddComponent<SoundFactory>();
     factory._defaultMixer = &w.audio->Group("Effects");
     factory._finishMixer = &w.audio->Group("Finish");
-    ASSERT_EQ(SoundFactory::Instance.Get(), &factory);
+    ASSERT_EQ(SoundFactory::Instance(w.f.t.runtime), &factory);
 
     const AudioClipPtr chime = Tone("Checkpoint", 0.9f);
     factory.PlayAudio(chime, false);
@@ -58,7 +58,7 @@ TEST(SoundFactory, GrowsByOnePerBusyClipAndReturnsSourcesInRealTime) {
     // A second factory removes itself.
     auto& second = w.f.t.runtime.CreateObject("MoreSounds").AddComponent<SoundFactory>();
     w.f.t.Frame(0.02);
-    EXPECT_EQ(SoundFactory::Instance.Get(), &factory);
+    EXPECT_EQ(SoundFactory::Instance(w.f.t.runtime), &factory);
     EXPECT_EQ(w.f.t.runtime.Find("MoreSounds")->GetComponent<SoundFactory>(), nullptr);
     (void)second;
 }

@@ -5,6 +5,7 @@
 
 #include "Content/City/CityShell.h"
 #include "Content/Levels/CareerLevels.h"
+#include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Data/LevelsData.h"
 #include "Scripts/Game/Autopilot.h"
 #include "Scripts/Game/ColliderView.h"
@@ -210,7 +211,7 @@ void BuildCityScene(Scene& scene) {
             if (plaza->GetChild(i)->GetGameObject().Name().rfind("Ramp", 0) == 0) ramps.push_back(&plaza->GetChild(i)->GetGameObject());
     Transform* controls = hud.GetTransform().Find("TouchControls");
     BuildCareerLevels(levels, *layout, *groups.levels, &hud, controls ? &controls->GetGameObject() : nullptr, ramps,
-                      CityCareerLevels(scene.GetRuntime()), &autopilot);
+                      Game::LevelCatalogue::Of(scene.GetRuntime()).Levels(), &autopilot, groups.garageBack);
 }
 
 } // namespace Vordane

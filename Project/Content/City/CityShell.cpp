@@ -34,7 +34,7 @@ GameObject& BuildModeGroup(Scene& scene, const char* name, const char* badgeText
 
 // On the driving screen, so that the arrows and pad A keep driving (that screen takes no focus)
 // while Escape still presses it.
-void BuildGarageButton(GameObject& canvas) {
+NavigationMark& BuildGarageButton(GameObject& canvas) {
     UiStyle style;
     style.accent = Color(0.05f, 0.07f, 0.13f, 0.7f);
     style.cornerRadius = 50.0f;
@@ -45,7 +45,9 @@ void BuildGarageButton(GameObject& canvas) {
     rim.raycastTarget = false;
     button.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
     // Escape goes back to the garage.
-    button.GetGameObject().AddComponent<NavigationMark>().back = true;
+    auto& mark = button.GetGameObject().AddComponent<NavigationMark>();
+    mark.back = true;
+    return mark;
 }
 
 } // namespace
@@ -53,9 +55,8 @@ void BuildGarageButton(GameObject& canvas) {
 CityModeGroups BuildCityShell(Scene& scene, GameObject& drivingHud) {
     BuildSceneShell(scene);
     scene.CreateObject("Wallet").AddComponent<Menu::Currency>();
-    BuildGarageButton(drivingHud);
-
     CityModeGroups groups;
+    groups.garageBack = &BuildGarageButton(drivingHud);
     groups.levels = &BuildModeGroup(scene, "LevelsMode", "CAREER", Color(1.0f, 0.82f, 0.3f));
     groups.freeRide = &BuildModeGroup(scene, "FreeRideMode", "FREE RIDE", Color(0.45f, 0.95f, 0.55f));
     groups.online = &BuildModeGroup(scene, "OnlineMode", "ONLINE", Color(0.45f, 0.78f, 1.0f));

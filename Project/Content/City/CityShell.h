@@ -7,12 +7,17 @@ class GameObject;
 class Scene;
 } // namespace Platform
 
+namespace Platform::Ui {
+class NavigationMark;
+}
+
 namespace Vordane {
 
 struct CityModeGroups {
     Platform::GameObject* levels = nullptr;
     Platform::GameObject* freeRide = nullptr;
     Platform::GameObject* online = nullptr;
+    Platform::Ui::NavigationMark* garageBack = nullptr; // the garage button's Escape mark
 };
 
 // The groups' roots, for the modes' own content to hang under. The garage button goes on the

@@ -13,14 +13,14 @@
 namespace Vordane::Demo {
 
 void ClickCounter::Start() {
-    count_ = Prefs().GetInt(DemoClicksKey);
+    count_ = Prefs(GetRuntime()).GetInt(DemoClicksKey);
     Show();
 }
 
 void ClickCounter::Increment() {
     // A saved count may already be at the limit: the next click keeps it there.
     if (count_ < std::numeric_limits<int>::max()) ++count_;
-    Prefs().SetInt(DemoClicksKey, count_);
+    Prefs(GetRuntime()).SetInt(DemoClicksKey, count_);
     Show();
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Menu/LevelsWindow/LevelsWindow.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Menu/TypeOfRace/TypeOfRaceWindow.h"
@@ -112,7 +112,7 @@ void BuildLevels(GameObject& canvas) {
     GameObject& strip = CreateBox(viewport, "LevelsStrip").GetGameObject();
     Box(strip).Place({0, 0.5f}, {0, 0}, {PageWidth * 3, 520});
     levels._levelsWindow = &Box(strip);
-    const int count = Game::CareerLevelCount();
+    const int count = Game::LevelCatalogue::Of(canvas.GetRuntime()).Count();
     const int pages = (count + ButtonsPerPage - 1) / ButtonsPerPage;
     levels._maxLevelIndex = pages - 1;
     levels._levelsPositionsX.clear();

@@ -242,6 +242,8 @@ Game::Level& BuildLevel(Scene& scene, GameObject& root, const LevelSpec& spec, i
 
     level._parkingManager = &judge;
     level._checkpointManager = &chain;
+    level._levelData.LevelIndex = index;
+    level._levelData.Reward = spec.reward;
     level._levelData.TimeLimited = spec.timed;
     level._levelData.Minutes = spec.minutes;
     level._levelData.Seconds = spec.seconds;
@@ -253,19 +255,13 @@ Game::Level& BuildLevel(Scene& scene, GameObject& root, const LevelSpec& spec, i
 
 } // namespace
 
-const std::vector<LevelSpec>& CityCareerLevels(const Runtime& runtime) {
-    const CareerLevelsOverride& custom = CareerLevelsOverride::Of(runtime);
-    return custom.levels ? *custom.levels : CareerLevels();
-}
-
 void BuildCareerLevels(Game::LevelsSetup& setup, const CityLayout& city, GameObject& levelsGroup, GameObject* drivingScreen,
                        GameObject* drivingControls,
-                       const std::vector<GameObject*>& hidden, const std::vector<LevelSpec>& levels, Game::Autopilot* autopilot) {
+                       const std::vector<GameObject*>& hidden, const std::vector<LevelSpec>& levels, Game::Autopilot* autopilot,
+                       Ui::NavigationMark* garageBack) {
     Scene& scene = setup.GetGameObject().GetScene();
     const LevelSite site(city);
-    std::vector<int> rewards;
-    for (const LevelSpec& l : levels) rewards.push_back(l.reward);
-    const LevelHudParts hud = BuildLevelHud(scene, levelsGroup, drivingScreen, setup, rewards);
+    const LevelHudParts hud = BuildLevelHud(scene, levelsGroup, drivingScreen, setup, garageBack);
 
     setup._startingCountdown = hud.countdown;
     setup._checkpointsPresenter = hud.counter;
@@ -278,7 +274,8 @@ void BuildCareerLevels(Game::LevelsSetup& setup, const CityLayout& city, GameObj
         autopilot->levels = levels;
         autopilot->origin = site.origin;
     }
-    static const Looks looks;
+    // Made once per runtime and shared by every level of every city it builds.
+    const Looks& looks = scene.GetRuntime().State<Looks>();
     GameObject& root = scene.CreateObject("CareerLevels");
     for (size_t i = 0; i < levels.size(); ++i) {
         for (const std::string& problem : CheckLevel(levels[i], city, site))

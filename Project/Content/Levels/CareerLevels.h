@@ -16,6 +16,10 @@ class Scene;
 struct CityLayout;
 } // namespace Platform
 
+namespace Platform::Ui {
+class NavigationMark;
+}
+
 namespace Vordane::Game {
 class Autopilot;
 class LevelsSetup;
@@ -23,17 +27,11 @@ class LevelsSetup;
 
 namespace Vordane {
 
-// The levels the city builds: the levels file's, unless a test put others in their place.
-struct CareerLevelsOverride {
-    std::shared_ptr<const std::vector<LevelSpec>> levels;
-    static CareerLevelsOverride& Of(const Platform::Runtime& runtime) { return runtime.State<CareerLevelsOverride>(); }
-};
-const std::vector<LevelSpec>& CityCareerLevels(const Platform::Runtime& runtime);
-
 // `levelsGroup` is the city's levels-mode canvas; `drivingControls` the on-screen controls the judge
 // hides at the end; `hidden` objects in the way of the levels (switched off while a level plays).
 void BuildCareerLevels(Game::LevelsSetup& setup, const Platform::CityLayout& city, Platform::GameObject& levelsGroup,
                        Platform::GameObject* drivingScreen, Platform::GameObject* drivingControls, const std::vector<Platform::GameObject*>& hidden,
-                       const std::vector<LevelSpec>& levels, Game::Autopilot* autopilot = nullptr);
+                       const std::vector<LevelSpec>& levels, Game::Autopilot* autopilot = nullptr,
+                       Platform::Ui::NavigationMark* garageBack = nullptr);
 
 } // namespace Vordane

@@ -6,6 +6,7 @@
 #include "Scripts/Game/LevelScreen.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Scripts/Game/UI/Leave/LeaveLevelPopup.h"
+#include "Scripts/Game/UI/LevelStatus/LevelResultSequence.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatusPopUp.h"
 #include "Scripts/Game/UI/LevelStatus/NextLevelButton.h"
@@ -54,10 +55,7 @@ Label& ReadOut(GameObject& canvas, const char* name, const char* caption, Vector
     return value;
 }
 
-Scenes::SceneLoader* Loader(Runtime& runtime) {
-    GameObject* go = runtime.Find("SceneLoader");
-    return go ? go->GetComponent<Scenes::SceneLoader>() : nullptr;
-}
+Scenes::SceneLoader* Loader(Runtime& runtime) { return Scenes::SceneLoader::Of(runtime); }
 
 Button& ActionButton(GameObject& parent, const char* name, const char* text, Vector2 position, Vector2 size, Color accent) {
     UiStyle style;
@@ -148,7 +146,7 @@ GameObject& BuildGuideArrow(Scene& scene) {
 } // namespace
 
 LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivingScreen, Game::LevelsSetup& setup,
-                            const std::vector<int>& rewards) {
+                            NavigationMark* garageBack) {
     Runtime& runtime = scene.GetRuntime();
     LevelHudParts parts;
     GameObject& root = CreateBox(canvas, "LevelScreen").GetGameObject();
@@ -198,6 +196,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     screen.distanceText = &distance;
     screen.timeLeftText = &timeLeft;
     screen.arrow = &BuildGuideArrow(scene);
+    screen.garageBack = garageBack;
 
     // --- pause and restart (on the driving screen) ------------------------------------------
     if (drivingScreen) {
@@ -253,8 +252,6 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     GameObject& finished = PopUpCanvas(scene, "FinishedStatsPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "StatsTitle", "STATISTICS", -30);
     auto& finishedStats = finished.AddComponent<Game::FinishedLevelStatsPopUp>();
-    finishedStats._timeText = &timeLeft;
-    finishedStats._touchText = &collisions;
     finishedStats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", -150);
     finishedStats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", -220);
     finishedStats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", -300);
@@ -263,7 +260,6 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     GameObject& failed = PopUpCanvas(scene, "LevelFailedPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "FailedTitle", "LEVEL FAILED", -30, 64.0f, Color(1.0f, 0.4f, 0.35f));
     auto& failedStats = failed.AddComponent<Game::FailedLevelStatsPopUp>();
-    failedStats._touchText = &collisions;
     Label& failedTime = Row(*panel, "FailedTimeText", "Time", -150);
     failedStats._timeText = &failedTime;
     failedStats._timeRelatedText.emplace_back(&failedTime);
@@ -279,7 +275,6 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     rewardText.font = FontFace::Bold;
     Box(rewardText).Place({0.5f, 1}, {0, -190}, {800, 150});
     auto& rewardPopUp = reward.AddComponent<Game::RewardPopUp>();
-    rewardPopUp._levelsReward = rewards;
     rewardPopUp._touchMoneyText = &rewardText;
     GameObject& choice = CreateBox(*panel, "RewardButtons").GetGameObject();
     Box(choice).Stretch();
@@ -290,24 +285,14 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Button& collect = ActionButton(*panel, "CollectButton", "COLLECT", {0, -190}, {360, 110}, Color(0.2f, 0.7f, 0.35f));
     collect.GetGameObject().SetActive(false);
     rewardPopUp._collectButton = &collect.GetGameObject();
-    Ref<Game::RewardPopUp> rewardRef(&rewardPopUp);
-    Ref<GameObject> rewardCanvas(&reward), finishedRef(&finished), failedRef(&failed);
-    auto status = std::make_shared<bool>(true); // the outcome, for which statistics follow
-    const auto toStats = [rewardCanvas, finishedRef, failedRef, status] {
-        if (GameObject* r = rewardCanvas.Get()) r->SetActive(false);
-        if (GameObject* next = (*status ? finishedRef : failedRef).Get()) next->SetActive(true);
-    };
-    doubleButton.onClick.AddCall([rewardRef] {
-        if (Game::RewardPopUp* p = rewardRef.Get()) p->PlayDoubleAdd();
-    });
-    noThanks.onClick.AddCall([rewardRef, toStats] {
-        if (Game::RewardPopUp* p = rewardRef.Get()) p->SkipDoubleReward();
-        toStats();
-    });
-    collect.onClick.AddCall([rewardRef, toStats] {
-        if (Game::RewardPopUp* p = rewardRef.Get()) p->SendMoney();
-        toStats();
-    });
+    auto& sequence = root.AddComponent<Game::LevelResultSequence>();
+    sequence.setup = &setup;
+    sequence.reward = &rewardPopUp;
+    sequence.finishedStats = &finishedStats;
+    sequence.failedStats = &failedStats;
+    doubleButton.onClick.AddCall(&sequence, &Game::LevelResultSequence::DoubleReward);
+    noThanks.onClick.AddCall(&sequence, &Game::LevelResultSequence::NoThanks);
+    collect.onClick.AddCall(&sequence, &Game::LevelResultSequence::Collect);
     noThanks.GetGameObject().AddComponent<NavigationMark>().back = true;
 
     GameObject& statusCanvas = PopUpCanvas(scene, "LevelStatusPopUp", {1000, 420}, &panel, 21);
@@ -317,13 +302,8 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     auto& statusPopUp = statusCanvas.AddComponent<Game::LevelStatusPopUp>();
     statusPopUp._resultText = &result;
     statusPopUp._rewardPopup = &rewardPopUp;
-    Ref<Game::LevelStatusPopUp> statusRef(&statusPopUp);
-    Ref<GameObject> statusObject(&statusCanvas);
-    statusPopUp._timeDown.AddCall([statusObject, rewardCanvas, statusRef, status] {
-        if (Game::LevelStatusPopUp* s = statusRef.Get()) *status = s->Success();
-        if (GameObject* s = statusObject.Get()) s->SetActive(false);
-        if (GameObject* r = rewardCanvas.Get()) r->SetActive(true);
-    });
+    sequence.status = &statusPopUp;
+    statusPopUp._timeDown.AddCall(&sequence, &Game::LevelResultSequence::StatusDone);
     screen.resultStarsText = &resultStars;
     parts.status = &statusPopUp;
 

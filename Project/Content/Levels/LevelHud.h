@@ -17,6 +17,7 @@ namespace Platform {
 class Scene;
 namespace Ui {
 class Label;
+class NavigationMark;
 }
 } // namespace Platform
 
@@ -43,6 +44,6 @@ struct LevelHudParts {
 // buttons on the driving screen (which takes no focus, so the keys keep driving); the pop-ups are
 // canvases of their own. The screen starts hidden; the level set-up shows it.
 LevelHudParts BuildLevelHud(Platform::Scene& scene, Platform::GameObject& canvas, Platform::GameObject* drivingScreen,
-                            Game::LevelsSetup& setup, const std::vector<int>& rewards);
+                            Game::LevelsSetup& setup, Platform::Ui::NavigationMark* garageBack = nullptr);
 
 } // namespace Vordane

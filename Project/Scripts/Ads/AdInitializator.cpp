@@ -4,8 +4,9 @@
 
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Scenes/SceneEvents.h"
-#include "Scripts/Wallet/CurrencyEvents.h"
+#include "Scripts/Wallet/Wallet.h"
 #include "platform/core/Log.h"
+#include "platform/core/InstanceSlot.h"
 
 namespace Vordane::Ads {
 
@@ -52,7 +53,17 @@ void AdInitializator::Initialize() {
     _initialized = true;
 }
 
+AdInitializator* AdInitializator::Of(const Platform::Runtime& runtime) {
+    return Platform::InstanceSlot<AdInitializator>::Get(runtime);
+}
+
+void AdInitializator::Start() {
+    Platform::InstanceSlot<AdInitializator>::Register(GetRuntime(), *this);
+    Initialize();
+}
+
 void AdInitializator::OnDestroy() {
+    Platform::InstanceSlot<AdInitializator>::Unregister(GetRuntime(), *this);
     HideBanner();
     _bannerHandlers.Clear();
     _fullScreenHandlers.Clear();
@@ -143,7 +154,12 @@ void AdInitializator::ShowRewarded(int money) {
     if (sdk && sdk->Rewarded().IsReady()) sdk->Rewarded().Show();
 }
 
-void AdInitializator::SendDollars() { Menu::CurrencyEvents::SendDollarsAdded(_dollars); }
+void AdInitializator::SendDollars() {
+    if (Menu::Wallet* wallet = Menu::Wallet::Of(GetRuntime()))
+        wallet->AddDollars(_dollars);
+    else
+        Platform::Log::Error("ads: no wallet; " + std::to_string(_dollars) + " dollars of a watched video are not paid");
+}
 
 void AdInitializator::OnRewardedOpening(const AdInfo& info) { Log::Info("Rewarded ad is " + info.ToString()); }
 

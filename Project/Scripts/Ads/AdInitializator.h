@@ -1,6 +1,7 @@
 #pragma once
 // The game's only way to the ads SDK: the banner, interstitials between scenes and rewarded videos.
-// One per scene that shows ads; it starts the SDK at Start.
+// One per scene that shows ads; it starts the SDK at Start and is from then on the runtime's ad
+// service (Of), until it is destroyed or the next scene's starts.
 //
 // Ads never hold the game up. A request that cannot be served (nothing ready, interstitials off, no
 // SDK on the runtime) answers at once: an interstitial request runs its callback and allows the
@@ -32,7 +33,10 @@ public:
     bool _showBanner = true;
     bool _showInterstitial = true;
 
-    void Start() override { Initialize(); }
+    // The ad service of the scene started last; null before any or once it is gone.
+    static AdInitializator* Of(const Platform::Runtime& runtime);
+
+    void Start() override;
     void OnDestroy() override;
 
     void Initialize();

@@ -1,6 +1,6 @@
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
 
-#include "Gameplay/SaveKeys.h"
+#include "Scripts/Career/ActiveLevel.h"
 #include "ParkManager/CheckpointManager.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Services.h"
@@ -24,7 +24,7 @@ std::string Fill(std::string format, int a, int b) {
 } // namespace
 
 void CheckpointsCounterPresenter::Init(CheckpointManager& checkpointManager) {
-    _levelId = Prefs().GetInt(LevelIdKey, 0);
+    _levelId = ActiveLevel::Of(GetRuntime()).index;
     _checkpointManager = &checkpointManager;
     _maxCheckpoints = checkpointManager.CheckpointsAmount();
     _passed = checkpointManager.CheckpointPassed.Connect(this, &CheckpointsCounterPresenter::OnCheckpointPassed);

@@ -1,15 +1,20 @@
 #pragma once
 // Things that happen to the car in the city, for parts that hold no reference to each other: the
-// death-zone event (static) and collected money (on the scene's instance).
+// death-zone event (static) and collected money (on the scene's instance, which its runtime holds).
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventHubs.h"
+
+namespace Platform {
+class Runtime;
+}
 
 namespace Vordane {
 
 class GameplayEvents : public Platform::Component {
 public:
-    static inline Platform::Ref<GameplayEvents> Instance;
+    // The scene's instance; null when none was created.
+    static GameplayEvents* Instance(const Platform::Runtime& runtime);
 
     static inline Platform::Event<> OnDeathZoneEnter;
     static void SendDeathZoneEnter() { OnDeathZoneEnter.Raise(); }
@@ -21,7 +26,8 @@ public:
     Platform::Event<int> DollarsCollected;
     void SendDollarsCollected(int amount) { DollarsCollected.Raise(amount); }
 
-    void OnCreate() override { Instance = this; }
+    void OnCreate() override;
+    void OnDestroy() override;
 };
 
 } // namespace Vordane

@@ -28,8 +28,7 @@ void LevelScreen::Start() {
     if (Ui::Label* label = hitText.Get()) label->GetGameObject().SetActive(false);
     if (GameObject* buttons = levelButtons.Get()) buttons->SetActive(true);
     // In a level Escape pauses (the leave pop-up asks before the garage) instead of leaving at once.
-    if (GameObject* garage = GetRuntime().Find("GarageButton"))
-        if (auto* mark = garage->GetComponent<Ui::NavigationMark>()) mark->back = false;
+    if (Ui::NavigationMark* mark = garageBack.Get()) mark->back = false;
 }
 
 void LevelScreen::OnCollision(int count, int stars) {

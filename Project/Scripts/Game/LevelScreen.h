@@ -12,6 +12,7 @@
 
 namespace Platform::Ui {
 class Label;
+class NavigationMark;
 }
 
 namespace Vordane::Game {
@@ -28,6 +29,8 @@ public:
     Platform::Ref<Platform::Ui::Label> resultStarsText; // the result pop-up's stars
     Platform::Ref<Platform::GameObject> arrow;        // in the world, over the car
     Platform::Ref<Platform::GameObject> levelButtons; // pause and restart, shown with the screen
+    // The driving screen's garage button: in a level Escape pauses instead of leaving at once.
+    Platform::Ref<Platform::Ui::NavigationMark> garageBack;
     float arrowHeight = 1.95f;                 // m above the car's root: over the roof, below the chase camera
 
     static std::string Stars(int stars);       // "★★☆" style, 3 places

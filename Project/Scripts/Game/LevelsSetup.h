@@ -2,8 +2,9 @@
 // Starts the career level saved under "LevelID" when the city opens in the levels mode: the spawner
 // puts the chosen car at the level's spawn point, the level's judge holds it, and the counter shows 0.
 // Created before the spawner, so the spawner's own start spawns nothing. In every other mode it does
-// nothing at all. A "LevelID" with no level plays level 0 (and says so), with "LevelID" set to 0 so the
-// judge and the pop-ups store under that level too.
+// nothing at all. A "LevelID" with no level plays level 0 (and says so), with "LevelID" set to 0. The
+// level played is the runtime's ActiveLevel from then on, and its judge's ends and collisions go to the
+// career record.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Scripts/Game/LevelCountdown.h"
 #include "Scripts/Game/InstantiateCar.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 
 namespace Vordane::Game {
@@ -34,10 +36,12 @@ public:
     int ActiveIndex() const { return _activeIndex; }
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     Platform::Ref<Level> _activeLevel;
     int _activeIndex = -1;
+    Platform::ConnectionSet _judgeEvents;
 };
 
 } // namespace Vordane::Game

@@ -8,7 +8,7 @@ namespace Vordane::Game {
 
 void ModeSetter::SetMode() {
     const Group* allAssets[] = {&_levelsAssets, &_freemodeAssets, &_onlineAssets};
-    const std::string saved = Prefs().GetString(_modePrefName, _defaultMode);
+    const std::string saved = Prefs(GetRuntime()).GetString(_modePrefName, _defaultMode);
     const int parsed = int(Scenes::ParseSceneEnum(saved).value_or(Scenes::SceneEnum::Levels));
     int chosen = 0;
     for (int i = 0; i < 3; ++i) {

@@ -25,7 +25,7 @@ std::string DumpGarageJson(const Platform::Runtime& runtime) {
     out += ", \"currency\": ";
     out += car && car->Vip ? "\"coins\"" : "\"dollars\"";
     out += ", \"upgrades\": {";
-    const Platform::PrefsStore& prefs = Prefs();
+    const Platform::PrefsStore& prefs = Prefs(runtime);
     for (int q = 0; q < UpgradeQualityCount; ++q) {
         const std::string_view name = UpgradeQualityName(UpgradeQuality(q));
         const std::string key = ComposeKey(name, index).value_or(std::string());

@@ -3,25 +3,30 @@
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/Services.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace Vordane::Scenes {
 
+SceneLoader* SceneLoader::Of(const Platform::Runtime& runtime) { return Platform::InstanceSlot<SceneLoader>::Get(runtime); }
+
 void SceneLoader::Start() {
+    Platform::InstanceSlot<SceneLoader>::Register(GetRuntime(), *this);
     _initialized = true;
-    _firstOnline = Prefs().GetInt(FirstOnlineKey, 0) != 0;
+    _firstOnline = Prefs(GetRuntime()).GetInt(FirstOnlineKey, 0) != 0;
     _subscriptions.Add(SceneEvents::OnLoadGarage.Connect(this, &SceneLoader::LoadGarage));
     _subscriptions.Add(SceneEvents::OnLoadLevels.Connect(this, &SceneLoader::LoadLevels));
     _subscriptions.Add(SceneEvents::OnLoadCity.Connect(this, &SceneLoader::LoadTraffic));
 }
 
 void SceneLoader::OnDestroy() {
+    Platform::InstanceSlot<SceneLoader>::Unregister(GetRuntime(), *this);
     // Only a loader that started has read the flag; one that never ran must not clear a saved 1.
-    if (_initialized) Prefs().SetInt(FirstOnlineKey, _firstOnline ? 1 : 0);
+    if (_initialized) Prefs(GetRuntime()).SetInt(FirstOnlineKey, _firstOnline ? 1 : 0);
     _subscriptions.Clear();
 }
 
-void SceneLoader::WriteMode(SceneEnum mode) { Prefs().SetString(_modePrefName, SceneName(mode)); }
+void SceneLoader::WriteMode(SceneEnum mode) { Prefs(GetRuntime()).SetString(_modePrefName, SceneName(mode)); }
 
 void SceneLoader::Switch(SceneEnum scene, std::string_view mode) {
     SceneTransition::SwitchScene(GetRuntime(), scene, mode);

@@ -1,6 +1,7 @@
 #pragma once
 // The one place that writes the city's mode under "CurrentScene" and asks for a scene switch. Each
-// scene from which loads are requested holds one; menus reach it through SceneEvents. The mode is
+// scene from which loads are requested holds one; menus reach it through SceneEvents, and buttons
+// through the runtime (Of) once it has started. The mode is
 // written before the wired event is raised, and the event is raised before the switch is requested.
 // The mode text handed to the switch is only shown on the loading screen; the city reads the saved mode.
 #include <string>
@@ -37,6 +38,9 @@ public:
     Platform::Routine LoadGarageAfterTime(int seconds);
 
     bool FirstOnline() const { return _firstOnline; }
+
+    // The loader of the scene started last; null before any has started or once it is gone.
+    static SceneLoader* Of(const Platform::Runtime& runtime);
 
     void Start() override;
     void OnDestroy() override;

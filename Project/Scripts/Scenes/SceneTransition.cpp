@@ -47,7 +47,7 @@ void SceneTransition::OnAnimationOver() {
     SceneTransitionState& state = State(GetRuntime());
     state.s_shouldPlayOpeningAnimation = true;
     ++state.interstitialAttempts;
-    if (Ads::AdInitializator* ads = state.s_adInitializator.Get()) {
+    if (Ads::AdInitializator* ads = Ads::AdInitializator::Of(GetRuntime())) {
         ads->TryShowInterstitial([self = Platform::Ref<SceneTransition>(this)] {
             if (SceneTransition* transition = self.Get()) transition->LoadScene();
         });
@@ -109,7 +109,6 @@ Platform::Routine SceneTransition::ActivateAfterDelay() {
 void SceneTransition::Start() {
     SceneTransitionState& state = State(GetRuntime());
     state.s_instance = this;
-    state.s_adInitializator = GetComponent<Ads::AdInitializator>();
     if (!_animator) _animator = GetComponent<Platform::Animator>();
     if (Platform::Animator* animator = _animator.Get()) {
         _subscriptions.Add(animator->StateEnded.Connect([this](const std::string& stateName) {

@@ -47,7 +47,6 @@ struct SceneTransitionState {
     SceneEnum CurrentScene = SceneEnum::GameInitializer; // the pending (or last) target
     std::string CurrentMode;                             // its mode text, for the loading screen
     bool s_shouldPlayOpeningAnimation = false;
-    Platform::Ref<Ads::AdInitializator> s_adInitializator;
 
     // What a launch did, for the scene dump and the end-to-end checks.
     int closings = 0;             // closing animations started

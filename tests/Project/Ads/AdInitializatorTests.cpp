@@ -27,6 +27,7 @@ class AdServiceTest : public ::testing::Test {
 protected:
     TestSupport::TestRuntime test;
     std::unique_ptr<PrefsStore> store = PrefsStore::InMemory();
+    std::unique_ptr<Vordane::Menu::Wallet> walletService = Vordane::Menu::Wallet::Install(test.runtime);
     std::unique_ptr<Platform::Ads::Ads> sdk;
     AdInitializator* ads = nullptr;
     Vordane::Menu::Currency* wallet = nullptr;
@@ -40,6 +41,7 @@ protected:
         counting.Clear();
         sdk.reset();
         test.runtime.Shutdown();
+        walletService.reset();
         test.runtime.SetService<PrefsStore>(nullptr);
     }
 

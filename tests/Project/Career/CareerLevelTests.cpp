@@ -7,7 +7,7 @@
 #include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
 #include "ParkManager/FlashLight.h"
 #include "Scripts/Ads/AdInitializator.h"
-#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "platform/ads/Ads.h"
@@ -365,13 +365,5 @@ TEST(CareerLevel, TheTurnIndicatorsBlinkTowardsTheCurrentCheckpoint) {
     EXPECT_EQ(lights->BlinkingSide(), side < 0 ? -1 : 1);
 }
 
-TEST(LevelStats, ALabelThatHoldsNoNumberReadsAsZero) {
-    TestSupport::LogCapture quiet;
-    EXPECT_EQ(Vordane::Game::ReadWholeNumber("2"), 2);
-    EXPECT_EQ(Vordane::Game::ReadWholeNumber(" 01:30:000"), 1);
-    EXPECT_EQ(Vordane::Game::ReadWholeNumber("-3"), -3);
-    EXPECT_EQ(Vordane::Game::ReadWholeNumber("two"), 0);
-    EXPECT_EQ(Vordane::Game::ReadWholeNumber(""), 0);
-}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ParkManager/CheckpointManager.h"
 #include "ParkManager/ParkingManager.h"
 #include "Project/CityRun.h"
+#include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Game/Autopilot.h"
 #include "Scripts/Game/Level.h"
 #include "Scripts/Game/LevelCountdown.h"
@@ -35,7 +36,7 @@ struct CareerRun : CityRun {
               run.prefs->SetString(Vordane::CurrentSceneKey, "Levels");
               if (options.levelId) run.prefs->SetInt(Vordane::LevelIdKey, *options.levelId);
               if (!options.traffic) EmptyStreets(run);
-              if (options.levels) Vordane::CareerLevelsOverride::Of(run.t.runtime).levels = options.levels;
+              if (options.levels) Vordane::Game::LevelCatalogue::Of(run.t.runtime).Use(options.levels);
               Vordane::Game::AutopilotSwitch::Of(run.t.runtime).on = options.autopilot;
               if (options.before) options.before(run);
           }, settle, options.ads, options.adOutcomes) {}

@@ -5,7 +5,7 @@
 #include "Content/Garage/RaceWindows.h"
 #include "Content/Shell/SceneShell.h"
 #include "Gameplay/SaveKeys.h"
-#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Menu/LevelsWindow/LevelsWindow.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Scenes/SceneEvents.h"

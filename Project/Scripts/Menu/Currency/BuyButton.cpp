@@ -3,7 +3,8 @@
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/MenuUIEvents.h"
-#include "Scripts/Wallet/CurrencyEvents.h"
+#include "Scripts/Wallet/Wallet.h"
+#include "platform/core/Log.h"
 
 namespace Vordane::Menu {
 
@@ -11,11 +12,14 @@ void BuyButton::TryBuy() {
     const int price = GetPrice();
     _pending = true;
     auto answer = [this](bool result) { PurchaseResult(result); };
-    if (_vip)
-        CurrencyEvents::TryBuyWithCoins(price, answer);
+    Wallet* wallet = Wallet::Of(GetRuntime());
+    if (!wallet)
+        Platform::Log::Error("BuyButton: no wallet; nothing is bought");
+    else if (_vip)
+        wallet->TryRemoveCoins(price, answer);
     else
-        CurrencyEvents::TryBuy(price, answer);
-    _pending = false; // no wallet listening: no answer at all
+        wallet->TryRemoveDollars(price, answer);
+    _pending = false;
 }
 
 void BuyButton::PurchaseResult(bool result) {

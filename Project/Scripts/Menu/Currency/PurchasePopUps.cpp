@@ -2,7 +2,8 @@
 
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Menu/Currency/BuyButton.h"
-#include "Scripts/Wallet/CurrencyEvents.h"
+#include "Scripts/Wallet/Wallet.h"
+#include "platform/core/Log.h"
 #include "platform/core/Format.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Label.h"
@@ -49,7 +50,7 @@ void NotEnoughMoneyShowAdButton::OnCreate() {
 }
 
 void NotEnoughMoneyShowAdButton::ShowAd() {
-    Ads::AdInitializator* ads = _ads.Get();
+    Ads::AdInitializator* ads = _ads.Get() ? _ads.Get() : Ads::AdInitializator::Of(GetRuntime());
     if (!ads) return;
     Ref<NotEnoughMoneyShowAdButton> self(this);
     ads->ShowRewarded([self](bool watched) {
@@ -58,7 +59,10 @@ void NotEnoughMoneyShowAdButton::ShowAd() {
 }
 
 void NotEnoughMoneyShowAdButton::GainMoney() {
-    CurrencyEvents::SendDollarsAdded(_adCost);
+    if (Wallet* wallet = Wallet::Of(GetRuntime()))
+        wallet->AddDollars(_adCost);
+    else
+        Platform::Log::Error("NotEnoughMoneyShowAdButton: no wallet; " + std::to_string(_adCost) + " dollars are not paid");
     MenuUIEvents::SendCancelMoneyDeficientButtonClicked();
 }
 

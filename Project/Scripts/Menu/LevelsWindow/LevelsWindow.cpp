@@ -4,7 +4,8 @@
 
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
-#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Career/CareerProgress.h"
+#include "Scripts/Career/CareerRecord.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Services.h"
@@ -21,7 +22,9 @@ using namespace Platform;
 
 namespace {
 
-bool Completed(int index) { return index >= 0 && Prefs().HasKey(ComposeKey(CompletedKey, index).value_or("")); }
+bool Completed(const PrefsStore& prefs, int index) {
+    return index >= 0 && prefs.HasKey(ComposeKey(CompletedKey, index).value_or(""));
+}
 
 } // namespace
 
@@ -30,8 +33,9 @@ void LevelGUI::Start() { Initialize(); }
 void LevelGUI::Initialize() {
     // Levels open one after another: a level is open once every level before it is completed, so a
     // completed level after a gap shows locked, and so does every level after it.
+    const PrefsStore& prefs = Prefs(GetRuntime());
     int run = 0;
-    while (run < level && Completed(run)) ++run;
+    while (run < level && Completed(prefs, run)) ++run;
     state = run >= level ? LevelGUIState::Completed : run == level - 1 ? LevelGUIState::InProgress : LevelGUIState::Locked;
     if (Ui::Label* label = _levelText.Get()) {
         label->SetText(std::to_string(level));
@@ -57,7 +61,7 @@ void LevelGUI::Initialize() {
 }
 
 std::string LevelGUI::StoredTime() const {
-    const PrefsStore& prefs = Prefs();
+    const PrefsStore& prefs = Prefs(GetRuntime());
     const std::string minutesKey = ComposeKey(MinutesKey, level - 1).value_or("");
     const std::string secondsKey = ComposeKey(SecondsKey, level - 1).value_or("");
     if (!prefs.HasKey(minutesKey) && !prefs.HasKey(secondsKey)) return _levelGUIData.textInProgress;
@@ -66,7 +70,7 @@ std::string LevelGUI::StoredTime() const {
 
 void LevelGUI::Press() {
     if (state == LevelGUIState::Locked) return;
-    Prefs().SetInt(LevelIdKey, level - 1);
+    Game::CareerRecord(GetRuntime()).SetLevelToPlay(level - 1);
     SceneEvents::SendLoadLevels();
 }
 

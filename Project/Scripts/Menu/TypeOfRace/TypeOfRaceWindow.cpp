@@ -35,14 +35,14 @@ void TypeOfRaceWindow::OnDisable() {
 }
 
 void TypeOfRaceWindow::SetCareerProgress() {
-    PrefsStore& prefs = Prefs();
+    PrefsStore& prefs = Prefs(GetRuntime());
     int k = 0;
     while (k < MaxLevels && prefs.HasKey(ComposeKey(CompletedKey, k).value_or(""))) ++k;
     prefs.SetInt(LevelsInProgressKey, k + 1);
 }
 
 std::string TypeOfRaceWindow::GetCareerProgress() {
-    const int done = Prefs().GetInt(LevelsInProgressKey, 1) - 1;
+    const int done = Prefs(GetRuntime()).GetInt(LevelsInProgressKey, 1) - 1;
     if (Ui::Label* label = _levelsProgress.Get()) label->SetText(std::to_string(done < 0 ? 0 : done) + Delimiter + std::to_string(MaxLevels));
     const std::string percent = done <= 0 ? "0" : ToText(float(done) / float(MaxLevels) * float(PercentMultiplier));
     MenuUIEvents::SendCareerProgress(percent);

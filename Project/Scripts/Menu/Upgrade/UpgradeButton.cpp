@@ -4,7 +4,8 @@
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Services.h"
-#include "Scripts/Wallet/CurrencyEvents.h"
+#include "Scripts/Wallet/Wallet.h"
+#include "platform/core/Log.h"
 #include "platform/core/Format.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -31,7 +32,7 @@ void UpgradeButton::OnEnable() {
     _subscriptions.Add(CurrencyEvents::OnDollarsSuccesfull.Connect(this, &UpgradeButton::Buy));
     _subscriptions.Add(CurrencyEvents::OnDollarsDeficient.Connect(this, &UpgradeButton::OnDeficient));
     const std::string key = LevelKey();
-    _level = ClampUpgradeLevel(Prefs().GetInt(key, 0), key);
+    _level = ClampUpgradeLevel(Prefs(GetRuntime()).GetInt(key, 0), key);
     _price = _prices.StepPrice(_level);
     UpdateLevelText();
     UpdatePriceText();
@@ -39,25 +40,28 @@ void UpgradeButton::OnEnable() {
 
 void UpgradeButton::OnDisable() { _subscriptions.Clear(); }
 
-bool UpgradeButton::IsPending() const { return Prefs().GetString(UpgradeKey) == _saveKey; }
+bool UpgradeButton::IsPending() const { return Prefs(GetRuntime()).GetString(UpgradeKey) == _saveKey; }
 
 void UpgradeButton::Click() {
     if (IsMaxed()) return; // nothing more to buy: no payment for a step that changes nothing
     MenuUIEvents::SendPurchaseConfirmation(_price, false, nullptr);
-    Prefs().SetString(UpgradeKey, _saveKey);
+    Prefs(GetRuntime()).SetString(UpgradeKey, _saveKey);
 }
 
 void UpgradeButton::TryBuy() {
     if (!IsPending() || IsMaxed()) return;
     _asking = true;
-    CurrencyEvents::SendDollarsRemoved(_price);
+    if (Wallet* wallet = Wallet::Of(GetRuntime()))
+        wallet->RemoveDollars(_price);
+    else
+        Platform::Log::Error("UpgradeButton: no wallet; the upgrade is not paid");
     _asking = false;
 }
 
 void UpgradeButton::Buy() {
     if (!_asking || !IsPending()) return; // another purchase's success
     _level = std::min(_level + 1, _maxLevel);
-    Prefs().SetInt(LevelKey(), _level);
+    Prefs(GetRuntime()).SetInt(LevelKey(), _level);
     _price = _prices.StepPrice(_level);
     UpdateLevelText();
     UpdatePriceText();

@@ -9,11 +9,12 @@ namespace Vordane::Game {
 void PauseButton::ShowPopUp() { GameUIEvents::SendLeaveButtonClicked(); }
 void LeaveCancelButton::HidePopUp() { GameUIEvents::SendCancelLeaveButtonClicked(); }
 
+Ads::AdInitializator* LeaveLevelPopup::AdService() const {
+    if (Ads::AdInitializator* ads = _adInitializator.Get()) return ads;
+    return Ads::AdInitializator::Of(GetRuntime());
+}
+
 void LeaveLevelPopup::Start() {
-    // The scene's ad service lives on its transition object.
-    if (_adInitializator.IsNull())
-        if (Platform::GameObject* transition = GetRuntime().Find("SceneTransition"))
-            _adInitializator = transition->GetComponent<Ads::AdInitializator>();
     _connections.Add(GameUIEvents::OnLeaveButtonClicked.Connect(this, &LeaveLevelPopup::EnablePopUp));
     _connections.Add(GameUIEvents::OnCancelLeaveButtonClicked.Connect(this, &LeaveLevelPopup::DisablePopUp));
     GetGameObject().SetActive(false);
@@ -21,12 +22,12 @@ void LeaveLevelPopup::Start() {
 
 void LeaveLevelPopup::EnablePopUp() {
     PopUp::EnablePopUp();
-    if (Ads::AdInitializator* ads = _adInitializator.Get(); ads && ads->IsInitialized()) ads->ShowBigBanner();
+    if (Ads::AdInitializator* ads = AdService(); ads && ads->IsInitialized()) ads->ShowBigBanner();
 }
 
 void LeaveLevelPopup::DisablePopUp() {
     PopUp::DisablePopUp();
-    if (Ads::AdInitializator* ads = _adInitializator.Get(); ads && ads->IsInitialized()) ads->SetDefaultBanner();
+    if (Ads::AdInitializator* ads = AdService(); ads && ads->IsInitialized()) ads->SetDefaultBanner();
 }
 
 } // namespace Vordane::Game

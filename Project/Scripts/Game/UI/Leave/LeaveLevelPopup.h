@@ -24,7 +24,7 @@ public:
 
 class LeaveLevelPopup : public PopUp {
 public:
-    Platform::Ref<Ads::AdInitializator> _adInitializator;
+    Platform::Ref<Ads::AdInitializator> _adInitializator; // unset: the runtime's ad service at each use
 
     void EnablePopUp() override;
     void DisablePopUp() override;
@@ -33,6 +33,8 @@ public:
     void OnDestroy() override { _connections.Clear(); }
 
 private:
+    Ads::AdInitializator* AdService() const;
+
     Platform::ConnectionSet _connections;
 };
 

@@ -1,10 +1,11 @@
 #pragma once
-// The statistics after the reward. Finished: the time left and the collisions avoided turned into
-// dollars (minutes × 100 + seconds × 10, and (3 − collisions) × 100 × MoneyMultiplier), shown and paid
-// at once. Failed: the reason the level was lost, tinted red. A label that does not hold a number reads
-// as 0 (a broken text pays nothing extra; it never stops the pop-up).
+// The statistics after the reward, from the level's result. Finished: the time left and the
+// collisions avoided turned into dollars (the result's time and clean-driving parts), shown and paid
+// at once. Failed: the reason the level was lost, tinted red. The result sequence hands each its
+// result before it shows.
 #include <vector>
 
+#include "ParkManager/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
@@ -16,20 +17,16 @@ class Label;
 
 namespace Vordane::Game {
 
-// The leading whole number of `text` (after spaces and an optional sign), else 0.
-int ReadWholeNumber(std::string_view text);
-
 class FinishedLevelStatsPopUp : public Platform::Component {
 public:
-    Platform::Ref<Platform::Ui::Label> _timeText; // "mm:ss:fff"
     Platform::Ref<Platform::Ui::Label> _timeMoneyText, _touchMoneyText, _totalMoneyText;
-    Platform::Ref<Platform::Ui::Label> _touchText; // collisions counted
-    int MoneyMultiplier = 1;
 
+    void Init(const LevelResult& result) { _result = result; }
     int TotalMoney() const { return _totalMoney; }
     void Start() override;
 
 private:
+    LevelResult _result;
     int _totalMoney = 0;
     bool _paid = false;
 };
@@ -39,12 +36,12 @@ public:
     Platform::Ref<Platform::Ui::Label> _timeText;
     std::vector<Platform::Ref<Platform::Ui::Label>> _timeRelatedText, _touchRelatedText;
     Platform::Ref<Platform::Ui::Image> _timeFrame, _touchFrame;
-    Platform::Ref<Platform::Ui::Label> _touchText;
 
+    void Init(const LevelResult& result) { _result = result; }
     void Start() override;
 
 private:
-    int _collisions = 0;
+    LevelResult _result;
 };
 
 } // namespace Vordane::Game

@@ -1,20 +1,18 @@
 #include "Scripts/Game/UI/LevelStatus/LevelStatusPopUp.h"
 
-#include "Gameplay/SaveKeys.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
-#include "Scripts/Services.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Label.h"
 
 namespace Vordane::Game {
 
 using namespace Platform;
 
-void LevelStatusPopUp::Init(bool success) {
-    _success = success;
-    if (RewardPopUp* reward = _rewardPopup.Get()) reward->SetMoney(success);
-    SetResultColor(success);
+void LevelStatusPopUp::Init(const LevelResult& result) {
+    _result = result;
+    _success = result.inTime;
+    if (RewardPopUp* reward = _rewardPopup.Get()) reward->SetMoney(result);
+    SetResultColor(_success);
     SendLevelCompletedEvent();
 }
 
@@ -27,7 +25,7 @@ void LevelStatusPopUp::SetResultColor(bool isSuccess) {
 
 void LevelStatusPopUp::SendLevelCompletedEvent() {
     // Reported as the level's number (index + 1).
-    Analytics::AnalyticsEvents::SendMultipleEventButtonClicked(Prefs().GetInt(LevelIdKey, 0) + 1,
+    Analytics::AnalyticsEvents::SendMultipleEventButtonClicked(_result.index + 1,
                                                                Analytics::MultipleEventButtons::LevelCompleted);
 }
 

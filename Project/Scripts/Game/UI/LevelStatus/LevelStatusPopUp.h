@@ -1,7 +1,7 @@
 #pragma once
 // The first pop-up at a level's end: the headline in the success or the time-out colour, the reward
-// prepared, the completed level reported; _timeToWait seconds after it shows, _timeDown hands over to
-// the next pop-up.
+// prepared, the completed level reported; _timeToWait seconds after it shows, _timeDown tells the
+// result sequence it is done.
 #include <string>
 
 #include "ParkManager/LevelResultPopup.h"
@@ -29,16 +29,18 @@ public:
     Platform::Ref<RewardPopUp> _rewardPopup;
     Platform::WiredEvent<> _timeDown;
 
-    void Init(bool success) override;
+    void Init(const LevelResult& result) override;
     void SetResultColor(bool isSuccess);
     void SendLevelCompletedEvent();
     bool Success() const { return _success; }
+    const LevelResult& Result() const { return _result; }
 
     void OnEnable() override { StartRoutine(Wait()); }
 
 private:
     Platform::Routine Wait();
     bool _success = false;
+    LevelResult _result;
 };
 
 } // namespace Vordane::Game

@@ -1,15 +1,13 @@
 #include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
 
-#include "Gameplay/SaveKeys.h"
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
-#include "Scripts/Game/CareerProgress.h"
+#include "Scripts/Career/ActiveLevel.h"
+#include "Scripts/Career/CareerRecord.h"
 #include "Scripts/Menu/MenuUIEvents.h"
-#include "Scripts/Services.h"
-#include "Scripts/Wallet/CurrencyEvents.h"
+#include "Scripts/Wallet/Wallet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Label.h"
 
 namespace Vordane::Game {
@@ -20,38 +18,26 @@ using Analytics::MultipleEventButtons;
 
 void RewardPopUp::Start() {
     _freeReward = Menu::MenuUIEvents::OnFreeRewardFinished.Connect(this, &RewardPopUp::DoubleMoney);
-    _currentLevel = Prefs().GetInt(LevelIdKey, 0);
-    Log::Info("Start current level is: " + std::to_string(_currentLevel));
+    _currentLevel = ActiveLevel::Of(GetRuntime()).index;
 }
 
-void RewardPopUp::SetMoney(bool success) {
-    _currentLevel = Prefs().GetInt(LevelIdKey, 0);
-    SetTouchMoney(success ? 1.0f : 0.5f);
+void RewardPopUp::SetMoney(const LevelResult& result) {
+    _currentLevel = result.index;
+    _baseMoney = result.reward.level;
+    Log::Info("Level: " + std::to_string(_currentLevel) + ", earn: " + std::to_string(_baseMoney));
+    SetTouchMoney(1.0f);
 }
 
+// 2: the doubled reward; anything else: the reward as the level's result gave it.
 void RewardPopUp::SetTouchMoney(float multiplier) {
-    int reward = 0;
-    if (_currentLevel >= 0 && size_t(_currentLevel) < _levelsReward.size()) {
-        reward = _levelsReward[size_t(_currentLevel)];
-    } else {
-        Log::Warning("RewardPopUp: level " + std::to_string(_currentLevel) + " has no reward; it pays 0");
-    }
-    Log::Info("Level: " + std::to_string(_currentLevel) + ", earn: " + std::to_string(reward));
-    if (multiplier >= 2.0f) {
-        _totalMoney = _baseMoney * 2;
-    } else {
-        // Whole dollars: a half of an odd reward rounds down.
-        _baseMoney = int(double(reward) * double(multiplier));
-        _totalMoney = _baseMoney;
-    }
+    _totalMoney = multiplier >= 2.0f ? _baseMoney * 2 : _baseMoney;
     if (Ui::Label* label = _touchMoneyText.Get()) label->SetText(std::to_string(_totalMoney));
 }
 
 void RewardPopUp::PlayDoubleAdd() {
     if (_settled || _doubled) return;
     AnalyticsEvents::SendMultipleEventButtonClicked(_currentLevel, MultipleEventButtons::DoubleMoney);
-    GameObject* transition = GetRuntime().Find("SceneTransition");
-    Ads::AdInitializator* ads = transition ? transition->GetComponent<Ads::AdInitializator>() : nullptr;
+    Ads::AdInitializator* ads = Ads::AdInitializator::Of(GetRuntime());
     if (!ads) {
         Log::Warning("RewardPopUp: no ad service; the reward stays single");
         return;
@@ -75,7 +61,12 @@ void RewardPopUp::Pay() {
     if (_settled) return;
     _settled = true;
     const int rest = _totalMoney - _paid;
-    if (rest > 0) Menu::CurrencyEvents::SendDollarsAdded(rest);
+    if (rest > 0) {
+        if (Menu::Wallet* wallet = Menu::Wallet::Of(GetRuntime()))
+            wallet->AddDollars(rest);
+        else
+            Log::Error("RewardPopUp: no wallet; the reward of " + std::to_string(rest) + " dollars is not paid");
+    }
     _paid = _totalMoney;
 }
 
@@ -89,15 +80,8 @@ void RewardPopUp::SendMoney() { Pay(); }
 void RewardPopUp::ContinueRacing() {
     AnalyticsEvents::SendMultipleEventButtonClicked(_currentLevel, MultipleEventButtons::ContinueRace);
     Pay();
-    const int next = NextLevelIndex(_currentLevel);
-    if (next < 0) {
-        CareerReturn::Of(GetRuntime()).careerComplete = true;
-        Log::Info("Level: career complete");
-        return;
-    }
-    _currentLevel = next;
-    Log::Info("Level: " + std::to_string(_currentLevel));
-    Prefs().SetInt(LevelIdKey, _currentLevel);
+    const CareerRecord record(GetRuntime());
+    if (record.Advance(_currentLevel)) _currentLevel = record.LevelToPlay();
 }
 
 } // namespace Vordane::Game

@@ -1,10 +1,9 @@
 #pragma once
-// The level's money reward: the full reward after a finish in time, half (rounded down to whole
-// dollars) after a finish out of time. The double button plays a rewarded video through the ad
-// service, which pays the shown amount itself once it is watched; the pop-up then shows twice the
-// amount and pays only the rest, so the wallet gets exactly what the label says, once.
-#include <vector>
-
+// The level's money reward, as the level's result gives it: the full reward after a finish in time,
+// half (rounded down to whole dollars) after a finish out of time. The double button plays a rewarded
+// video through the ad service, which pays the shown amount itself once it is watched; the pop-up then
+// shows twice the amount and pays only the rest, so the wallet gets exactly what the label says, once.
+#include "ParkManager/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -17,14 +16,11 @@ namespace Vordane::Game {
 
 class RewardPopUp : public Platform::Component {
 public:
-    static constexpr const char* LevelPrefsName = "LevelID";
-
-    std::vector<int> _levelsReward; // dollars, by level index
     Platform::Ref<Platform::Ui::Label> _touchMoneyText;
     Platform::Ref<Platform::GameObject> _rewardButtons; // double and no-thanks
     Platform::Ref<Platform::GameObject> _collectButton; // shown once the reward is doubled
 
-    void SetMoney(bool success);
+    void SetMoney(const LevelResult& result);
     void SetTouchMoney(float multiplier);
     void DoubleMoney();
 

@@ -12,10 +12,4 @@ struct CareerReturn {
     static CareerReturn& Of(const Platform::Runtime& runtime) { return runtime.State<CareerReturn>(); }
 };
 
-// The number of career levels the city holds (the levels file's count).
-int CareerLevelCount();
-
-// The next level after `levelIndex`, or -1 past the last (the career is complete).
-int NextLevelIndex(int levelIndex);
-
 } // namespace Vordane::Game
