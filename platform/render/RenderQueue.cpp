@@ -270,7 +270,7 @@ void RenderQueue::AddMeshRenderer(const MeshRenderer& r, const ViewInfo& view, s
         if (!mat) continue;
         const Pending p = MakePending(r, *mesh, uint32_t(s), *mat, model, distance, bounds, influenced, band, own);
         if (mat->IsTransparent()) {
-            AddBlendedSubMesh(p, view);
+            AddBlendedSubMesh(p);
         } else if (fogged) {
             ++fogged_;
         } else if (s == 0 && !mesh->Pieces().empty()) {
@@ -312,19 +312,27 @@ RenderQueue::Pending RenderQueue::MakePending(const MeshRenderer& r, const Mesh&
                    source};
 }
 
-void RenderQueue::AddBlendedSubMesh(const Pending& p, const ViewInfo& view) {
+// A draw of the pending one's mesh range with its material and texture; its instances go next.
+DrawItem RenderQueue::DrawFor(const Pending& p) const {
     DrawItem item;
     item.mesh = p.mesh;
     item.subMesh = p.subMesh;
     item.material = p.material;
     SetTexture(item, p.texture);
     item.firstInstance = uint32_t(instances_.size());
-    item.instanceCount = 1;
-    // Centre distance sorts overlapping glass panes better than the nearest point.
-    item.distance = Vector3::Distance(p.bounds.center, view.position);
+    item.distance = p.distance;
     item.queue = p.material->renderQueue;
     item.bounds = p.bounds;
     item.influenced = p.influenced;
+    item.firstIndex = p.firstIndex;
+    item.indexCount = p.indexCount;
+    return item;
+}
+
+// Its distance is the box centre's, which sorts overlapping glass panes better than the nearest point.
+void RenderQueue::AddBlendedSubMesh(const Pending& p) {
+    DrawItem item = DrawFor(p);
+    item.instanceCount = 1;
     instances_.push_back(p.instance);
     blended_.push_back(item);
 }
@@ -352,18 +360,7 @@ void RenderQueue::BatchPending() {
     for (size_t i = 0; i < pending_.size();) {
         const Pending& first = pending_[i];
         const Texture* tex = TextureOf(first.texture);
-        DrawItem item;
-        item.mesh = first.mesh;
-        item.subMesh = first.subMesh;
-        item.material = first.material;
-        SetTexture(item, first.texture);
-        item.firstInstance = uint32_t(instances_.size());
-        item.distance = first.distance;
-        item.queue = first.material->renderQueue;
-        item.bounds = first.bounds;
-        item.influenced = first.influenced;
-        item.firstIndex = first.firstIndex;
-        item.indexCount = first.indexCount;
+        DrawItem item = DrawFor(first);
         size_t j = i;
         for (; j < pending_.size(); ++j) {
             const Pending& p = pending_[j];

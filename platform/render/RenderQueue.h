@@ -121,7 +121,8 @@ private:
     static Pending MakePending(const MeshRenderer& r, const Mesh& mesh, uint32_t subMesh, const Material& mat,
                                const Matrix4x4& model, float distance, const Bounds& bounds, bool influenced, int band,
                                int source);
-    void AddBlendedSubMesh(const Pending& p, const ViewInfo& view);
+    DrawItem DrawFor(const Pending& p) const;
+    void AddBlendedSubMesh(const Pending& p);
     void Occlude(const ViewInfo& view);
     void SortPending();
     void BatchPending();

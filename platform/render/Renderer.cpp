@@ -13,6 +13,17 @@
 #include "platform/render/RendererImpl.h"
 
 namespace Platform {
+namespace {
+
+std::vector<const Camera*> CamerasInDepthOrder(const Runtime& runtime) {
+    std::vector<const Camera*> cameras;
+    for (const Camera* c : Camera::Enabled(runtime))
+        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+} // namespace
 
 Renderer::Renderer() = default;
 
@@ -63,21 +74,21 @@ void Renderer::SubmitOverlay(const DrawList2D& list) { impl_->overlays.push_back
 
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
 
+void Renderer::Impl::BeginFrame() {
+    stats = RenderStats{};
+    cache.textureUploads = cache.meshUploads = 0;
+    particleMeshesUsed = 0;
+    current = nullptr;
+    width = Screen::Width();
+    height = Screen::Height();
+    FollowFrameTime();
+}
+
 void Renderer::Render(const Runtime& runtime) {
     Impl& d = *impl_;
-    d.stats = RenderStats{};
-    d.cache.textureUploads = d.cache.meshUploads = 0;
-    d.particleMeshesUsed = 0;
-    d.current = nullptr;
-    d.width = Screen::Width();
-    d.height = Screen::Height();
-    d.FollowFrameTime();
+    d.BeginFrame();
     d.GatherScene(runtime);
-
-    std::vector<const Camera*> cameras;
-    for (const Camera* c : Camera::Enabled(runtime))
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const std::vector<const Camera*> cameras = CamerasInDepthOrder(runtime);
 
     // The 3D scene goes to the scaled target when there is one; the overlay always to the screen.
     const int sw = std::max(1, int(std::lround(float(d.width) * d.renderScale)));
@@ -86,38 +97,11 @@ void Renderer::Render(const Runtime& runtime) {
     const bool counting = scaled && d.countFragments != FragmentCount::Off;
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneFbo : 0);
     glViewport(0, 0, scaled ? sw : d.width, scaled ? sh : d.height);
-    if (counting) {
-        // Every fragment that passes the depth test (or reaches it) adds one to its pixel; the cameras
-        // never clear it.
-        glStencilMask(0xFF);
-        glClearStencil(0);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_ALWAYS, 0, 0xFF);
-        glStencilOp(GL_KEEP, d.countFragments == FragmentCount::Rasterised ? GL_INCR : GL_KEEP, GL_INCR);
-    }
-    if (cameras.empty()) {
-        // Nothing looks at the scene: show the sky from eye height rather than a black screen.
-        glDepthMask(GL_TRUE);
-        glClearColor(d.env.skyHorizon.r, d.env.skyHorizon.g, d.env.skyHorizon.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const float aspect = d.height > 0 ? float(d.width) / float(d.height) : 1.0f;
-        const Vector3 eye(0, 1.7f, 0);
-        const Matrix4x4 vp = Matrix4x4::Perspective(60.0f, aspect, 0.3f, 1000.0f) *
-                             Matrix4x4::LookAtView(eye, eye + Vector3(0, 0.15f, 1.0f));
-        glEnable(GL_DEPTH_TEST);
-        d.DrawSky(vp, eye, scaled ? sw : d.width, scaled ? sh : d.height, nullptr);
-    }
+    if (counting) d.StartCountingFragments();
+    if (cameras.empty()) d.DrawSkyWithoutCamera(scaled ? sw : d.width, scaled ? sh : d.height);
     for (const Camera* c : cameras) d.RenderCamera(runtime, c, scaled ? d.renderScale : 1.0f);
     if (counting) glDisable(GL_STENCIL_TEST);
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT,
-                          sw == d.width && sh == d.height ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ++d.stats.drawCalls;
-    }
+    if (scaled) d.UpscaleScene(sw, sh);
     if (counting) d.stats.fragments = d.CountFragments(sw, sh);
     d.DrawOverlays();
     glBindVertexArray(0);

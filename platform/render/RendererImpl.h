@@ -91,7 +91,9 @@ struct Renderer::Impl {
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;
     bool SceneTarget(int w, int h);
+    void UpscaleScene(int sw, int sh);
     FragmentCount countFragments = FragmentCount::Off;
+    void StartCountingFragments();
     int CountFragments(int w, int h);
 
     bool workedOutMips = false; // MipSelection::WorkedOut in effect
@@ -110,6 +112,8 @@ struct Renderer::Impl {
     void GatherScene(const Runtime& runtime);
     void FrameUniforms(const GlProgram& p, const Matrix4x4& viewProjection, Vector3 cameraPos,
                        Vector3 cameraForward = Vector3::Forward());
+    void BeginFrame();
+    void DrawSkyWithoutCamera(int w, int h);
     // A camera's frame, in the order RenderCamera takes its steps.
     void RenderCamera(const Runtime& runtime, const Camera* camera, float scale);
     void ClearCamera(const Camera& camera, int x, int y, int w, int h);
@@ -120,7 +124,14 @@ struct Renderer::Impl {
     void DrawBlendedPass(const Transform& cameraTransform);
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPos, int width, int height,
                  const OcclusionBuffer* occlusion);
+    // One batch: its program and state, its uniforms, then the draw.
     void Draw(const DrawItem& item, const Mesh& mesh);
+    void SetCullAndBlend(const Material& mat, bool particles);
+    void SetSurfaceUniforms(const GlProgram::Uniforms& u, const DrawItem& item, const Material& mat, const Texture* texture,
+                            bool textured);
+    void SetLightUniforms(const GlProgram::Uniforms& u, const LightInfo* const picked[], int count);
+    void SetProjectorUniforms(const GlProgram::Uniforms& u, const ProjectorInfo* const picked[], int count);
+    void DrawInstances(const DrawItem& item, const Mesh& mesh);
     int PickLights(const Bounds& bounds, const LightInfo* picked[]) const;
     int PickProjectors(const Bounds& bounds, const ProjectorInfo* picked[]) const;
     void DrawOverlays();

@@ -59,23 +59,34 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
         : kind == ShaderKind::Lit ? lit[(lightCount > 0 ? LightsBit : 0) | (projectorCount > 0 ? ProjectorsBit : 0) | textured]
                                   : unlit[textured ? 1 : 0];
     UseProgram(p);
-    const auto& u = p.u;
+    SetCullAndBlend(*mat, item.particles != nullptr);
+    if (p.u.additive >= 0) glUniform1f(p.u.additive, mat->Blend() == BlendMode::Additive ? 1.0f : 0.0f);
+    SetSurfaceUniforms(p.u, item, *mat, texture, textured != 0);
+    if (p.u.lightPosRange >= 0) SetLightUniforms(p.u, pickedLights, lightCount);
+    if (p.u.projectorMatrix >= 0) SetProjectorUniforms(p.u, pickedProjectors, projectorCount);
+    DrawInstances(item, mesh);
+}
 
-    if (mat->cullBackFaces && !item.particles)
+void Renderer::Impl::SetCullAndBlend(const Material& mat, bool particles) {
+    if (mat.cullBackFaces && !particles)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    if (mat->IsTransparent()) {
+    if (mat.IsTransparent()) {
         glEnable(GL_BLEND);
-        if (mat->Blend() == BlendMode::Additive)
+        if (mat.Blend() == BlendMode::Additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
-    if (u.additive >= 0) glUniform1f(u.additive, mat->Blend() == BlendMode::Additive ? 1.0f : 0.0f);
+}
 
+// The texture (bound when the program samples one), its placement, its mip level terms and the
+// material's smoothness.
+void Renderer::Impl::SetSurfaceUniforms(const GlProgram::Uniforms& u, const DrawItem& item, const Material& mat,
+                                        const Texture* texture, bool textured) {
     if (textured) cache.BindTexture(texture);
     if (u.mainTexST >= 0)
         glUniform4f(u.mainTexST, item.textureScale.x, item.textureScale.y, item.textureOffset.x, item.textureOffset.y);
@@ -85,43 +96,46 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
         const float scale = std::fabs(item.textureScale.x * item.textureScale.y);
         glUniform4f(u.lodParams, 0.5f * std::log2(std::max(texels * scale, 1e-12f)), lodMetresPerPixel, lodPerspective, 0.0f);
     }
-    if (u.smoothness >= 0) glUniform1f(u.smoothness, std::clamp(mat->GetFloat(ShaderProperty::Smoothness), 0.0f, 1.0f));
+    if (u.smoothness >= 0) glUniform1f(u.smoothness, std::clamp(mat.GetFloat(ShaderProperty::Smoothness), 0.0f, 1.0f));
+}
 
-    if (u.lightPosRange >= 0) {
-        // Every slot is set: the shader always runs all four (unused ones have no colour).
-        float posRange[4 * GlShaders::MaxLightsPerDraw] = {}, color[4 * GlShaders::MaxLightsPerDraw] = {},
-              spot[4 * GlShaders::MaxLightsPerDraw] = {};
-        for (int i = 0; i < GlShaders::MaxLightsPerDraw; ++i) spot[4 * i + 3] = -2.0f;
-        for (int i = 0; i < lightCount; ++i) {
-            const LightInfo& l = *pickedLights[i];
-            const float values[12] = {l.position.x, l.position.y, l.position.z, 1.0f / (l.range * l.range),
-                                      l.color.r,    l.color.g,    l.color.b,    1.0f,
-                                      l.direction.x, l.direction.y, l.direction.z, l.cosHalfAngle};
-            std::copy(values, values + 4, posRange + 4 * i);
-            std::copy(values + 4, values + 8, color + 4 * i);
-            std::copy(values + 8, values + 12, spot + 4 * i);
-        }
-        glUniform4fv(u.lightPosRange, GlShaders::MaxLightsPerDraw, posRange);
-        glUniform4fv(u.lightColor, GlShaders::MaxLightsPerDraw, color);
-        glUniform4fv(u.lightSpot, GlShaders::MaxLightsPerDraw, spot);
+void Renderer::Impl::SetLightUniforms(const GlProgram::Uniforms& u, const LightInfo* const picked[], int count) {
+    // Every slot is set: the shader always runs all four (unused ones have no colour).
+    float posRange[4 * GlShaders::MaxLightsPerDraw] = {}, color[4 * GlShaders::MaxLightsPerDraw] = {},
+          spot[4 * GlShaders::MaxLightsPerDraw] = {};
+    for (int i = 0; i < GlShaders::MaxLightsPerDraw; ++i) spot[4 * i + 3] = -2.0f;
+    for (int i = 0; i < count; ++i) {
+        const LightInfo& l = *picked[i];
+        const float values[12] = {l.position.x, l.position.y, l.position.z, 1.0f / (l.range * l.range),
+                                  l.color.r,    l.color.g,    l.color.b,    1.0f,
+                                  l.direction.x, l.direction.y, l.direction.z, l.cosHalfAngle};
+        std::copy(values, values + 4, posRange + 4 * i);
+        std::copy(values + 4, values + 8, color + 4 * i);
+        std::copy(values + 8, values + 12, spot + 4 * i);
     }
-    if (u.projectorMatrix >= 0) {
-        float matrices[16 * MaxProjectorsPerDraw] = {}, colors[4 * MaxProjectorsPerDraw] = {},
-              infos[4 * MaxProjectorsPerDraw] = {};
-        for (int i = 0; i < MaxProjectorsPerDraw; ++i) matrices[16 * i + 15] = 1.0f; // w = 1 for unused slots
-        for (int i = 0; i < projectorCount; ++i) {
-            const ProjectorInfo& pr = *pickedProjectors[i];
-            std::copy(pr.worldToClip.m, pr.worldToClip.m + 16, matrices + 16 * i);
-            const float values[8] = {pr.color.r,     pr.color.g,     pr.color.b,     pr.color.a,
-                                     pr.direction.x, pr.direction.y, pr.direction.z, pr.additive ? 1.0f : 0.0f};
-            std::copy(values, values + 4, colors + 4 * i);
-            std::copy(values + 4, values + 8, infos + 4 * i);
-        }
-        glUniformMatrix4fv(u.projectorMatrix, MaxProjectorsPerDraw, GL_FALSE, matrices);
-        glUniform4fv(u.projectorColor, MaxProjectorsPerDraw, colors);
-        glUniform4fv(u.projectorInfo, MaxProjectorsPerDraw, infos);
-    }
+    glUniform4fv(u.lightPosRange, GlShaders::MaxLightsPerDraw, posRange);
+    glUniform4fv(u.lightColor, GlShaders::MaxLightsPerDraw, color);
+    glUniform4fv(u.lightSpot, GlShaders::MaxLightsPerDraw, spot);
+}
 
+void Renderer::Impl::SetProjectorUniforms(const GlProgram::Uniforms& u, const ProjectorInfo* const picked[], int count) {
+    float matrices[16 * MaxProjectorsPerDraw] = {}, colors[4 * MaxProjectorsPerDraw] = {}, infos[4 * MaxProjectorsPerDraw] = {};
+    for (int i = 0; i < MaxProjectorsPerDraw; ++i) matrices[16 * i + 15] = 1.0f; // w = 1 for unused slots
+    for (int i = 0; i < count; ++i) {
+        const ProjectorInfo& pr = *picked[i];
+        std::copy(pr.worldToClip.m, pr.worldToClip.m + 16, matrices + 16 * i);
+        const float values[8] = {pr.color.r,     pr.color.g,     pr.color.b,     pr.color.a,
+                                 pr.direction.x, pr.direction.y, pr.direction.z, pr.additive ? 1.0f : 0.0f};
+        std::copy(values, values + 4, colors + 4 * i);
+        std::copy(values + 4, values + 8, infos + 4 * i);
+    }
+    glUniformMatrix4fv(u.projectorMatrix, MaxProjectorsPerDraw, GL_FALSE, matrices);
+    glUniform4fv(u.projectorColor, MaxProjectorsPerDraw, colors);
+    glUniform4fv(u.projectorInfo, MaxProjectorsPerDraw, infos);
+}
+
+// The mesh's buffers, the batch's rows of the instance buffer, and the draw call.
+void Renderer::Impl::DrawInstances(const DrawItem& item, const Mesh& mesh) {
     const GpuCache::MeshBuffers* buffers = cache.Bind(mesh);
     if (!buffers) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

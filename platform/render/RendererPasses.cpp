@@ -96,6 +96,19 @@ void Renderer::Impl::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPos,
     ++stats.drawCalls;
 }
 
+// Nothing looks at the scene: show the sky from eye height rather than a black screen.
+void Renderer::Impl::DrawSkyWithoutCamera(int w, int h) {
+    glDepthMask(GL_TRUE);
+    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+    const Vector3 eye(0, 1.7f, 0);
+    const Matrix4x4 vp =
+        Matrix4x4::Perspective(60.0f, aspect, 0.3f, 1000.0f) * Matrix4x4::LookAtView(eye, eye + Vector3(0, 0.15f, 1.0f));
+    glEnable(GL_DEPTH_TEST);
+    DrawSky(vp, eye, w, h, nullptr);
+}
+
 void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, float scale) {
     float fx, fy, fw, fh;
     camera->PixelRect(fx, fy, fw, fh);

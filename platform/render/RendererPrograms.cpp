@@ -21,6 +21,16 @@ void SetVector3(GLint location, Vector3 v) {
     if (location >= 0) glUniform3f(location, v.x, v.y, v.z);
 }
 
+// A vertex array with its vertex and index buffers, left bound for the attributes to be set.
+void MakeBoundArrays(GLuint& vao, GLuint& vertices, GLuint& indices) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vertices);
+    glGenBuffers(1, &indices);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+}
+
 } // namespace
 
 bool Renderer::Impl::Init() {
@@ -57,12 +67,7 @@ bool Renderer::Impl::BuildPrograms() {
 }
 
 void Renderer::Impl::MakeSkyArrays() {
-    glGenVertexArrays(1, &skyVao);
-    glGenBuffers(1, &skyVbo);
-    glGenBuffers(1, &skyIbo);
-    glBindVertexArray(skyVao);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+    MakeBoundArrays(skyVao, skyVbo, skyIbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 }
@@ -91,12 +96,7 @@ void Renderer::Impl::MakeShadowArrays() {
 }
 
 void Renderer::Impl::MakeOverlayArrays() {
-    glGenVertexArrays(1, &overlayVao);
-    glGenBuffers(1, &overlayVbo);
-    glGenBuffers(1, &overlayIbo);
-    glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    MakeBoundArrays(overlayVao, overlayVbo, overlayIbo);
     const auto stride = GLsizei(sizeof(Vertex2D));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, position));

@@ -37,6 +37,26 @@ bool Renderer::Impl::SceneTarget(int w, int h) {
     return true;
 }
 
+// Every fragment that passes the depth test (or reaches it) adds one to its pixel; the cameras
+// never clear it.
+void Renderer::Impl::StartCountingFragments() {
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, countFragments == FragmentCount::Rasterised ? GL_INCR : GL_KEEP, GL_INCR);
+}
+
+// The sw x sh scene target stretched over the screen.
+void Renderer::Impl::UpscaleScene(int sw, int sh) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, sw == width && sh == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.drawCalls;
+}
+
 // The stencil holds each pixel's count (up to 255). Its bits are added into the cleared colour one
 // pass each, so the red channel ends up equal to the count, and that is read back and summed.
 int Renderer::Impl::CountFragments(int w, int h) {
