@@ -100,7 +100,7 @@ struct Line {
     ParseResult result;
     std::string secondsText, dtText = "1/60"; // as given, for the error
 
-    Options& options() { return result.options; }
+    Options& Parsed() { return result.options; }
     bool Fail(std::string error) {
         result.error = std::move(error);
         return false;
@@ -140,11 +140,16 @@ struct Flag {
     bool value;
 };
 constexpr Flag Flags[] = {
-    {"--headless", &Options::headless, true},      {"--prefs-dump", &Options::prefsDump, true},
-    {"--dump-scene", &Options::dumpScene, true},   {"--help", &Options::help, true},
-    {"-h", &Options::help, true},                  {"--fullscreen", &Options::fullscreen, true},
-    {"--vsync", &Options::vsync, true},            {"--no-analytics", &Options::analytics, false},
-    {"--autopilot", &Options::autopilot, true},    {"--show-colliders", &Options::showColliders, true},
+    {"--headless", &Options::headless, true},
+    {"--prefs-dump", &Options::prefsDump, true},
+    {"--dump-scene", &Options::dumpScene, true},
+    {"--help", &Options::help, true},
+    {"-h", &Options::help, true},
+    {"--fullscreen", &Options::fullscreen, true},
+    {"--vsync", &Options::vsync, true},
+    {"--no-analytics", &Options::analytics, false},
+    {"--autopilot", &Options::autopilot, true},
+    {"--show-colliders", &Options::showColliders, true},
 };
 
 // Options whose value is kept as given.
@@ -153,13 +158,17 @@ struct Text {
     std::string Options::*field;
 };
 constexpr Text Texts[] = {
-    {"--screenshot", &Options::screenshotPath}, {"--site", &Options::site},        {"--scene", &Options::scene},
-    {"--script", &Options::scriptPath},         {"--log-file", &Options::logFile}, {"--record-audio", &Options::recordAudioPath},
+    {"--screenshot", &Options::screenshotPath},
+    {"--site", &Options::site},
+    {"--scene", &Options::scene},
+    {"--script", &Options::scriptPath},
+    {"--log-file", &Options::logFile},
+    {"--record-audio", &Options::recordAudioPath},
 };
 
 bool SizeOption(Line& line) {
     if (!line.Value()) return false;
-    return ParseSize(line.value, line.options().width, line.options().height) ||
+    return ParseSize(line.value, line.Parsed().width, line.Parsed().height) ||
            line.Reject("WIDTHxHEIGHT with each side 64 to 16384");
 }
 
@@ -167,36 +176,36 @@ bool MsaaOption(Line& line) {
     long n = 0;
     if (!line.Value()) return false;
     if (!ParseLong(line.value, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return line.Reject("0, 2, 4 or 8 samples");
-    line.options().msaa = int(n);
+    line.Parsed().msaa = int(n);
     return true;
 }
 
 bool RenderScaleOption(Line& line) {
     double f = 0;
     if (!NumberIn(line, 0.25, 1.0, "a fraction from 0.25 to 1", f)) return false;
-    line.options().renderScale = float(f);
+    line.Parsed().renderScale = float(f);
     return true;
 }
 
 bool TrafficOption(Line& line) {
     double f = 0;
     if (!NumberIn(line, 0.0, 2.0, "a share of the designed density from 0 to 2", f)) return false;
-    line.options().traffic = float(f);
+    line.Parsed().traffic = float(f);
     return true;
 }
 
 bool ScreenshotAfterOption(Line& line) {
     double s = 0;
     if (!NumberIn(line, 0.0, NoLimit, "a number of seconds", s)) return false;
-    line.options().screenshotAfter = s;
+    line.Parsed().screenshotAfter = s;
     return true;
 }
 
 bool ControlsOption(Line& line) {
-    return Choice(line, ControlLayouts, "keyboard, classic, wheel or arrows", line.options().controls);
+    return Choice(line, ControlLayouts, "keyboard, classic, wheel or arrows", line.Parsed().controls);
 }
 
-bool AdsOption(Line& line) { return Choice(line, AdModes, "simulated, none or scripted", line.options().ads); }
+bool AdsOption(Line& line) { return Choice(line, AdModes, "simulated, none or scripted", line.Parsed().ads); }
 
 bool AdOutcomeOption(Line& line) {
     if (!line.Value()) return false;
@@ -206,7 +215,7 @@ bool AdOutcomeOption(Line& line) {
     if (!OneOf(format, AdFormats) || !OneOf(outcome, AdOutcomeNames))
         return line.Reject("FORMAT=OUTCOME (interstitial, rewarded or banner; ready, not-ready, "
                            "fail-to-show, close-early or complete)");
-    line.options().adOutcomes.emplace_back(format, outcome);
+    line.Parsed().adOutcomes.emplace_back(format, outcome);
     return true;
 }
 
@@ -214,13 +223,13 @@ bool PrefOption(Line& line) {
     if (!line.Value()) return false;
     Options::Pref pref;
     if (!ParsePref(line.value, pref, line.result.error)) return false;
-    line.options().prefs.push_back(std::move(pref));
+    line.Parsed().prefs.push_back(std::move(pref));
     return true;
 }
 
 bool DataDirOption(Line& line) {
     if (!line.Value()) return false;
-    line.options().dataDir = line.value;
+    line.Parsed().dataDir = line.value;
     // Empty would silently mean the player's own folder.
     if (line.value.empty()) return line.Fail("--data-dir needs a folder, got an empty path");
     return true;
@@ -231,14 +240,14 @@ bool FramesOption(Line& line) {
     if (!line.Value()) return false;
     if (!ParseLong(line.value, n) || n < 1 || n > MaxFrames)
         return line.Reject("a whole number of frames from 1 to " + std::to_string(MaxFrames));
-    line.options().frames = n;
+    line.Parsed().frames = n;
     return true;
 }
 
 bool SecondsOption(Line& line) {
     double s = 0;
     if (!NumberIn(line, 0.0, NoLimit, "a number of seconds", s)) return false;
-    line.options().seconds = s;
+    line.Parsed().seconds = s;
     line.secondsText = line.value;
     return true;
 }
@@ -246,7 +255,7 @@ bool SecondsOption(Line& line) {
 bool DtOption(Line& line) {
     double s = 0;
     if (!NumberIn(line, MinDt, 1.0, "a step in seconds from 0.0001 to 1", s)) return false;
-    line.options().dt = s;
+    line.Parsed().dt = s;
     line.dtText = line.value;
     return true;
 }
@@ -257,12 +266,18 @@ struct Checked {
     bool (*handle)(Line&);
 };
 constexpr Checked CheckedOptions[] = {
-    {"--size", SizeOption},           {"--msaa", MsaaOption},
-    {"--render-scale", RenderScaleOption}, {"--traffic", TrafficOption},
-    {"--screenshot-after", ScreenshotAfterOption}, {"--controls", ControlsOption},
-    {"--ads", AdsOption},             {"--ad-outcome", AdOutcomeOption},
-    {"--pref", PrefOption},           {"--data-dir", DataDirOption},
-    {"--frames", FramesOption},       {"--seconds", SecondsOption},
+    {"--size", SizeOption},
+    {"--msaa", MsaaOption},
+    {"--render-scale", RenderScaleOption},
+    {"--traffic", TrafficOption},
+    {"--screenshot-after", ScreenshotAfterOption},
+    {"--controls", ControlsOption},
+    {"--ads", AdsOption},
+    {"--ad-outcome", AdOutcomeOption},
+    {"--pref", PrefOption},
+    {"--data-dir", DataDirOption},
+    {"--frames", FramesOption},
+    {"--seconds", SecondsOption},
     {"--dt", DtOption},
 };
 
@@ -271,13 +286,13 @@ bool HandleOption(Line& line) {
     const std::string& name = *line.option;
     for (const Flag& f : Flags)
         if (name == f.name) {
-            line.options().*f.field = f.value;
+            line.Parsed().*f.field = f.value;
             return true;
         }
     for (const Text& t : Texts)
         if (name == t.name) {
             if (!line.Value()) return false;
-            line.options().*t.field = line.value;
+            line.Parsed().*t.field = line.value;
             return true;
         }
     for (const Checked& c : CheckedOptions)
@@ -287,7 +302,7 @@ bool HandleOption(Line& line) {
 
 // What the options say together, once every one is read.
 void CheckTogether(Line& line) {
-    const Options& o = line.options();
+    const Options& o = line.Parsed();
     std::string& error = line.result.error;
     if (o.frames && o.seconds) error = "give --frames or --seconds, not both";
     else if (o.seconds && !(FramesFor(*o.seconds, o.dt) >= 1 && FramesFor(*o.seconds, o.dt) <= MaxFrames))
@@ -296,6 +311,7 @@ void CheckTogether(Line& line) {
     else if (!o.adOutcomes.empty() && o.ads != "scripted") error = "--ad-outcome needs --ads scripted";
     else if (o.headless && !o.screenshotPath.empty()) error = "--screenshot needs a window: drop --headless";
 }
+
 } // namespace
 
 long Options::FrameCount() const {
