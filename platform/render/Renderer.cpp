@@ -1,3 +1,5 @@
+// The renderer's face and its frame: start, cameras in depth order, the scaled target and the
+// overlay. What each step does lives in the files RendererImpl.h lists.
 #include "platform/render/Renderer.h"
 
 #include <epoxy/gl.h>

@@ -2,9 +2,9 @@
 // The renderer's insides, shared by the files it is split into: Renderer.cpp (the frame),
 // RendererPrograms.cpp (programs and GL objects), RendererScene.cpp (lights, projectors and contact
 // shadows gathered once a frame), RendererPasses.cpp (a camera's passes, sky, shadows),
-// RendererMeshDraw.cpp (one batch's draw call), RendererTargets.cpp (the scaled scene target and
-// fragment counting), RendererOverlay.cpp (2D lists), RendererScale.cpp (the render scale) and
-// RendererReadback.cpp (reading the frame back). Include only from those.
+// RendererMeshDraw.cpp (one batch's draw call), RendererTargets.cpp (the scaled scene target, its
+// upscale and fragment counting), RendererOverlay.cpp (2D lists), RendererScale.cpp (the render
+// scale) and RendererReadback.cpp (reading the frame back). Include only from those.
 #include <epoxy/gl.h>
 
 #include <chrono>
