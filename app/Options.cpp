@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace Vordane::App {
@@ -88,6 +89,229 @@ bool OneOf(const std::string& text, const char* const (&names)[N]) {
     return std::find(std::begin(names), std::end(names), text) != std::end(names);
 }
 
+
+// The command line as it is read: each option's handler takes its value from here.
+struct Line {
+    explicit Line(const std::vector<std::string>& words) : args(words) {}
+    const std::vector<std::string>& args;
+    size_t next = 0;                     // the next word to read
+    const std::string* option = nullptr; // the option being handled
+    std::string value;                   // its value, once read
+    ParseResult result;
+    std::string secondsText, dtText = "1/60"; // as given, for the error
+
+    Options& Parsed() { return result.options; }
+    bool Fail(std::string error) {
+        result.error = std::move(error);
+        return false;
+    }
+    // The next word, as the option's value.
+    bool Value() {
+        if (next >= args.size()) return Fail(*option + " needs a value");
+        value = args[next++];
+        return true;
+    }
+    bool Reject(const std::string& needs) { return Fail(*option + " needs " + needs + ", got \"" + value + "\""); }
+};
+
+// The value as a number from lo to hi.
+bool NumberIn(Line& line, double lo, double hi, const std::string& needs, double& out) {
+    if (!line.Value()) return false;
+    if (!ParseDouble(line.value, out) || out < lo || out > hi) return line.Reject(needs);
+    return true;
+}
+
+template <size_t N>
+bool Choice(Line& line, const char* const (&names)[N], const std::string& needs, std::string& out) {
+    if (!line.Value()) return false;
+    if (!OneOf(line.value, names)) return line.Reject(needs);
+    out = line.value;
+    return true;
+}
+
+constexpr double NoLimit = std::numeric_limits<double>::infinity();
+constexpr const char* ControlLayouts[] = {"keyboard", "classic", "wheel", "arrows"};
+constexpr const char* AdModes[] = {"simulated", "none", "scripted"};
+
+// Options that only switch something on (or off).
+struct Flag {
+    const char* name;
+    bool Options::*field;
+    bool value;
+};
+constexpr Flag Flags[] = {
+    {"--headless", &Options::headless, true},
+    {"--prefs-dump", &Options::prefsDump, true},
+    {"--dump-scene", &Options::dumpScene, true},
+    {"--help", &Options::help, true},
+    {"-h", &Options::help, true},
+    {"--fullscreen", &Options::fullscreen, true},
+    {"--vsync", &Options::vsync, true},
+    {"--no-analytics", &Options::analytics, false},
+    {"--autopilot", &Options::autopilot, true},
+    {"--show-colliders", &Options::showColliders, true},
+};
+
+// Options whose value is kept as given.
+struct Text {
+    const char* name;
+    std::string Options::*field;
+};
+constexpr Text Texts[] = {
+    {"--screenshot", &Options::screenshotPath},
+    {"--site", &Options::site},
+    {"--scene", &Options::scene},
+    {"--script", &Options::scriptPath},
+    {"--log-file", &Options::logFile},
+    {"--record-audio", &Options::recordAudioPath},
+};
+
+bool SizeOption(Line& line) {
+    if (!line.Value()) return false;
+    return ParseSize(line.value, line.Parsed().width, line.Parsed().height) ||
+           line.Reject("WIDTHxHEIGHT with each side 64 to 16384");
+}
+
+bool MsaaOption(Line& line) {
+    long n = 0;
+    if (!line.Value()) return false;
+    if (!ParseLong(line.value, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return line.Reject("0, 2, 4 or 8 samples");
+    line.Parsed().msaa = int(n);
+    return true;
+}
+
+bool RenderScaleOption(Line& line) {
+    double f = 0;
+    if (!NumberIn(line, 0.25, 1.0, "a fraction from 0.25 to 1", f)) return false;
+    line.Parsed().renderScale = float(f);
+    return true;
+}
+
+bool TrafficOption(Line& line) {
+    double f = 0;
+    if (!NumberIn(line, 0.0, 2.0, "a share of the designed density from 0 to 2", f)) return false;
+    line.Parsed().traffic = float(f);
+    return true;
+}
+
+bool ScreenshotAfterOption(Line& line) {
+    double s = 0;
+    if (!NumberIn(line, 0.0, NoLimit, "a number of seconds", s)) return false;
+    line.Parsed().screenshotAfter = s;
+    return true;
+}
+
+bool ControlsOption(Line& line) {
+    return Choice(line, ControlLayouts, "keyboard, classic, wheel or arrows", line.Parsed().controls);
+}
+
+bool AdsOption(Line& line) { return Choice(line, AdModes, "simulated, none or scripted", line.Parsed().ads); }
+
+bool AdOutcomeOption(Line& line) {
+    if (!line.Value()) return false;
+    const std::string& v = line.value;
+    const size_t eq = v.find('=');
+    const std::string format = v.substr(0, eq), outcome = eq == std::string::npos ? "" : v.substr(eq + 1);
+    if (!OneOf(format, AdFormats) || !OneOf(outcome, AdOutcomeNames))
+        return line.Reject("FORMAT=OUTCOME (interstitial, rewarded or banner; ready, not-ready, "
+                           "fail-to-show, close-early or complete)");
+    line.Parsed().adOutcomes.emplace_back(format, outcome);
+    return true;
+}
+
+bool PrefOption(Line& line) {
+    if (!line.Value()) return false;
+    Options::Pref pref;
+    if (!ParsePref(line.value, pref, line.result.error)) return false;
+    line.Parsed().prefs.push_back(std::move(pref));
+    return true;
+}
+
+bool DataDirOption(Line& line) {
+    if (!line.Value()) return false;
+    line.Parsed().dataDir = line.value;
+    // Empty would silently mean the player's own folder.
+    if (line.value.empty()) return line.Fail("--data-dir needs a folder, got an empty path");
+    return true;
+}
+
+bool FramesOption(Line& line) {
+    long n = 0;
+    if (!line.Value()) return false;
+    if (!ParseLong(line.value, n) || n < 1 || n > MaxFrames)
+        return line.Reject("a whole number of frames from 1 to " + std::to_string(MaxFrames));
+    line.Parsed().frames = n;
+    return true;
+}
+
+bool SecondsOption(Line& line) {
+    double s = 0;
+    if (!NumberIn(line, 0.0, NoLimit, "a number of seconds", s)) return false;
+    line.Parsed().seconds = s;
+    line.secondsText = line.value;
+    return true;
+}
+
+bool DtOption(Line& line) {
+    double s = 0;
+    if (!NumberIn(line, MinDt, 1.0, "a step in seconds from 0.0001 to 1", s)) return false;
+    line.Parsed().dt = s;
+    line.dtText = line.value;
+    return true;
+}
+
+// Options that check their value.
+struct Checked {
+    const char* name;
+    bool (*handle)(Line&);
+};
+constexpr Checked CheckedOptions[] = {
+    {"--size", SizeOption},
+    {"--msaa", MsaaOption},
+    {"--render-scale", RenderScaleOption},
+    {"--traffic", TrafficOption},
+    {"--screenshot-after", ScreenshotAfterOption},
+    {"--controls", ControlsOption},
+    {"--ads", AdsOption},
+    {"--ad-outcome", AdOutcomeOption},
+    {"--pref", PrefOption},
+    {"--data-dir", DataDirOption},
+    {"--frames", FramesOption},
+    {"--seconds", SecondsOption},
+    {"--dt", DtOption},
+};
+
+// One option and its value, if it takes one; false (with the error) stops the parse.
+bool HandleOption(Line& line) {
+    const std::string& name = *line.option;
+    for (const Flag& f : Flags)
+        if (name == f.name) {
+            line.Parsed().*f.field = f.value;
+            return true;
+        }
+    for (const Text& t : Texts)
+        if (name == t.name) {
+            if (!line.Value()) return false;
+            line.Parsed().*t.field = line.value;
+            return true;
+        }
+    for (const Checked& c : CheckedOptions)
+        if (name == c.name) return c.handle(line);
+    return line.Fail("unknown option \"" + name + "\"");
+}
+
+// What the options say together, once every one is read.
+void CheckTogether(Line& line) {
+    const Options& o = line.Parsed();
+    std::string& error = line.result.error;
+    if (o.frames && o.seconds) error = "give --frames or --seconds, not both";
+    else if (o.seconds && !(FramesFor(*o.seconds, o.dt) >= 1 && FramesFor(*o.seconds, o.dt) <= MaxFrames))
+        error = "--seconds " + line.secondsText + " at a step of " + line.dtText + " s gives no or too many frames (1 to " +
+                std::to_string(MaxFrames) + ")";
+    else if (!o.adOutcomes.empty() && o.ads != "scripted") error = "--ad-outcome needs --ads scripted";
+    else if (o.headless && !o.screenshotPath.empty()) error = "--screenshot needs a window: drop --headless";
+}
+
 } // namespace
 
 long Options::FrameCount() const {
@@ -101,163 +325,13 @@ long Options::FrameCount() const {
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
-    ParseResult r;
-    Options& o = r.options;
-    std::string secondsText, dtText = "1/60"; // as given, for the error
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--prefs-dump") {
-            o.prefsDump = true;
-        } else if (a == "--dump-scene") {
-            o.dumpScene = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--vsync") {
-            o.vsync = true;
-        } else if (a == "--size") {
-            if (!value(v)) return r;
-            if (!ParseSize(v, o.width, o.height)) {
-                r.error = "--size needs WIDTHxHEIGHT with each side 64 to 16384, got \"" + v + "\"";
-                return r;
-            }
-        } else if (a == "--msaa") {
-            long n = 0;
-            if (!value(v)) return r;
-            if (!ParseLong(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
-                r.error = "--msaa needs 0, 2, 4 or 8 samples, got \"" + v + "\"";
-                return r;
-            }
-            o.msaa = int(n);
-        } else if (a == "--render-scale") {
-            double f = 0;
-            if (!value(v)) return r;
-            if (!ParseDouble(v, f) || f < 0.25 || f > 1.0) {
-                r.error = "--render-scale needs a fraction from 0.25 to 1, got \"" + v + "\"";
-                return r;
-            }
-            o.renderScale = float(f);
-        } else if (a == "--traffic") {
-            double f = 0;
-            if (!value(v)) return r;
-            if (!ParseDouble(v, f) || f < 0.0 || f > 2.0) {
-                r.error = "--traffic needs a share of the designed density from 0 to 2, got \"" + v + "\"";
-                return r;
-            }
-            o.traffic = float(f);
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshotPath)) return r;
-        } else if (a == "--screenshot-after") {
-            double s = 0;
-            if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s < 0) {
-                r.error = "--screenshot-after needs a number of seconds, got \"" + v + "\"";
-                return r;
-            }
-            o.screenshotAfter = s;
-        } else if (a == "--controls") {
-            if (!value(v)) return r;
-            if (v != "keyboard" && v != "classic" && v != "wheel" && v != "arrows") {
-                r.error = "--controls needs keyboard, classic, wheel or arrows, got \"" + v + "\"";
-                return r;
-            }
-            o.controls = v;
-        } else if (a == "--ads") {
-            if (!value(v)) return r;
-            if (v != "simulated" && v != "none" && v != "scripted") {
-                r.error = "--ads needs simulated, none or scripted, got \"" + v + "\"";
-                return r;
-            }
-            o.ads = v;
-        } else if (a == "--ad-outcome") {
-            if (!value(v)) return r;
-            const size_t eq = v.find('=');
-            const std::string format = v.substr(0, eq), outcome = eq == std::string::npos ? "" : v.substr(eq + 1);
-            if (!OneOf(format, AdFormats) || !OneOf(outcome, AdOutcomeNames)) {
-                r.error = "--ad-outcome needs FORMAT=OUTCOME (interstitial, rewarded or banner; ready, not-ready, "
-                          "fail-to-show, close-early or complete), got \"" + v + "\"";
-                return r;
-            }
-            o.adOutcomes.emplace_back(format, outcome);
-        } else if (a == "--no-analytics") {
-            o.analytics = false;
-        } else if (a == "--autopilot") {
-            o.autopilot = true;
-        } else if (a == "--show-colliders") {
-            o.showColliders = true;
-        } else if (a == "--site") {
-            if (!value(o.site)) return r;
-        } else if (a == "--pref") {
-            if (!value(v)) return r;
-            Options::Pref pref;
-            if (!ParsePref(v, pref, r.error)) return r;
-            o.prefs.push_back(std::move(pref));
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return r;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return r;
-            // Empty would silently mean the player's own folder.
-            if (o.dataDir.empty()) {
-                r.error = "--data-dir needs a folder, got an empty path";
-                return r;
-            }
-        } else if (a == "--script") {
-            if (!value(o.scriptPath)) return r;
-        } else if (a == "--log-file") {
-            if (!value(o.logFile)) return r;
-        } else if (a == "--record-audio") {
-            if (!value(o.recordAudioPath)) return r;
-        } else if (a == "--frames") {
-            long n = 0;
-            if (!value(v)) return r;
-            if (!ParseLong(v, n) || n < 1 || n > MaxFrames) {
-                r.error = "--frames needs a whole number of frames from 1 to " + std::to_string(MaxFrames) +
-                          ", got \"" + v + "\"";
-                return r;
-            }
-            o.frames = n;
-        } else if (a == "--seconds") {
-            double s = 0;
-            if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s < 0) {
-                r.error = "--seconds needs a number of seconds, got \"" + v + "\"";
-                return r;
-            }
-            o.seconds = s;
-            secondsText = v;
-        } else if (a == "--dt") {
-            double s = 0;
-            if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s < MinDt || s > 1) {
-                r.error = "--dt needs a step in seconds from 0.0001 to 1, got \"" + v + "\"";
-                return r;
-            }
-            o.dt = s;
-            dtText = v;
-        } else {
-            r.error = "unknown option \"" + a + "\"";
-            return r;
-        }
+    Line line{args};
+    while (line.next < args.size()) {
+        line.option = &args[line.next++];
+        if (!HandleOption(line)) return std::move(line.result);
     }
-    if (o.frames && o.seconds) r.error = "give --frames or --seconds, not both";
-    else if (o.seconds && !(FramesFor(*o.seconds, o.dt) >= 1 && FramesFor(*o.seconds, o.dt) <= MaxFrames))
-        r.error = "--seconds " + secondsText + " at a step of " + dtText + " s gives no or too many frames (1 to " +
-                  std::to_string(MaxFrames) + ")";
-    else if (!o.adOutcomes.empty() && o.ads != "scripted") r.error = "--ad-outcome needs --ads scripted";
-    else if (o.headless && !o.screenshotPath.empty()) r.error = "--screenshot needs a window: drop --headless";
-    return r;
+    CheckTogether(line);
+    return std::move(line.result);
 }
 
 std::string UsageText() {

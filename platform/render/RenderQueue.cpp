@@ -42,6 +42,24 @@ bool InLodRange(const MeshRenderer& r, Vector3 eye) {
            !(r.lodMaxDistance > 0.0f && d2 >= r.lodMaxDistance * r.lodMaxDistance);
 }
 
+// Whether any light or projector reaches the box.
+bool Touched(std::span<const Reach> influences, const Bounds& bounds) {
+    for (const Reach& r : influences)
+        if (r.Touches(bounds)) return true;
+    return false;
+}
+
+const Texture* TextureOf(const TextureSlot* slot) { return slot ? slot->texture.get() : nullptr; }
+
+// The slot's texture with its offset and scale (none: no texture, at the defaults).
+void SetTexture(DrawItem& item, const TextureSlot* slot) {
+    item.texture = TextureOf(slot);
+    if (slot) {
+        item.textureOffset = slot->offset;
+        item.textureScale = slot->scale;
+    }
+}
+
 } // namespace
 
 float RenderQueue::MeanTriangleArea(const Mesh& mesh) {
@@ -163,9 +181,7 @@ void RenderQueue::AddPieces(const Pending& whole, const Matrix4x4& model, const 
         p.band = Band(p.distance);
         p.source = ++source;
         // Only the pieces a light or projector reaches pay for per-pixel lighting.
-        p.influenced = false;
-        if (whole.influenced)
-            for (const Reach& r : influences) p.influenced = p.influenced || r.Touches(bounds);
+        p.influenced = whole.influenced && Touched(influences, bounds);
         pending_.push_back(p);
     }
     gap(end);
@@ -192,6 +208,18 @@ InstanceData RenderQueue::MakeInstance(const Matrix4x4& m, Color color, Color em
 void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> renderers,
                         std::span<ParticleSystem* const> particles, std::span<StripRenderer* const> strips,
                         const Runtime* runtime, std::span<const Reach> influences) {
+    Begin(view);
+    AddMeshRenderers(view, renderers, runtime, influences);
+    if (occlusion_.Active()) Occlude(view);
+    SortPending();
+    BatchPending();
+    SortOpaque();
+    AddParticles(view, particles, runtime, influences);
+    AddStrips(view, strips, runtime, influences);
+    SortBlended();
+}
+
+void RenderQueue::Begin(const ViewInfo& view) {
     pending_.clear();
     opaque_.clear();
     blended_.clear();
@@ -200,135 +228,143 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
     fogged_ = 0;
     occluded_ = 0;
     occlusion_.Begin(view.viewProjection, view.viewportWidth, view.viewportHeight);
+}
 
+void RenderQueue::AddMeshRenderers(const ViewInfo& view, std::span<MeshRenderer* const> renderers, const Runtime* runtime,
+                                   std::span<const Reach> influences) {
     int source = -1;
-    for (const MeshRenderer* r : renderers) {
-        if (!Visible(r, runtime)) continue;
-        const Mesh* mesh = r->GetMesh().get();
-        if (!mesh || mesh->Indices().empty()) continue;
-        if ((r->lodMinDistance > 0.0f || r->lodMaxDistance > 0.0f) && !InLodRange(*r, view.position)) {
-            ++culled_;
-            continue;
-        }
-        const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
-        const Bounds bounds = mesh->GetBounds().Transformed(model);
-        if (!view.frustum.Intersects(bounds) ||
-            (r->cullDistance > 0.0f && bounds.SqrDistance(view.position) > r->cullDistance * r->cullDistance)) {
-            ++culled_;
-            continue;
-        }
-        const bool fogged = Fogged(view, bounds);
-        // From the box's centre, so a huge ground plane counts as far and goes after what stands on it.
-        const float distance = Vector3::Distance(bounds.center, view.position);
-        bool influenced = false;
-        for (const Reach& r : influences) influenced = influenced || r.Touches(bounds);
-        const int band = Band(distance);
-        const int own = ++source;
-        const PropertySet& block = r->PropertyBlock().Properties();
-        const auto& materials = r->SharedMaterials();
-        const size_t subMeshes = mesh->SubMeshCount();
-        for (size_t s = 0; s < subMeshes; ++s) {
-            // Like other engines: fewer materials than submeshes leaves the rest undrawn.
-            if (s >= materials.size() && !(materials.empty() && s == 0)) break;
-            const Material* mat = materials.empty() ? nullptr : materials[s].get();
-            if (!mat) continue;
-            const PropertySet& mp = mat->Properties();
-            auto color = [&](int id, Color fallback) {
-                if (const Color* c = block.FindColor(id)) return *c;
-                if (const Color* c = mp.FindColor(id)) return *c;
-                return fallback;
-            };
-            auto number = [&](int id, float fallback) {
-                if (const float* f = block.FindFloat(id)) return *f;
-                if (const float* f = mp.FindFloat(id)) return *f;
-                return fallback;
-            };
-            const TextureSlot* tex = block.FindTexture(ShaderProperty::MainTex);
-            if (!tex) tex = mp.FindTexture(ShaderProperty::MainTex);
-            const Color emission = color(ShaderProperty::EmissionColor, Color(0, 0, 0, 0)) *
-                                   number(ShaderProperty::Intensity, 1.0f);
-            Pending p{mesh,
-                      uint32_t(s),
-                      mat,
-                      tex,
-                      MakeInstance(model, color(ShaderProperty::Color, Color::White()), emission,
-                                   number(ShaderProperty::Alpha, 0.0f)),
-                      distance,
-                      bounds,
-                      influenced,
-                      band,
-                      own};
-            if (mat->IsTransparent()) {
-                DrawItem item;
-                item.mesh = mesh;
-                item.subMesh = p.subMesh;
-                item.material = mat;
-                item.texture = tex ? tex->texture.get() : nullptr;
-                if (tex) {
-                    item.textureOffset = tex->offset;
-                    item.textureScale = tex->scale;
-                }
-                item.firstInstance = uint32_t(instances_.size());
-                item.instanceCount = 1;
-                // Centre distance sorts overlapping glass panes better than the nearest point.
-                item.distance = Vector3::Distance(bounds.center, view.position);
-                item.queue = mat->renderQueue;
-                item.bounds = bounds;
-                item.influenced = influenced;
-                instances_.push_back(p.instance);
-                blended_.push_back(item);
-            } else if (fogged) {
-                ++fogged_;
-            } else if (s == 0 && !mesh->Pieces().empty()) {
-                AddPieces(p, model, view, influences, source);
-            } else {
-                pending_.push_back(p);
-            }
+    for (const MeshRenderer* r : renderers)
+        if (Visible(r, runtime)) AddMeshRenderer(*r, view, influences, source);
+    sources_ = source + 1;
+}
+
+// Culls the renderer as a whole, then queues each submesh that has a material: blended ones as
+// draws of their own, opaque ones (or their pieces) as pending instances.
+void RenderQueue::AddMeshRenderer(const MeshRenderer& r, const ViewInfo& view, std::span<const Reach> influences,
+                                  int& source) {
+    const Mesh* mesh = r.GetMesh().get();
+    if (!mesh || mesh->Indices().empty()) return;
+    if ((r.lodMinDistance > 0.0f || r.lodMaxDistance > 0.0f) && !InLodRange(r, view.position)) {
+        ++culled_;
+        return;
+    }
+    const Matrix4x4& model = r.GetTransform().LocalToWorldMatrix();
+    const Bounds bounds = mesh->GetBounds().Transformed(model);
+    if (!view.frustum.Intersects(bounds) ||
+        (r.cullDistance > 0.0f && bounds.SqrDistance(view.position) > r.cullDistance * r.cullDistance)) {
+        ++culled_;
+        return;
+    }
+    const bool fogged = Fogged(view, bounds);
+    // From the box's centre, so a huge ground plane counts as far and goes after what stands on it.
+    const float distance = Vector3::Distance(bounds.center, view.position);
+    const bool influenced = Touched(influences, bounds);
+    const int band = Band(distance);
+    const int own = ++source;
+    const auto& materials = r.SharedMaterials();
+    const size_t subMeshes = mesh->SubMeshCount();
+    for (size_t s = 0; s < subMeshes; ++s) {
+        // Like other engines: fewer materials than submeshes leaves the rest undrawn.
+        if (s >= materials.size() && !(materials.empty() && s == 0)) break;
+        const Material* mat = materials.empty() ? nullptr : materials[s].get();
+        if (!mat) continue;
+        const Pending p = MakePending(r, *mesh, uint32_t(s), *mat, model, distance, bounds, influenced, band, own);
+        if (mat->IsTransparent()) {
+            AddBlendedSubMesh(p);
+        } else if (fogged) {
+            ++fogged_;
+        } else if (s == 0 && !mesh->Pieces().empty()) {
+            AddPieces(p, model, view, influences, source);
+        } else {
+            pending_.push_back(p);
         }
     }
-    sources_ = source + 1;
+}
 
-    if (occlusion_.Active()) Occlude(view);
+// The submesh's instance, with the renderer's property block over its material's values.
+RenderQueue::Pending RenderQueue::MakePending(const MeshRenderer& r, const Mesh& mesh, uint32_t subMesh, const Material& mat,
+                                              const Matrix4x4& model, float distance, const Bounds& bounds, bool influenced,
+                                              int band, int source) {
+    const PropertySet& block = r.PropertyBlock().Properties();
+    const PropertySet& mp = mat.Properties();
+    auto color = [&](int id, Color fallback) {
+        if (const Color* c = block.FindColor(id)) return *c;
+        if (const Color* c = mp.FindColor(id)) return *c;
+        return fallback;
+    };
+    auto number = [&](int id, float fallback) {
+        if (const float* f = block.FindFloat(id)) return *f;
+        if (const float* f = mp.FindFloat(id)) return *f;
+        return fallback;
+    };
+    const TextureSlot* tex = block.FindTexture(ShaderProperty::MainTex);
+    if (!tex) tex = mp.FindTexture(ShaderProperty::MainTex);
+    const Color emission = color(ShaderProperty::EmissionColor, Color(0, 0, 0, 0)) * number(ShaderProperty::Intensity, 1.0f);
+    return Pending{&mesh,
+                   subMesh,
+                   &mat,
+                   tex,
+                   MakeInstance(model, color(ShaderProperty::Color, Color::White()), emission, number(ShaderProperty::Alpha, 0.0f)),
+                   distance,
+                   bounds,
+                   influenced,
+                   band,
+                   source};
+}
 
-    // Group opaque draws by what a draw call can share; within a group, nearest first (early depth).
+// A draw of the pending one's mesh range with its material and texture; its instances go next.
+DrawItem RenderQueue::DrawFor(const Pending& p) const {
+    DrawItem item;
+    item.mesh = p.mesh;
+    item.subMesh = p.subMesh;
+    item.material = p.material;
+    SetTexture(item, p.texture);
+    item.firstInstance = uint32_t(instances_.size());
+    item.distance = p.distance;
+    item.queue = p.material->renderQueue;
+    item.bounds = p.bounds;
+    item.influenced = p.influenced;
+    item.firstIndex = p.firstIndex;
+    item.indexCount = p.indexCount;
+    return item;
+}
+
+// Its distance is the box centre's, which sorts overlapping glass panes better than the nearest point.
+void RenderQueue::AddBlendedSubMesh(const Pending& p) {
+    DrawItem item = DrawFor(p);
+    item.instanceCount = 1;
+    instances_.push_back(p.instance);
+    blended_.push_back(item);
+}
+
+// Groups opaque draws by what a draw call can share; within a group, nearest first (early depth).
+void RenderQueue::SortPending() {
     std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
         if (a.band != b.band) return a.band < b.band;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        const Texture* ta = a.texture ? a.texture->texture.get() : nullptr;
-        const Texture* tb = b.texture ? b.texture->texture.get() : nullptr;
+        const Texture* ta = TextureOf(a.texture);
+        const Texture* tb = TextureOf(b.texture);
         if (ta != tb) return ta < tb;
         if (a.influenced != b.influenced) return b.influenced;
-        // A mesh's pieces in index order, so neighbours can join into one draw (below).
+        // A mesh's pieces in index order, so neighbours can join into one draw (see BatchPending).
         if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
         if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
         return a.distance < b.distance;
     });
+}
+
+// Each run of sorted pending draws that can share a draw call becomes one instanced draw.
+void RenderQueue::BatchPending() {
     for (size_t i = 0; i < pending_.size();) {
         const Pending& first = pending_[i];
-        const Texture* tex = first.texture ? first.texture->texture.get() : nullptr;
-        DrawItem item;
-        item.mesh = first.mesh;
-        item.subMesh = first.subMesh;
-        item.material = first.material;
-        item.texture = tex;
-        if (first.texture) {
-            item.textureOffset = first.texture->offset;
-            item.textureScale = first.texture->scale;
-        }
-        item.firstInstance = uint32_t(instances_.size());
-        item.distance = first.distance;
-        item.queue = first.material->renderQueue;
-        item.bounds = first.bounds;
-        item.influenced = first.influenced;
-        item.firstIndex = first.firstIndex;
-        item.indexCount = first.indexCount;
+        const Texture* tex = TextureOf(first.texture);
+        DrawItem item = DrawFor(first);
         size_t j = i;
         for (; j < pending_.size(); ++j) {
             const Pending& p = pending_[j];
-            const Texture* pt = p.texture ? p.texture->texture.get() : nullptr;
-            if (p.material != first.material || p.mesh != first.mesh || p.subMesh != first.subMesh || pt != tex ||
+            if (p.material != first.material || p.mesh != first.mesh || p.subMesh != first.subMesh || TextureOf(p.texture) != tex ||
                 p.influenced != first.influenced || p.band != first.band || p.firstIndex != first.firstIndex ||
                 p.indexCount != first.indexCount)
                 break;
@@ -336,83 +372,97 @@ void RenderQueue::Build(const ViewInfo& view, std::span<MeshRenderer* const> ren
             item.bounds.Encapsulate(p.bounds);
         }
         item.instanceCount = uint32_t(j - i);
-        // Pieces of one renderer that follow each other in the index list go as one draw.
-        DrawItem* last = opaque_.empty() ? nullptr : &opaque_.back();
-        if (last && item.indexCount > 0 && last->indexCount > 0 && item.instanceCount == 1 && last->instanceCount == 1 &&
-            last->mesh == item.mesh && last->subMesh == item.subMesh && last->material == item.material &&
-            last->texture == item.texture && last->influenced == item.influenced && pending_[i - 1].band == first.band &&
-            last->firstIndex + last->indexCount == item.firstIndex &&
-            std::memcmp(&instances_[last->firstInstance], &instances_.back(), sizeof(InstanceData)) == 0) {
-            last->indexCount += item.indexCount;
-            last->bounds.Encapsulate(item.bounds);
-            last->distance = std::min(last->distance, item.distance);
-            instances_.pop_back();
-        } else {
-            opaque_.push_back(item);
-        }
+        if (!JoinPreviousPiece(item, i)) opaque_.push_back(item);
         i = j;
     }
-    // Front to back across materials too, so what is near hides what is behind it before that is
-    // shaded: a block's walls go before the pavement under and behind them. A batch goes by its
-    // nearest instance; ground goes by its centre (see above), after what stands on it.
+}
+
+// Pieces of one renderer that follow each other in the index list go as one draw: true when `item`
+// (made from pending_[first] on) was added to the last draw, its instance taken back.
+bool RenderQueue::JoinPreviousPiece(const DrawItem& item, size_t first) {
+    DrawItem* last = opaque_.empty() ? nullptr : &opaque_.back();
+    if (!last || item.indexCount == 0 || last->indexCount == 0 || item.instanceCount != 1 || last->instanceCount != 1 ||
+        last->mesh != item.mesh || last->subMesh != item.subMesh || last->material != item.material ||
+        last->texture != item.texture || last->influenced != item.influenced || pending_[first - 1].band != pending_[first].band ||
+        last->firstIndex + last->indexCount != item.firstIndex ||
+        std::memcmp(&instances_[last->firstInstance], &instances_.back(), sizeof(InstanceData)) != 0)
+        return false;
+    last->indexCount += item.indexCount;
+    last->bounds.Encapsulate(item.bounds);
+    last->distance = std::min(last->distance, item.distance);
+    instances_.pop_back();
+    return true;
+}
+
+// Front to back across materials too, so what is near hides what is behind it before that is
+// shaded: a block's walls go before the pavement under and behind them. A batch goes by its
+// nearest instance; ground goes by its centre (see AddMeshRenderer), after what stands on it.
+void RenderQueue::SortOpaque() {
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
     });
+}
 
-    const InstanceData identity = MakeInstance(Matrix4x4::Identity(), Color::White(), Color(0, 0, 0, 0), 0.0f);
+// Culled against the view and the occluders like a renderer; false (counted) when left out.
+bool RenderQueue::InViewUnhidden(const ViewInfo& view, const Bounds& bounds) {
+    if (!view.frustum.Intersects(bounds)) {
+        ++culled_;
+        return false;
+    }
+    if (!occlusion_.IsVisible(bounds)) {
+        ++occluded_;
+        return false;
+    }
+    return true;
+}
+
+// A blended draw of its own with the identity instance; its quads or strips are in world space.
+void RenderQueue::AddWorldSpaceBlended(DrawItem item, std::span<const Reach> influences) {
+    item.firstInstance = uint32_t(instances_.size());
+    item.instanceCount = 1;
+    item.influenced = Touched(influences, item.bounds);
+    instances_.push_back(MakeInstance(Matrix4x4::Identity(), Color::White(), Color(0, 0, 0, 0), 0.0f));
+    blended_.push_back(item);
+}
+
+void RenderQueue::AddParticles(const ViewInfo& view, std::span<ParticleSystem* const> particles, const Runtime* runtime,
+                               std::span<const Reach> influences) {
     for (const ParticleSystem* ps : particles) {
         if (!Visible(ps, runtime) || ps->ParticleCount() == 0) continue;
         const Bounds bounds = ps->WorldBounds();
-        if (!view.frustum.Intersects(bounds)) {
-            ++culled_;
-            continue;
-        }
-        if (!occlusion_.IsVisible(bounds)) {
-            ++occluded_;
-            continue;
-        }
+        if (!InViewUnhidden(view, bounds)) continue;
         DrawItem item;
         item.particles = ps;
         item.material = ps->material.get();
-        if (item.material) {
-            const TextureSlot* tex = item.material->Properties().FindTexture(ShaderProperty::MainTex);
-            item.texture = tex ? tex->texture.get() : nullptr;
-        }
-        item.firstInstance = uint32_t(instances_.size());
-        item.instanceCount = 1;
+        if (item.material) item.texture = TextureOf(item.material->Properties().FindTexture(ShaderProperty::MainTex));
         item.distance = Vector3::Distance(bounds.center, view.position);
         item.queue = item.material ? std::max(item.material->renderQueue, Material::TransparentQueue)
                                    : Material::TransparentQueue;
         item.bounds = bounds;
-        for (const Reach& r : influences) item.influenced = item.influenced || r.Touches(bounds);
-        instances_.push_back(identity);
-        blended_.push_back(item);
+        AddWorldSpaceBlended(item, influences);
     }
+}
+
+void RenderQueue::AddStrips(const ViewInfo& view, std::span<StripRenderer* const> strips, const Runtime* runtime,
+                            std::span<const Reach> influences) {
     for (const StripRenderer* sr : strips) {
         if (!Visible(sr, runtime)) continue;
         const Mesh& mesh = sr->GetMesh();
         if (mesh.Indices().empty()) continue;
-        if (!view.frustum.Intersects(mesh.GetBounds())) {
-            ++culled_;
-            continue;
-        }
-        if (!occlusion_.IsVisible(mesh.GetBounds())) {
-            ++occluded_;
-            continue;
-        }
+        if (!InViewUnhidden(view, mesh.GetBounds())) continue;
         DrawItem item;
         item.mesh = &mesh;
         item.material = sr->material.get();
-        item.firstInstance = uint32_t(instances_.size());
-        item.instanceCount = 1;
         item.distance = Vector3::Distance(mesh.GetBounds().center, view.position);
         // Marks lie on the ground: before other blended things, whatever their distance.
         item.queue = item.material ? item.material->renderQueue : Material::TransparentQueue - 500;
         item.bounds = mesh.GetBounds();
-        for (const Reach& r : influences) item.influenced = item.influenced || r.Touches(item.bounds);
-        instances_.push_back(identity);
-        blended_.push_back(item);
+        AddWorldSpaceBlended(item, influences);
     }
+}
+
+// Back to front within each queue.
+void RenderQueue::SortBlended() {
     std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
     });

@@ -113,7 +113,28 @@ private:
         int source; // which renderer or piece (a renderer's submeshes share one visibility test)
         uint32_t firstIndex = 0, indexCount = 0; // a piece's range; indexCount 0: the whole submesh
     };
+    // Build's steps, in order.
+    void Begin(const ViewInfo& view);
+    void AddMeshRenderers(const ViewInfo& view, std::span<MeshRenderer* const> renderers, const Runtime* runtime,
+                          std::span<const Reach> influences);
+    void AddMeshRenderer(const MeshRenderer& r, const ViewInfo& view, std::span<const Reach> influences, int& source);
+    static Pending MakePending(const MeshRenderer& r, const Mesh& mesh, uint32_t subMesh, const Material& mat,
+                               const Matrix4x4& model, float distance, const Bounds& bounds, bool influenced, int band,
+                               int source);
+    DrawItem DrawFor(const Pending& p) const;
+    void AddBlendedSubMesh(const Pending& p);
     void Occlude(const ViewInfo& view);
+    void SortPending();
+    void BatchPending();
+    bool JoinPreviousPiece(const DrawItem& item, size_t first);
+    void SortOpaque();
+    void AddParticles(const ViewInfo& view, std::span<ParticleSystem* const> particles, const Runtime* runtime,
+                      std::span<const Reach> influences);
+    void AddStrips(const ViewInfo& view, std::span<StripRenderer* const> strips, const Runtime* runtime,
+                   std::span<const Reach> influences);
+    bool InViewUnhidden(const ViewInfo& view, const Bounds& bounds);
+    void AddWorldSpaceBlended(DrawItem item, std::span<const Reach> influences);
+    void SortBlended();
     // Submesh 0 of a renderer whose mesh has pieces: a pending draw per piece in view, and one per
     // run of triangles between pieces (with the renderer's box, visibility and lighting).
     void AddPieces(const Pending& whole, const Matrix4x4& model, const ViewInfo& view, std::span<const Reach> influences,

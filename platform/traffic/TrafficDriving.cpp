@@ -32,6 +32,9 @@ constexpr float RejoinSeconds = 1.5f;   // s over which a car that rejoined a la
 constexpr float RejoinSpeed = 3.0f;     // m/s while it does
 constexpr float ImpulseMemory = 0.5f;   // s over which contact impulses add up
 
+float Braking(const TrafficSettings& st) { return std::max(0.5f, st.braking); }
+float LookAhead(const TrafficSettings& st) { return std::max(5.0f, st.lookAheadDistance); }
+
 // Where a segment from `a` to `b` (in a rectangle's frame: x across, z along) first enters the
 // rectangle |x| <= ex, |z| <= ez, as a fraction of the way; -1 when it misses it.
 float EnterFraction(float ax, float az, float bx, float bz, float ex, float ez) {
@@ -92,114 +95,154 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
         car.gone = true;
         return;
     }
-    const TrafficSettings& st = settings;
-    const float braking = std::max(0.5f, st.braking);
-    const float lookAhead = std::max(5.0f, st.lookAheadDistance);
+    DriveLimits limits = LookAlongRoute(index);
+    CountWaitAtLine(car, limits.waiting, dt);
+    LookForBodies(index, dt, physics, limits);
+    car.blocked = limits.blocked;
+    const float travel = ChangeSpeed(car, dt, limits);
+    CountStanding(car, dt, limits.atDeadEnd);
+    MoveAlong(index, travel);
+}
 
-    float target = graph_.SpeedLimit(car.route[0]) * car.cruiseFactor;
-    float hard = Math::Infinity; // how far the front bumper may move this step
-    bool waiting = false;        // first in line at a stop line, kept back by a busy junction
-
+// Down the planned route: speed limits, bends, the car ahead, stop lines and dead ends, until a stop
+// or the look-ahead distance.
+TrafficSystem::DriveLimits TrafficSystem::LookAlongRoute(int index) {
+    TrafficCarState& car = cars_[size_t(index)];
+    const float braking = Braking(settings);
+    const float lookAhead = LookAhead(settings);
+    DriveLimits limits;
+    limits.target = graph_.SpeedLimit(car.route[0]) * car.cruiseFactor;
     float laneStart = -car.distance; // from the car's centre to the start of route[k]
     bool leaderFound = false, leaderBeforeLine = false;
-    bool atDeadEnd = false; // standing there is parking, not being stuck
     car.leader = -1;
     for (int k = 0; k < car.routeSize; ++k) {
         const int lane = car.route[size_t(k)];
         const float laneEnd = laneStart + graph_.Length(lane);
         if (k > 0) {
             const float limit = graph_.SpeedLimit(lane) * car.cruiseFactor;
-            target = std::min(target, std::sqrt(limit * limit + 2.0f * braking * std::max(0.0f, laneStart - car.halfLength)));
+            limits.target = std::min(limits.target,
+                                     std::sqrt(limit * limit + 2.0f * braking * std::max(0.0f, laneStart - car.halfLength)));
         }
-        for (const LaneGraph::Bend& bend : graph_.Bends(lane)) {
-            const float d = laneStart + bend.distance;
-            if (d + bend.length < 0.0f) continue; // behind the car's centre
-            if (d > lookAhead) break;
-            target = std::min(target, std::sqrt(bend.speed * bend.speed + 2.0f * braking * std::max(0.0f, d)));
-        }
-        if (!leaderFound) {
-            int leader = -1;
-            float gap = Math::Infinity;
-            for (int o = laneFirst_[size_t(lane)]; o >= 0; o = cars_[size_t(o)].nextInLane) {
-                if (o == index) continue;
-                const TrafficCarState& other = cars_[size_t(o)];
-                if (k == 0 && (other.distance < car.distance || (other.distance == car.distance && o < index))) continue;
-                const float g = laneStart + other.distance - other.halfLength - car.halfLength;
-                if (g < gap) {
-                    gap = g;
-                    leader = o;
-                }
-            }
-            if (leader >= 0) {
-                leaderFound = true;
-                car.leader = leader;
-                const TrafficCarState& other = cars_[size_t(leader)];
-                target = std::min(target, SafeSpeed(gap - st.safeGap, other.speed, st.timeHeadway, braking));
-                hard = std::min(hard, gap - MinGap);
-                leaderBeforeLine = k == 0 && other.clearedLane != lane;
-            }
-        }
-
+        SlowForBends(lane, laneStart, limits);
+        if (!leaderFound) leaderFound = FollowCarAhead(index, k, lane, laneStart, limits, leaderBeforeLine);
         const float front = laneEnd - car.halfLength; // front bumper to this lane's end
-        const bool deadEnd = k == car.routeSize - 1 && graph_.Next(lane).empty();
-        bool stop = deadEnd;
-        if (!stop && graph_.StopJunction(lane) >= 0 && !(k == 0 && car.clearedLane == lane)) {
-            stop = true;
-            const float decision = car.speed * car.speed / (2.0f * braking) + car.speed * StopReaction + DecisionMargin;
-            if (k == 0 && !leaderBeforeLine && front <= decision) {
-                const Entry entry = TryEnterJunction(index);
-                stop = entry != Entry::Go;
-                waiting = entry == Entry::Blocked && front < WaitZone;
-            }
-        }
-        if (stop) {
-            target = std::min(target, SafeSpeed(front - st.stopLineGap, 0.0f, StopReaction, braking));
-            hard = std::min(hard, std::max(0.0f, front));
-            atDeadEnd = deadEnd && front < WaitZone;
-            break;
-        }
+        if (StopAtLaneEnd(index, k, lane, front, leaderBeforeLine, limits)) break;
         if (front > lookAhead) break;
         laneStart = laneEnd;
     }
+    return limits;
+}
+
+void TrafficSystem::SlowForBends(int lane, float laneStart, DriveLimits& limits) const {
+    const float braking = Braking(settings);
+    const float lookAhead = LookAhead(settings);
+    for (const LaneGraph::Bend& bend : graph_.Bends(lane)) {
+        const float d = laneStart + bend.distance;
+        if (d + bend.length < 0.0f) continue; // behind the car's centre
+        if (d > lookAhead) break;
+        limits.target = std::min(limits.target, std::sqrt(bend.speed * bend.speed + 2.0f * braking * std::max(0.0f, d)));
+    }
+}
+
+// The nearest car ahead on route[k] (on route[0], only those in front); false when there is none.
+bool TrafficSystem::FollowCarAhead(int index, int k, int lane, float laneStart, DriveLimits& limits, bool& beforeLine) {
+    TrafficCarState& car = cars_[size_t(index)];
+    int leader = -1;
+    float gap = Math::Infinity;
+    for (int o = laneFirst_[size_t(lane)]; o >= 0; o = cars_[size_t(o)].nextInLane) {
+        if (o == index) continue;
+        const TrafficCarState& other = cars_[size_t(o)];
+        if (k == 0 && (other.distance < car.distance || (other.distance == car.distance && o < index))) continue;
+        const float g = laneStart + other.distance - other.halfLength - car.halfLength;
+        if (g < gap) {
+            gap = g;
+            leader = o;
+        }
+    }
+    if (leader < 0) return false;
+    car.leader = leader;
+    const TrafficCarState& other = cars_[size_t(leader)];
+    limits.target = std::min(limits.target, SafeSpeed(gap - settings.safeGap, other.speed, settings.timeHeadway, Braking(settings)));
+    limits.hard = std::min(limits.hard, gap - MinGap);
+    beforeLine = k == 0 && other.clearedLane != lane;
+    return true;
+}
+
+// A dead end, or a stop line the car may not cross yet (near enough, it asks the junction): brakes
+// for it and returns true, as nothing beyond it matters this step.
+bool TrafficSystem::StopAtLaneEnd(int index, int k, int lane, float front, bool leaderBeforeLine, DriveLimits& limits) {
+    TrafficCarState& car = cars_[size_t(index)];
+    const float braking = Braking(settings);
+    const bool deadEnd = k == car.routeSize - 1 && graph_.Next(lane).empty();
+    bool stop = deadEnd;
+    if (!stop && graph_.StopJunction(lane) >= 0 && !(k == 0 && car.clearedLane == lane)) {
+        stop = true;
+        const float decision = car.speed * car.speed / (2.0f * braking) + car.speed * StopReaction + DecisionMargin;
+        if (k == 0 && !leaderBeforeLine && front <= decision) {
+            const Entry entry = TryEnterJunction(index);
+            stop = entry != Entry::Go;
+            limits.waiting = entry == Entry::Blocked && front < WaitZone;
+        }
+    }
+    if (!stop) return false;
+    limits.target = std::min(limits.target, SafeSpeed(front - settings.stopLineGap, 0.0f, StopReaction, braking));
+    limits.hard = std::min(limits.hard, std::max(0.0f, front));
+    limits.atDeadEnd = deadEnd && front < WaitZone;
+    return true;
+}
+
+void TrafficSystem::CountWaitAtLine(TrafficCarState& car, bool waiting, float dt) {
     if (waiting && car.speed < StandingSpeed)
         car.waitSeconds += dt;
     else if (!waiting)
         car.waitSeconds = 0.0f;
+}
 
-    bool blocked = false;
+// Bodies the forward rays find, going round one, and the focus and loose cars along the path.
+void TrafficSystem::LookForBodies(int index, float dt, PhysicsSystem* physics, DriveLimits& limits) {
+    const float braking = Braking(settings);
     if (physics) {
-        const float obstacle = Probe(car, *physics);
+        const float obstacle = Probe(cars_[size_t(index)], *physics);
         if (obstacle < Math::Infinity) {
-            const float safe = SafeSpeed(obstacle - st.safeGap, 0.0f, StopReaction, braking);
-            target = std::min(target, safe);
-            hard = std::min(hard, obstacle - MinGap);
-            blocked = safe < StopSpeed;
+            const float safe = SafeSpeed(obstacle - settings.safeGap, 0.0f, StopReaction, braking);
+            limits.target = std::min(limits.target, safe);
+            limits.hard = std::min(limits.hard, obstacle - MinGap);
+            limits.blocked = safe < StopSpeed;
         }
     }
-    if (UpdatePass(index, dt)) target = std::min(target, PassSpeed);
-    if (!obstacles_.empty()) {
-        float aheadSpeed = 0.0f;
-        int onRoute = -1, which = -1;
-        float free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute, which);
-        // In the way past the stop line: another way through the junction, if one is clear.
-        if (free < Math::Infinity && onRoute > 0 && TryReroute(index, lookAhead))
-            free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute, which);
-        if (free < Math::Infinity) {
-            const float safe = SafeSpeed(free - st.safeGap, aheadSpeed, StopReaction, braking);
-            target = std::min(target, safe);
-            hard = std::min(hard, free - MinGap);
-            blocked = blocked || safe < StopSpeed;
-            // Standing behind a body that stays put: round it, when the other lane is clear.
-            car.passRetry -= dt;
-            if (safe < StopSpeed && onRoute == 0 && !car.passing && car.speed < StandingSpeed && car.passRetry <= 0.0f &&
-                car.stillSeconds >= std::max(0.0f, st.passAfterSeconds)) {
-                car.passRetry = PassRetrySeconds;
-                if (TryStartPass(index, obstacles_[size_t(which)], free)) blocked = false;
-            }
-        }
-    }
-    car.blocked = blocked;
+    if (UpdatePass(index, dt)) limits.target = std::min(limits.target, PassSpeed);
+    if (!obstacles_.empty()) AvoidObstaclesOnPath(index, dt, limits);
+}
 
+void TrafficSystem::AvoidObstaclesOnPath(int index, float dt, DriveLimits& limits) {
+    TrafficCarState& car = cars_[size_t(index)];
+    const TrafficSettings& st = settings;
+    const float lookAhead = LookAhead(st);
+    float aheadSpeed = 0.0f;
+    int onRoute = -1, which = -1;
+    float free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute, which);
+    // In the way past the stop line: another way through the junction, if one is clear.
+    if (free < Math::Infinity && onRoute > 0 && TryReroute(index, lookAhead))
+        free = PathToObstacles(index, lookAhead, aheadSpeed, onRoute, which);
+    if (!(free < Math::Infinity)) return;
+    const float safe = SafeSpeed(free - st.safeGap, aheadSpeed, StopReaction, Braking(st));
+    limits.target = std::min(limits.target, safe);
+    limits.hard = std::min(limits.hard, free - MinGap);
+    limits.blocked = limits.blocked || safe < StopSpeed;
+    // Standing behind a body that stays put: round it, when the other lane is clear.
+    car.passRetry -= dt;
+    if (safe < StopSpeed && onRoute == 0 && !car.passing && car.speed < StandingSpeed && car.passRetry <= 0.0f &&
+        car.stillSeconds >= std::max(0.0f, st.passAfterSeconds)) {
+        car.passRetry = PassRetrySeconds;
+        if (TryStartPass(index, obstacles_[size_t(which)], free)) limits.blocked = false;
+    }
+}
+
+// Towards the target speed within the car's acceleration and braking; returns the metres it
+// travels this step, never past `limits.hard`.
+float TrafficSystem::ChangeSpeed(TrafficCarState& car, float dt, const DriveLimits& limits) {
+    const TrafficSettings& st = settings;
+    float target = limits.target;
     if (car.held || target < StopSpeed) target = 0.0f;
     if (car.creeping) target = std::min(target, std::max(0.1f, st.creepSpeed));
     if (car.blend > 0.0f) {
@@ -210,21 +253,27 @@ void TrafficSystem::Drive(int index, float dt, PhysicsSystem* physics) {
     if (target > car.speed)
         car.speed = std::min(target, car.speed + std::max(0.0f, st.acceleration) * dt);
     else
-        car.speed = std::max(target, car.speed - std::max(braking, st.emergencyBraking) * dt);
+        car.speed = std::max(target, car.speed - std::max(Braking(st), st.emergencyBraking) * dt);
     float travel = car.speed * dt;
-    if (travel > hard) {
-        travel = std::max(0.0f, hard);
+    if (travel > limits.hard) {
+        travel = std::max(0.0f, limits.hard);
         car.speed = std::min(car.speed, travel / dt);
     }
+    return travel;
+}
 
-    // Standing: for how long, and whether for a body in the way (directly, or down a queue).
+// Standing: for how long, and whether for a body in the way (directly, or down a queue).
+void TrafficSystem::CountStanding(TrafficCarState& car, float dt, bool atDeadEnd) {
     const bool standing = car.speed < StandingSpeed;
     if (standing && !car.held && !atDeadEnd)
         car.stillSeconds += dt;
     else if (!standing)
         car.stillSeconds = 0.0f;
     car.jammed = standing && !car.held && (car.blocked || (car.leader >= 0 && cars_[size_t(car.leader)].jammed));
+}
 
+void TrafficSystem::MoveAlong(int index, float travel) {
+    TrafficCarState& car = cars_[size_t(index)];
     Advance(index, travel);
     for (float& free : car.probe) free -= travel;
     if (car.wheelCount > 0 && travel > 0.0f) {
@@ -245,7 +294,7 @@ float TrafficSystem::Probe(TrafficCarState& car, PhysicsSystem& physics) {
     }
     const int slot = car.probeSlot;
     car.probeSlot = (slot + 1) % TrafficCarState::ProbeSlots;
-    const float braking = std::max(0.5f, settings.braking);
+    const float braking = Braking(settings);
     const float v = car.speed;
     const float reach = std::clamp(v * v / (2.0f * braking) + v * settings.timeHeadway + settings.safeGap + 4.0f, 6.0f,
                                    std::max(6.0f, settings.lookAheadDistance));

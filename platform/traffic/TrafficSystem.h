@@ -152,6 +152,24 @@ private:
     void Unlink(int car, int lane);
 
     void Drive(int car, float dt, PhysicsSystem* physics);
+    // What a car's step may do, as Drive's steps work it out.
+    struct DriveLimits {
+        float target = 0.0f;         // m/s
+        float hard = Math::Infinity; // how far the front bumper may move this step
+        bool waiting = false;        // first in line at a stop line, kept back by a busy junction
+        bool atDeadEnd = false;      // standing there is parking, not being stuck
+        bool blocked = false;        // by a body on its path
+    };
+    DriveLimits LookAlongRoute(int car);
+    void SlowForBends(int lane, float laneStart, DriveLimits& limits) const;
+    bool FollowCarAhead(int car, int k, int lane, float laneStart, DriveLimits& limits, bool& beforeLine);
+    bool StopAtLaneEnd(int car, int k, int lane, float front, bool leaderBeforeLine, DriveLimits& limits);
+    static void CountWaitAtLine(TrafficCarState& car, bool waiting, float dt);
+    void LookForBodies(int car, float dt, PhysicsSystem* physics, DriveLimits& limits);
+    void AvoidObstaclesOnPath(int car, float dt, DriveLimits& limits);
+    float ChangeSpeed(TrafficCarState& car, float dt, const DriveLimits& limits);
+    void CountStanding(TrafficCarState& car, float dt, bool atDeadEnd);
+    void MoveAlong(int car, float travel);
     float Probe(TrafficCarState& car, PhysicsSystem& physics);
     // Free distance (m) from the car's front bumper along its route to the first obstacle on its path
     // within `reach`, that obstacle's speed along the path and the route index of the lane it is on;

@@ -1,6 +1,8 @@
 #include "platform/ui/VirtualAxisButton.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -9,25 +11,26 @@
 namespace Platform::Ui {
 namespace {
 
-// The buttons that are moving an axis right now (main thread only; a handful at most).
-std::vector<const VirtualAxisButton*>& Moving() {
-    static std::vector<const VirtualAxisButton*> moving;
-    return moving;
-}
+// The buttons of one runtime that are moving an axis right now (main thread only; a handful at most).
+struct MovingButtons {
+    std::vector<const VirtualAxisButton*> list;
+};
+
+std::vector<const VirtualAxisButton*>& Moving(const Runtime& runtime) { return runtime.State<MovingButtons>().list; }
 
 // Sum of every moving button's contribution to `axis`, so two arrows on one axis never fight.
-float AxisTotal(const std::string& axis) {
+float AxisTotal(const std::vector<const VirtualAxisButton*>& moving, const std::string& axis) {
     float total = 0.0f;
-    for (const VirtualAxisButton* b : Moving())
+    for (const VirtualAxisButton* b : moving)
         if (b->axis == axis) total += b->Contribution();
     return Math::Clamp(total, -1.0f, 1.0f);
 }
 
 void Publish(Runtime& runtime, const VirtualAxisButton& button) {
-    auto& moving = Moving();
+    auto& moving = Moving(runtime);
     const bool listed = std::find(moving.begin(), moving.end(), &button) != moving.end();
     if (button.Contribution() != 0.0f && !listed) moving.push_back(&button);
-    if (Input* input = runtime.GetService<Input>()) input->SetVirtualAxis(button.axis, AxisTotal(button.axis));
+    if (Input* input = runtime.GetService<Input>()) input->SetVirtualAxis(button.axis, AxisTotal(moving, button.axis));
     if (button.Contribution() == 0.0f && listed) std::erase(moving, &button);
 }
 
@@ -56,7 +59,7 @@ void VirtualAxisButton::Update() {
 void VirtualAxisButton::OnDestroy() {
     // Normally already gone through OnDisable; a runtime torn down without disabling must not
     // leave a dangling entry behind.
-    std::erase(Moving(), this);
+    std::erase(Moving(GetRuntime()), this);
 }
 
 void VirtualAxisButton::OnDisable() {

@@ -119,7 +119,12 @@ TEST_F(Drive, LockedWheelsStopLaterThanBrakesAtTheGripLimit) {
     Launch(27.78f);
     const Vector3 start = car.Position();
     car.Brake(5000.0f);
-    while (car.Speed() > 0.05f) w.Steps(1);
+    int steps = 0;
+    while (car.Speed() > 0.05f && steps < 1000) {
+        w.Steps(1);
+        ++steps;
+    }
+    ASSERT_LT(steps, 1000) << "still moving at " << car.Speed() << " m/s after " << steps << " steps";
     const float distance = Vector3::Distance(start, car.Position());
     std::printf("[ brake ] locked wheels: 100-0 km/h in %.1f m\n", distance);
     EXPECT_NEAR(distance, 27.78f * 27.78f / (2.0f * 0.5f * 9.81f), 10.0f) << "sliding at the asymptote's 0.5 grip";

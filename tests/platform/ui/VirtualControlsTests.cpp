@@ -24,10 +24,11 @@ protected:
     VirtualAxisButton* left = nullptr;
     VirtualAxisButton* right = nullptr;
 
-    void SetUp() override {
-        ui.Load([&](Scene& s) {
+    static void PlaceArrows(UiTest::UiFixture& into, VirtualAxisButton*& leftOut, VirtualAxisButton*& rightOut) {
+        into.Load([&](Scene& s) {
             GameObject& canvas = CreateCanvas(s, "Canvas");
-            for (auto [name, x, value, out] : {std::tuple{"Left", 100.0f, -1.0f, &left}, std::tuple{"Right", 400.0f, 1.0f, &right}}) {
+            for (auto [name, x, value, out] :
+                 {std::tuple{"Left", 100.0f, -1.0f, &leftOut}, std::tuple{"Right", 400.0f, 1.0f, &rightOut}}) {
                 Image& image = CreateImage(canvas, name, Color::White());
                 RectTransform::Of(image.GetGameObject())->Place({0, 0}, {x, 100}, {200, 200});
                 *out = &image.GetGameObject().AddComponent<VirtualAxisButton>();
@@ -35,6 +36,7 @@ protected:
             }
         });
     }
+    void SetUp() override { PlaceArrows(ui, left, right); }
     float Axis() const { return ui.input.GetVirtualAxis("Horizontal"); }
 };
 
@@ -69,6 +71,20 @@ TEST_F(Arrows, HidingAHeldArrowReleasesItsAxis) {
     right->GetGameObject().SetActive(false);
     ui.Frame();
     EXPECT_FLOAT_EQ(Axis(), 0.0f);
+}
+
+TEST_F(Arrows, AnotherRuntimesHeldArrowAddsNothingToThisAxis) {
+    UiTest::UiFixture other{1920, 1080};
+    VirtualAxisButton* otherLeft = nullptr;
+    VirtualAxisButton* otherRight = nullptr;
+    PlaceArrows(other, otherLeft, otherRight);
+    other.Frame([](Input& in) { in.TouchDown(0, {500, 200}); });
+    other.test.Frames(30);
+    ASSERT_FLOAT_EQ(other.input.GetVirtualAxis("Horizontal"), 1.0f);
+    ui.Frame([](Input& in) { in.TouchDown(0, {200, 200}); });
+    ui.test.Frames(30);
+    EXPECT_FLOAT_EQ(Axis(), -1.0f) << "the other runtime's right arrow cancels this left one";
+    EXPECT_FLOAT_EQ(other.input.GetVirtualAxis("Horizontal"), 1.0f);
 }
 
 // A 400 x 400 wheel centred at (960, 540).
