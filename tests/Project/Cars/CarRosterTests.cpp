@@ -125,6 +125,18 @@ TEST(CarRoster, ShippedFileGivesEveryModelOnceWholeAtRisingPrices) {
     EXPECT_EQ(Models(Vordane::CarRoster()), Models(roster));
 }
 
+// The ids the reader accepts and the models' builders are two lists: each id builds a shape of its own.
+TEST(CarRoster, EveryModelIdTheReaderAcceptsHasItsOwnShape) {
+    std::set<std::tuple<float, float, float>> shapes;
+    for (std::string_view id : Vordane::CarModelIds()) {
+        const std::optional<Vordane::CarShape> shape = Vordane::CarModelShape(id);
+        ASSERT_TRUE(shape) << id;
+        shapes.insert({shape->length, shape->width, shape->bodyHeight});
+    }
+    EXPECT_EQ(shapes.size(), Vordane::CarModelIds().size());
+    EXPECT_FALSE(Vordane::CarModelShape("tank"));
+}
+
 // Each figure of the file shows on the car the roster builds: the economy in the car data, the
 // handling on the body, the controller and the wheels, the paint on the shell; the shape is the model's.
 TEST(CarRoster, TheFilesFiguresReachTheBuiltCar) {
