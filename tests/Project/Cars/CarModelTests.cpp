@@ -1,4 +1,4 @@
-// Every car of the shipped roster: the model layout the appearance code indexes by number, and the
+// Every car of the shipped roster: the model layout the customisation windows rely on, and the
 // driving figures that make each one drive well on the one controller.
 #include <gtest/gtest.h>
 
