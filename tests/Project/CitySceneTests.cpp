@@ -35,7 +35,7 @@ using TestSupport::CityRun;
 
 TEST(CityScene, TheSavedCarStartsInABusyCity) {
     CityRun city(2);
-    EXPECT_EQ(city.Car().GetGameObject().Name(), Vordane::CarRoster()[2].spec.name) << "CarIndex 2 spawns roster car 2";
+    EXPECT_EQ(city.Car().GetGameObject().Name(), Vordane::CarRoster()[2].name) << "CarIndex 2 spawns roster car 2";
     auto* traffic = city.t.runtime.FindFirst<TrafficSystem>();
     ASSERT_NE(traffic, nullptr);
     EXPECT_GT(traffic->ActiveCarCount(), 60) << "the city round the player is busy";

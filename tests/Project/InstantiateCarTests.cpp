@@ -53,7 +53,7 @@ struct City {
                 Vordane::CarSpec spec = Vordane::HatchbackSpec();
                 spec.name = name;
                 Vordane::CarData car;
-                car.CarModel = [spec](Scene& scene) -> GameObject& { return Vordane::BuildCarModel(scene, spec); };
+                car.CarModel = [spec](Scene& scene) -> GameObject& { return *Vordane::BuildCar(scene, spec, Vordane::CarUse::Drive).root.Get(); };
                 instantiate._cars.push_back(car);
             }
             spawner = &instantiate;

@@ -6,7 +6,7 @@
 
 #include "platform/render/MeshBuilder.h"
 
-namespace Vordane::CarParts {
+namespace Vordane::BodyParts {
 namespace {
 
 using namespace Platform;
@@ -68,14 +68,14 @@ MeshPtr Prism(const std::array<Vector3, 4>& bottom, const std::array<Vector3, 4>
 // Parts of one merged mesh; keeps the meshes it refers to alive until Build().
 class PartList {
 public:
+    explicit PartList(const CarMeshes& meshes) : meshes_(meshes) {}
     void Add(MeshPtr mesh, Vector3 position, Vector3 scale, Color32 color = Color32(255, 255, 255),
              Quaternion rotation = Quaternion::Identity()) {
         parts_.push_back({mesh.get(), Matrix4x4::TRS(position, rotation, scale), color});
         keep_.push_back(std::move(mesh));
     }
     void Box(Vector3 position, Vector3 size, Color32 color = Color32(255, 255, 255)) {
-        static const MeshPtr cube = MeshBuilder::Box(Vector3::One());
-        Add(cube, position, size, color);
+        Add(meshes_.cube, position, size, color);
     }
     void Rounded(Vector3 position, Vector3 size, float bevel, Color32 color = Color32(255, 255, 255)) {
         Add(MeshBuilder::BevelledBox(size, bevel), position, Vector3::One(), color);
@@ -83,6 +83,7 @@ public:
     MeshPtr Build() const { return parts_.empty() ? nullptr : MeshBuilder::Merge(parts_); }
 
 private:
+    const CarMeshes& meshes_;
     std::vector<MeshPart> parts_;
     std::vector<MeshPtr> keep_;
 };
@@ -125,8 +126,8 @@ RoofSlab Roof(const CarShape& shape) {
     return {{0.0f, y, shape.cabinOffset + (rear - front) * 0.5f}, {width * 0.96f, height, length}};
 }
 
-MeshPtr PaintedExtras(const CarShape& shape) {
-    PartList parts;
+MeshPtr PaintedExtras(const CarShape& shape, const CarMeshes& meshes) {
+    PartList parts(meshes);
     const float w = shape.width, h = shape.bodyHeight, l = shape.length, top = h * 0.5f;
     if (shape.bedLength > 0.0f) {
         const float bed = std::min(shape.bedLength, l * 0.6f), wall = std::max(0.05f, shape.bedWallHeight);
@@ -155,8 +156,8 @@ MeshPtr PaintedExtras(const CarShape& shape) {
     return parts.Build();
 }
 
-MeshPtr TrimExtras(const CarShape& shape) {
-    PartList parts;
+MeshPtr TrimExtras(const CarShape& shape, const CarMeshes& meshes) {
+    PartList parts(meshes);
     const Color32 trim = ToColor32(shape.trimColor), chrome(170, 174, 182), rubber(26, 26, 28);
     const float w = shape.width, h = shape.bodyHeight, l = shape.length, top = h * 0.5f;
     if (shape.grille) {
@@ -191,13 +192,12 @@ MeshPtr TrimExtras(const CarShape& shape) {
         parts.Box({0.0f, bottom + 0.04f, z - 0.06f}, {w * 0.8f, 0.08f, 0.12f}, trim);
     }
     if (shape.spareWheel) {
-        static const MeshPtr disc = MeshBuilder::Cylinder(1.0f, 1.0f, 1.0f, 16);
         const float r = shape.wheelRadius * 0.95f, y = h * 0.12f;
         const Quaternion along = Quaternion::Euler(90.0f, 0.0f, 0.0f);
-        parts.Add(disc, {0.0f, y, -l * 0.5f - 0.14f}, {r, 0.22f, r}, rubber, along);
-        parts.Add(disc, {0.0f, y, -l * 0.5f - 0.255f}, {r * 0.55f, 0.02f, r * 0.55f}, chrome, along);
+        parts.Add(meshes.disc, {0.0f, y, -l * 0.5f - 0.14f}, {r, 0.22f, r}, rubber, along);
+        parts.Add(meshes.disc, {0.0f, y, -l * 0.5f - 0.255f}, {r * 0.55f, 0.02f, r * 0.55f}, chrome, along);
     }
     return parts.Build();
 }
 
-} // namespace Vordane::CarParts
+} // namespace Vordane::BodyParts

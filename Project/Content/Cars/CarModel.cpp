@@ -1,17 +1,13 @@
 #include "Content/Cars/CarModel.h"
 
 #include "Content/Cars/CarBodyParts.h"
-
-#include <array>
-#include <cmath>
-#include <span>
-
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Game/DeathZoneCollision.h"
 #include "Vehicle/VehicleAudio2017.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -43,183 +39,32 @@ MeshRenderer& Show(GameObject& go, MeshPtr mesh, MaterialPtr material) {
 
 MaterialPtr Lit(Color color) { return Material::Create(ShaderKind::Lit, color); }
 
-// The wheel variants: rims with 3 to 7 spokes in three finishes, shared by every car.
-const std::array<MeshPtr, WheelVariantCount>& RimVariants() {
-    static const std::array<MeshPtr, WheelVariantCount> rims = [] {
-        std::array<MeshPtr, WheelVariantCount> out;
-        const MeshPtr disc = MeshBuilder::Cylinder(0.62f, 0.62f, 0.08f, 18);
-        const MeshPtr spoke = MeshBuilder::Box({0.14f, 0.1f, 1.1f});
-        const Color32 finishes[3] = {{205, 210, 218}, {40, 42, 48}, {222, 180, 70}};
-        for (int v = 0; v < WheelVariantCount; ++v) {
-            const int spokes = 3 + v % 5;
-            const Color32 finish = finishes[v / 5];
-            std::vector<MeshPart> parts;
-            // Unit wheel: radius 1 in the YZ plane, axle along X.
-            parts.push_back({disc.get(), Matrix4x4::Rotate(Quaternion::Euler(0, 0, 90)), finish});
-            for (int s = 0; s < spokes; ++s) {
-                const Quaternion turn = Quaternion::Euler(360.0f * float(s) / float(spokes), 0, 0);
-                parts.push_back({spoke.get(), Matrix4x4::TRS({0.05f, 0, 0}, turn, Vector3::One()), finish});
-            }
-            out[size_t(v)] = MeshBuilder::Merge(parts);
-        }
-        return out;
-    }();
-    return rims;
-}
-
-// A cylinder lying along X (the axle), so a wheel spins about its own X axis.
-MeshPtr AxleCylinder(float radius, float length, int segments) {
-    const MeshPtr upright = MeshBuilder::Cylinder(radius, radius, length, segments);
-    const MeshPart part{upright.get(), Matrix4x4::Rotate(Quaternion::Euler(0, 0, 90)), Color32(255, 255, 255)};
-    return MeshBuilder::Merge(std::span<const MeshPart>(&part, 1));
-}
-
-struct SharedMeshes {
-    MeshPtr tyre = AxleCylinder(1.0f, 1.0f, 20);
-    MeshPtr hub = AxleCylinder(0.25f, 1.1f, 10);
-    MeshPtr cube = MeshBuilder::Box(Vector3::One());
-};
-
-const SharedMeshes& Meshes() {
-    static const SharedMeshes meshes;
-    return meshes;
-}
-
-void BuildWheel(Scene& scene, GameObject& parent, const CarSpec& spec, const MaterialPtr& tyre,
-                const MaterialPtr& rim, bool left) {
+CarWheelParts BuildWheel(Scene& scene, GameObject& parent, const CarSpec& spec, const CarMeshes& meshes,
+                         const MaterialPtr& tyre, const MaterialPtr& rim, bool left) {
     const float r = spec.wheelRadius, w = spec.wheelWidth;
+    CarWheelParts wheel;
+    wheel.parent = &parent;
     GameObject& hub = Part(scene, "Hub", parent, Vector3::Zero());
     hub.GetTransform().SetLocalScale({w, r, r});
-    Show(hub, Meshes().hub, rim);
-    const auto& rims = RimVariants();
+    Show(hub, meshes.hub, rim);
+    wheel.hub = &hub;
     for (int v = 0; v < WheelVariantCount; ++v) {
         GameObject& variant = Part(scene, "Rim", parent, {left ? -w * 0.45f : w * 0.45f, 0, 0});
         variant.GetTransform().SetLocalScale({r * 0.72f, r * 0.72f, r * 0.72f});
-        Show(variant, rims[size_t(v)], rim);
+        Show(variant, meshes.rims[size_t(v)], rim);
         variant.SetActive(v == 0);
+        wheel.variants.emplace_back(&variant);
     }
     GameObject& tread = Part(scene, "Tyre", parent, Vector3::Zero());
     tread.GetTransform().SetLocalScale({w, r, r});
-    Show(tread, Meshes().tyre, tyre);
+    Show(tread, meshes.tyre, tyre);
+    wheel.tyre = &tread;
+    return wheel;
 }
 
-} // namespace
-
-GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
-    GameObject& root = scene.CreateObject(spec.name);
-    root.SetTag("Player");
-
-    const float halfLength = spec.length * 0.5f;
-    const float bodyY = spec.rideHeight + spec.bodyHeight * 0.5f - spec.wheelRadius; // relative to axles
-
-    // --- body -------------------------------------------------------------------------------
-    const MaterialPtr paint = Lit(spec.paint);
-    const MaterialPtr trim = Lit(spec.trimColor);
-    auto glass = Material::Create(ShaderKind::Glass, spec.glass);
-    auto tail = Lit({0.55f, 0.05f, 0.05f});
-    tail->SetColor("_EmissionColor", {1.0f, 0.1f, 0.05f});
-    tail->SetFloat("_Intensity", 0.0f);
-    const MaterialPtr headlight = Lit({1.0f, 0.97f, 0.85f});
-
-    GameObject& body = Part(scene, "Body", root, {0, bodyY, 0});
-    GameObject& shell = Part(scene, "Shell", body, Vector3::Zero());
-    Show(shell, MeshBuilder::BevelledBox({spec.width, spec.bodyHeight, spec.length}, 0.12f), paint);
-    const float cabinY = CarParts::CabinCentreY(spec);
-    // The roof slab; the glass block below it reads as the windows all round.
-    const CarParts::RoofSlab roofSlab = CarParts::Roof(spec);
-    GameObject& cabin = Part(scene, "Cabin", body, roofSlab.centre);
-    Show(cabin, MeshBuilder::BevelledBox(roofSlab.size, 0.08f), paint);
-    // Windows: a glass block under the roof, slightly inside the body's outline.
-    GameObject& windows = Part(scene, "Windows", body, CarParts::WindowCentre(spec));
-    Show(windows, CarParts::WindowMesh(spec), glass);
-    // Neon: a projector under the car looking down.
-    GameObject& neon = Part(scene, "Neon", body, {0, -spec.bodyHeight * 0.5f, 0});
-    neon.GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
-    auto& projector = neon.AddComponent<Projector>();
-    projector.material = Material::Create(ShaderKind::Unlit, spec.neon);
-    projector.orthographicSize = spec.length * 0.55f;
-    projector.aspectRatio = spec.width / spec.length * 1.3f;
-    projector.farClipPlane = spec.rideHeight + 0.6f;
-    projector.SetEnabled(spec.neonOn);
-
-    // Lights and bumpers.
-    auto& controller = root.AddComponent<VehicleController2017>();
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& rear = Part(scene, "TailLight", body, {side * spec.width * 0.36f, spec.bodyHeight * 0.18f, -halfLength});
-        Show(rear, Meshes().cube, tail).GetTransform().SetLocalScale({spec.width * 0.2f, 0.12f, 0.05f});
-        auto& brake = rear.AddComponent<Light>();
-        brake.color = {1.0f, 0.1f, 0.05f};
-        brake.range = 1.6f; // a glow at the bumper, not a red pool across the lane behind
-        brake.intensity = 0.0f;
-        controller.brakeLights.emplace_back(&brake);
-        GameObject& front = Part(scene, "HeadLight", body, {side * spec.width * 0.34f, spec.bodyHeight * 0.15f, halfLength});
-        Show(front, Meshes().cube, headlight).GetTransform().SetLocalScale({spec.width * 0.2f, 0.1f, 0.05f});
-    }
-    GameObject& reverse = Part(scene, "ReverseLight", body, {0, spec.bodyHeight * 0.05f, -halfLength - 0.05f});
-    auto& reverseLight = reverse.AddComponent<Light>();
-    reverseLight.color = {1.0f, 1.0f, 0.95f};
-    reverseLight.range = 2.5f;
-    reverseLight.intensity = 0.0f;
-    controller.reverseLights.emplace_back(&reverseLight);
-    for (float end : {-1.0f, 1.0f}) {
-        GameObject& bumper = Part(scene, "Bumper", body, {0, -spec.bodyHeight * 0.32f, end * (halfLength + 0.03f)});
-        Show(bumper, Meshes().cube, trim).GetTransform().SetLocalScale({spec.width * 1.02f, 0.16f, 0.12f});
-    }
-    // The ends the level judge tells apart, and the body collider.
-    body.AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length * 0.8f));
-    body.SetTag("Player");
-    GameObject& frontEnd = Part(scene, "Front", body, {0, 0, halfLength * 0.9f});
-    frontEnd.SetTag("Front");
-    frontEnd.AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length * 0.1f));
-    GameObject& backEnd = Part(scene, "Back", body, {0, 0, -halfLength * 0.9f});
-    backEnd.SetTag("Back");
-    backEnd.AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length * 0.1f));
-    GameObject& roof = Part(scene, "Roof", body, {0, cabinY, spec.cabinOffset});
-    roof.SetTag("Player");
-    roof.AddComponent<BoxCollider>(Vector3(spec.width * spec.cabinTaper, spec.cabinHeight, spec.cabinLength));
-    GameObject& steering = Part(scene, "SteeringWheel", cabin,
-                                {-spec.width * 0.22f, -spec.cabinHeight * 0.6f,
-                                 spec.cabinLength * 0.22f + spec.cabinOffset - roofSlab.centre.z});
-    Show(steering, MeshBuilder::Cylinder(0.18f, 0.18f, 0.03f, 12), trim);
-    controller.steeringWheel = &steering;
-    // The spec's extras, after everything the layout fixes: one painted and one trim mesh at most.
-    if (MeshPtr extras = CarParts::PaintedExtras(spec)) Show(Part(scene, "Paintwork", body, Vector3::Zero()), extras, paint);
-    if (MeshPtr extras = CarParts::TrimExtras(spec)) Show(Part(scene, "Trim", body, Vector3::Zero()), extras, Lit(Color::White()));
-
-    // --- wheels -----------------------------------------------------------------------------
-    GameObject& wheels = Part(scene, "Wheels", root, Vector3::Zero());
-    GameObject& colliders = Part(scene, "WheelColliders", root, Vector3::Zero());
-    const MaterialPtr tyre = Lit({0.1f, 0.1f, 0.11f});
-    const MaterialPtr rim = Lit({0.85f, 0.86f, 0.9f});
-    const float halfTrack = spec.track * 0.5f, halfBase = spec.wheelbase * 0.5f;
-    const Vector3 corners[4] = {{-halfTrack, 0, halfBase}, {halfTrack, 0, halfBase}, {-halfTrack, 0, -halfBase}, {halfTrack, 0, -halfBase}};
-    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        GameObject& visible = Part(scene, names[i], wheels, corners[i]);
-        BuildWheel(scene, visible, spec, tyre, rim, corners[i].x < 0);
-        controller.Wheel_Transforms.emplace_back(&visible);
-        // The mount sits a suspension travel above the wheel's rest centre.
-        GameObject& mount = Part(scene, names[i], colliders, corners[i] + Vector3(0, spec.suspensionDistance * 0.5f, 0));
-        auto& wc = mount.AddComponent<WheelCollider>();
-        wc.settings.radius = spec.wheelRadius;
-        wc.settings.suspensionDistance = spec.suspensionDistance;
-        wc.settings.suspensionSpring.spring = spec.spring;
-        wc.settings.suspensionSpring.damper = spec.damper;
-        wc.settings.forceAppPointDistance = 0.1f;
-        wc.settings.mass = 20.0f;
-        wc.settings.forwardFriction.stiffness = spec.tyreGrip;
-        wc.settings.sidewaysFriction.stiffness = spec.tyreGrip;
-        controller.Wheel_Colliders.emplace_back(&wc);
-    }
-
-    // --- physics, drive and sound ----------------------------------------------------------
-    RigidBodySettings bodySettings;
-    bodySettings.mass = spec.mass;
-    bodySettings.angularDrag = 0.05f;
-    root.AddComponent<RigidBody>(bodySettings);
-    // Sits the car on the road: the root rides at axle height, one wheel radius up when resting.
-    auto& shadow = root.AddComponent<ContactShadow>(Vector2(spec.width * 1.08f, spec.length * 1.04f));
-    shadow.restHeight = spec.wheelRadius;
+// The controller's figures from the spec, the engine and crash sounds, and the death zones' reset.
+void AddDrive(Scene& scene, GameObject& root, VehicleController2017& controller, const CarSpec& spec,
+              const MaterialPtr& tail) {
     controller.COM = spec.centreOfMass;
     controller.enginePower = spec.enginePower;
     controller.brakePower = spec.brakePower;
@@ -246,7 +91,150 @@ GameObject& BuildCarModel(Scene& scene, const CarSpec& spec) {
     crash.spatialBlend = 0.6f;
     audio.crashSound = &crash;
     root.AddComponent<DeathZoneCollision>();
-    return root;
+}
+
+} // namespace
+
+CarParts BuildCar(Scene& scene, const CarSpec& spec, CarUse use) {
+    const bool drive = use == CarUse::Drive;
+    const CarMeshes& meshes = CarMeshes::Of(scene.GetRuntime());
+    CarParts parts;
+    GameObject& root = scene.CreateObject(spec.name);
+    root.SetTag("Player");
+    parts.root = &root;
+    parts.restHeight = spec.wheelRadius;
+
+    const float halfLength = spec.length * 0.5f;
+    const float bodyY = spec.rideHeight + spec.bodyHeight * 0.5f - spec.wheelRadius; // relative to axles
+
+    // --- body -------------------------------------------------------------------------------
+    const MaterialPtr paint = Lit(spec.paint);
+    const MaterialPtr trim = Lit(spec.trimColor);
+    auto glass = Material::Create(ShaderKind::Glass, spec.glass);
+    auto tail = Lit({0.55f, 0.05f, 0.05f});
+    tail->SetColor("_EmissionColor", {1.0f, 0.1f, 0.05f});
+    tail->SetFloat("_Intensity", 0.0f);
+    const MaterialPtr headlight = Lit({1.0f, 0.97f, 0.85f});
+
+    GameObject& body = Part(scene, "Body", root, {0, bodyY, 0});
+    parts.body = &body;
+    GameObject& shell = Part(scene, "Shell", body, Vector3::Zero());
+    Show(shell, MeshBuilder::BevelledBox({spec.width, spec.bodyHeight, spec.length}, 0.12f), paint);
+    parts.shell = &shell;
+    const float cabinY = BodyParts::CabinCentreY(spec);
+    // The roof slab; the glass block below it reads as the windows all round.
+    const BodyParts::RoofSlab roofSlab = BodyParts::Roof(spec);
+    GameObject& cabin = Part(scene, "Cabin", body, roofSlab.centre);
+    Show(cabin, MeshBuilder::BevelledBox(roofSlab.size, 0.08f), paint);
+    parts.cabin = &cabin;
+    // Windows: a glass block under the roof, slightly inside the body's outline.
+    GameObject& windows = Part(scene, "Windows", body, BodyParts::WindowCentre(spec));
+    Show(windows, BodyParts::WindowMesh(spec), glass);
+    parts.windows = &windows;
+    // Neon: a projector under the car looking down.
+    GameObject& neon = Part(scene, "Neon", body, {0, -spec.bodyHeight * 0.5f, 0});
+    neon.GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    auto& projector = neon.AddComponent<Projector>();
+    projector.material = Material::Create(ShaderKind::Unlit, spec.neon);
+    projector.orthographicSize = spec.length * 0.55f;
+    projector.aspectRatio = spec.width / spec.length * 1.3f;
+    projector.farClipPlane = spec.rideHeight + 0.6f;
+    projector.SetEnabled(spec.neonOn);
+    parts.neon = &neon;
+
+    // Lights and bumpers; driving, the controller works the brake and reverse lights.
+    VehicleController2017* controller = drive ? &root.AddComponent<VehicleController2017>() : nullptr;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& rear = Part(scene, "TailLight", body, {side * spec.width * 0.36f, spec.bodyHeight * 0.18f, -halfLength});
+        Show(rear, meshes.cube, tail).GetTransform().SetLocalScale({spec.width * 0.2f, 0.12f, 0.05f});
+        auto& brake = rear.AddComponent<Light>();
+        brake.color = {1.0f, 0.1f, 0.05f};
+        brake.range = 1.6f; // a glow at the bumper, not a red pool across the lane behind
+        brake.intensity = 0.0f;
+        if (controller) controller->brakeLights.emplace_back(&brake);
+        GameObject& front = Part(scene, "HeadLight", body, {side * spec.width * 0.34f, spec.bodyHeight * 0.15f, halfLength});
+        Show(front, meshes.cube, headlight).GetTransform().SetLocalScale({spec.width * 0.2f, 0.1f, 0.05f});
+    }
+    GameObject& reverse = Part(scene, "ReverseLight", body, {0, spec.bodyHeight * 0.05f, -halfLength - 0.05f});
+    auto& reverseLight = reverse.AddComponent<Light>();
+    reverseLight.color = {1.0f, 1.0f, 0.95f};
+    reverseLight.range = 2.5f;
+    reverseLight.intensity = 0.0f;
+    if (controller) controller->reverseLights.emplace_back(&reverseLight);
+    for (float end : {-1.0f, 1.0f}) {
+        GameObject& bumper = Part(scene, "Bumper", body, {0, -spec.bodyHeight * 0.32f, end * (halfLength + 0.03f)});
+        Show(bumper, meshes.cube, trim).GetTransform().SetLocalScale({spec.width * 1.02f, 0.16f, 0.12f});
+    }
+    body.SetTag("Player");
+    if (drive) {
+        // The ends the level judge tells apart, and the body collider.
+        body.AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length * 0.8f));
+        GameObject& frontEnd = Part(scene, "Front", body, {0, 0, halfLength * 0.9f});
+        frontEnd.SetTag("Front");
+        frontEnd.AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length * 0.1f));
+        GameObject& backEnd = Part(scene, "Back", body, {0, 0, -halfLength * 0.9f});
+        backEnd.SetTag("Back");
+        backEnd.AddComponent<BoxCollider>(Vector3(spec.width, spec.bodyHeight, spec.length * 0.1f));
+        GameObject& roof = Part(scene, "Roof", body, {0, cabinY, spec.cabinOffset});
+        roof.SetTag("Player");
+        roof.AddComponent<BoxCollider>(Vector3(spec.width * spec.cabinTaper, spec.cabinHeight, spec.cabinLength));
+    }
+    GameObject& steering = Part(scene, "SteeringWheel", cabin,
+                                {-spec.width * 0.22f, -spec.cabinHeight * 0.6f,
+                                 spec.cabinLength * 0.22f + spec.cabinOffset - roofSlab.centre.z});
+    Show(steering, MeshBuilder::Cylinder(0.18f, 0.18f, 0.03f, 12), trim);
+    if (controller) controller->steeringWheel = &steering;
+    // The spec's extras, after everything the layout fixes: one painted and one trim mesh at most.
+    if (MeshPtr extras = BodyParts::PaintedExtras(spec, meshes)) {
+        parts.paintwork = &Part(scene, "Paintwork", body, Vector3::Zero());
+        Show(*parts.paintwork.Get(), extras, paint);
+    }
+    if (MeshPtr extras = BodyParts::TrimExtras(spec, meshes)) {
+        parts.trim = &Part(scene, "Trim", body, Vector3::Zero());
+        Show(*parts.trim.Get(), extras, Lit(Color::White()));
+    }
+
+    // --- wheels -----------------------------------------------------------------------------
+    GameObject& wheels = Part(scene, "Wheels", root, Vector3::Zero());
+    parts.wheelGroup = &wheels;
+    GameObject* colliders = drive ? &Part(scene, "WheelColliders", root, Vector3::Zero()) : nullptr;
+    const MaterialPtr tyre = Lit({0.1f, 0.1f, 0.11f});
+    const MaterialPtr rim = Lit({0.85f, 0.86f, 0.9f});
+    const float halfTrack = spec.track * 0.5f, halfBase = spec.wheelbase * 0.5f;
+    const Vector3 corners[4] = {{-halfTrack, 0, halfBase}, {halfTrack, 0, halfBase}, {-halfTrack, 0, -halfBase}, {halfTrack, 0, -halfBase}};
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& visible = Part(scene, names[i], wheels, corners[i]);
+        parts.wheels[size_t(i)] = BuildWheel(scene, visible, spec, meshes, tyre, rim, corners[i].x < 0);
+        if (!controller) continue;
+        controller->Wheel_Transforms.emplace_back(&visible);
+        // The mount sits a suspension travel above the wheel's rest centre.
+        GameObject& mount = Part(scene, names[i], *colliders, corners[i] + Vector3(0, spec.suspensionDistance * 0.5f, 0));
+        auto& wc = mount.AddComponent<WheelCollider>();
+        wc.settings.radius = spec.wheelRadius;
+        wc.settings.suspensionDistance = spec.suspensionDistance;
+        wc.settings.suspensionSpring.spring = spec.spring;
+        wc.settings.suspensionSpring.damper = spec.damper;
+        wc.settings.forceAppPointDistance = 0.1f;
+        wc.settings.mass = 20.0f;
+        wc.settings.forwardFriction.stiffness = spec.tyreGrip;
+        wc.settings.sidewaysFriction.stiffness = spec.tyreGrip;
+        controller->Wheel_Colliders.emplace_back(&wc);
+    }
+
+    // --- physics, drive and sound ----------------------------------------------------------
+    if (drive) {
+        RigidBodySettings bodySettings;
+        bodySettings.mass = spec.mass;
+        bodySettings.angularDrag = 0.05f;
+        root.AddComponent<RigidBody>(bodySettings);
+    }
+    // Sits the car on the road: the root rides at axle height, one wheel radius up when resting.
+    auto& shadow = root.AddComponent<ContactShadow>(Vector2(spec.width * 1.08f, spec.length * 1.04f));
+    shadow.restHeight = parts.restHeight;
+    if (controller) AddDrive(scene, root, *controller, spec, tail);
+    root.AddComponent<CarPartHandles>().parts = parts;
+    return parts;
 }
 
 } // namespace Vordane

@@ -1,6 +1,6 @@
 #include "Content/Cars/Hatchback.h"
 
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/CarModels.h"
 
 namespace Vordane {
 

@@ -1,11 +1,10 @@
 #include "Content/Cars/RosterCar.h"
 
-#include "Content/Cars/CarModel.h"
+#include "Content/Cars/CarModels.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "Scripts/Menu/Customization/CarLoad.h"
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
 
@@ -13,28 +12,52 @@ namespace Vordane {
 
 using namespace Platform;
 
-GameObject& BuildRosterCar(Scene& scene, const CarSpec& spec, int carIndex) {
-    GameObject& root = BuildCarModel(scene, spec);
-    // The model layout (CarModel.h): body child 0 with the shell, the cabin, the windows (child 2)
-    // and the neon projector (child 3); the painted extras by name.
+namespace {
+
+MeshRenderer* RendererOf(const Ref<GameObject>& part) {
+    GameObject* go = part.Get();
+    return go ? go->GetComponent<MeshRenderer>() : nullptr;
+}
+
+} // namespace
+
+CarParts BuildRosterCar(Scene& scene, const CarSpec& spec, int carIndex, CarUse use) {
+    CarParts parts = BuildCar(scene, spec, use);
+    GameObject& root = *parts.root.Get();
     auto& look = root.AddComponent<CarLoad>();
     look._index = carIndex;
-    Transform& body = *root.GetTransform().GetChild(0);
-    for (size_t i = 0; i < body.ChildCount(); ++i) {
-        GameObject& part = body.GetChild(i)->GetGameObject();
-        auto* renderer = part.GetComponent<MeshRenderer>();
-        if (!renderer) continue;
-        if (part.Name() == "Shell" || part.Name() == "Cabin" || part.Name() == "Paintwork")
-            look._carFrameRenderers.push_back({renderer, -1});
-        else if (part.Name() == "Windows")
-            look._mirrorRenderers.push_back({renderer, -1});
-    }
-    if (body.ChildCount() > 3) look._neon = body.GetChild(3)->GetGameObject().GetComponent<Projector>();
+    for (const Ref<GameObject>* painted : {&parts.shell, &parts.cabin, &parts.paintwork})
+        if (MeshRenderer* renderer = RendererOf(*painted)) look._carFrameRenderers.push_back({renderer, -1});
+    if (MeshRenderer* renderer = RendererOf(parts.windows)) look._mirrorRenderers.push_back({renderer, -1});
+    if (GameObject* neon = parts.neon.Get()) look._neon = neon->GetComponent<Projector>();
+    look._body = parts.body;
+    look._wheels.assign(parts.wheels.begin(), parts.wheels.end());
 
-    auto& upgrades = root.AddComponent<Menu::UpgradeLoader>();
-    upgrades._carIndex = carIndex;
-    upgrades.FillTables(spec.enginePower, spec.maxSpeed, spec.brakePower, GameUpgradeTables());
-    return root;
+    if (use == CarUse::Drive) {
+        auto& upgrades = root.AddComponent<Menu::UpgradeLoader>();
+        upgrades._carIndex = carIndex;
+        upgrades.FillTables(spec.enginePower, spec.maxSpeed, spec.brakePower, GameUpgradeTables());
+    }
+    return parts;
+}
+
+std::vector<CarData> MakeCarData(const std::vector<CarRosterEntry>& roster, CarUse use) {
+    std::vector<CarData> cars;
+    cars.reserve(roster.size());
+    for (size_t i = 0; i < roster.size(); ++i) {
+        CarData data;
+        const CarSpec spec = RosterCarSpec(roster[i]);
+        const int index = int(i);
+        data.CarModel = [spec, index, use](Scene& scene) -> GameObject& {
+            return *BuildRosterCar(scene, spec, index, use).root.Get();
+        };
+        data.Cost = roster[i].cost;
+        data.Vip = roster[i].vip;
+        data.Index = int32_t(i);
+        data.Tuning = roster[i].tuning;
+        cars.push_back(std::move(data));
+    }
+    return cars;
 }
 
 } // namespace Vordane

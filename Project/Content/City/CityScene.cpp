@@ -12,7 +12,7 @@
 #include "Scripts/Game/LevelsSetup.h"
 #include "Content/City/DrivingHud.h"
 #include "Scripts/Audio/GameClips.h"
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/RosterCar.h"
 #include "Scripts/Game/DrivingShortcuts.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Game/InstantiateCar.h"
@@ -166,7 +166,7 @@ void BuildCityScene(Scene& scene) {
     auto& levels = scene.CreateObject("LevelsSetup").AddComponent<Game::LevelsSetup>();
     auto& spawner = scene.CreateObject("CarSpawner").AddComponent<InstantiateCar>();
     levels._carSpawner = &spawner;
-    spawner._cars = MakeCarData(CarRoster());
+    spawner._cars = MakeCarData(CarRoster(), CarUse::Drive);
     spawner.SetSpawnTransform(spawn);
 
     GameObject& chase = BuildCamera(scene, CameraNames[0], 6.5f, 2.3f, 0.9f, 60.0f);

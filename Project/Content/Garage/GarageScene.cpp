@@ -4,7 +4,7 @@
 #include "Content/Garage/GarageScreens.h"
 #include "Content/Garage/RaceWindows.h"
 #include "Content/Shell/SceneShell.h"
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/RosterCar.h"
 #include "Scripts/Menu/Camera/GarageCamera.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Ads/AdInitializator.h"
@@ -51,7 +51,7 @@ void BuildGarageScene(Scene& scene) {
 
     auto& roster = scene.CreateObject("CarSelection").AddComponent<Menu::CarSelection>();
     roster._carsTransform = room.carAnchor ? &room.carAnchor->GetGameObject() : nullptr;
-    roster._cars = MakeCarData(CarRoster());
+    roster._cars = MakeCarData(CarRoster(), CarUse::Showroom);
 
     GarageScreens screens;
     screens.roster = &roster;

@@ -89,7 +89,7 @@ void BuildTestTrackScene(Scene& scene) {
 
     GameObject& spawn = scene.CreateObject("SpawnPoint");
     spawn.GetTransform().SetPosition({0, 0.6f, 0});
-    GameObject& car = BuildCarModel(scene, HatchbackSpec());
+    GameObject& car = *BuildCar(scene, HatchbackSpec(), CarUse::Drive).root.Get();
     car.GetTransform().SetPositionAndRotation(spawn.GetTransform().Position(), Quaternion::Identity());
     PlayerCar::Of(scene.GetRuntime()).Set(car.GetComponent<VehicleController2017>());
 

@@ -1,35 +1,26 @@
 #include "Scripts/Data/CarRoster.h"
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 
-#include "Content/Cars/CarModel.h"
-#include "Content/Cars/RosterCar.h"
-#include "Content/Cars/Coupe.h"
-#include "Content/Cars/Hatchback.h"
-#include "Content/Cars/Pickup.h"
-#include "Content/Cars/SportsCar.h"
-#include "Content/Cars/Suv.h"
-#include "Content/Cars/Sedan.h"
 #include "Scripts/Data/DataReporter.h"
 #include "Scripts/Data/EmbeddedCarRoster.h"
 #include "platform/core/Format.h"
-#include "platform/core/Log.h"
 
 namespace Vordane {
 namespace {
 
 using Json = nlohmann::json;
 
-struct ModelShape {
-    std::string_view id;
-    CarShape (*build)();
-};
+constexpr std::string_view Models[] = {"hatchback", "sedan", "pickup", "suv", "coupe", "sportscar"};
 
-constexpr ModelShape Models[] = {
-    {"hatchback", HatchbackShape}, {"sedan", SedanShape}, {"pickup", PickupShape},
-    {"suv", SuvShape},             {"coupe", CoupeShape}, {"sportscar", SportsCarShape},
-};
+bool KnownModel(std::string_view id) {
+    for (std::string_view m : Models)
+        if (m == id) return true;
+    return false;
+}
 
 // Accepted ranges: wide enough for any car, narrow enough to keep the physics sane.
 struct Range {
@@ -171,8 +162,7 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
     }
     const std::string id = model->get<std::string>();
     where += " (\"" + id + "\")";
-    const std::optional<CarShape> shape = CarModelShape(id);
-    if (!shape) {
+    if (!KnownModel(id)) {
         report.Error(where + ": unknown model; skipped");
         return std::nullopt;
     }
@@ -207,7 +197,7 @@ std::optional<CarRosterEntry> ReadEntry(const Json& car, size_t index, Reporter&
         report.Warning(where + ": tuning is not an object; using the default tuning");
     else
         ReadTuning(*t, tuning, where, report);
-    entry.spec = CarSpec{*shape, std::move(tuning), entry.name, entry.cost};
+    entry.tuning = std::move(tuning);
     return entry;
 }
 
@@ -227,25 +217,11 @@ std::optional<std::string> ReadRoster(std::string_view text, Reporter& report, s
     return std::nullopt;
 }
 
-CarSpec DefaultTuned(std::string_view id) {
-    return CarSpec{CarModelShape(id).value_or(CarShape{}), CarTuning{}, std::string(id), 0};
-}
-
 } // namespace
 
 const std::vector<std::string_view>& CarModelIds() {
-    static const std::vector<std::string_view> ids = [] {
-        std::vector<std::string_view> out;
-        for (const ModelShape& m : Models) out.push_back(m.id);
-        return out;
-    }();
+    static const std::vector<std::string_view> ids(std::begin(Models), std::end(Models));
     return ids;
-}
-
-std::optional<CarShape> CarModelShape(std::string_view id) {
-    for (const ModelShape& m : Models)
-        if (m.id == id) return m.build();
-    return std::nullopt;
 }
 
 std::vector<CarRosterEntry> ParseCarRoster(std::string_view text, std::vector<std::string>* errors) {
@@ -267,38 +243,11 @@ const std::vector<CarRosterEntry>& CarRoster() {
         if (const std::optional<std::string> failure = ReadRoster(EmbeddedCarRosterJson(), report, cars)) {
             report.Error("the built-in roster: " + *failure + "; every model at the default tuning");
             cars.clear();
-            for (const ModelShape& m : Models)
-                cars.push_back({std::string(m.id), std::string(m.id), 0, false, DefaultTuned(m.id)});
+            for (std::string_view m : Models) cars.push_back({std::string(m), std::string(m), 0, false, CarTuning{}});
         }
         return cars;
     }();
     return roster;
-}
-
-CarSpec RosterCarSpec(std::string_view model) {
-    for (const CarRosterEntry& entry : CarRoster())
-        if (entry.model == model) return entry.spec;
-    Platform::Log::Error("CarRoster: no \"" + std::string(model) +
-                         "\" in the roster; building it at the default tuning");
-    return DefaultTuned(model);
-}
-
-std::vector<CarData> MakeCarData(const std::vector<CarRosterEntry>& roster) {
-    std::vector<CarData> cars;
-    cars.reserve(roster.size());
-    for (size_t i = 0; i < roster.size(); ++i) {
-        CarData data;
-        const CarSpec spec = roster[i].spec;
-        const int index = int(i);
-        data.CarModel = [spec, index](Platform::Scene& scene) -> Platform::GameObject& {
-            return BuildRosterCar(scene, spec, index);
-        };
-        data.Cost = roster[i].cost;
-        data.Vip = roster[i].vip;
-        data.Index = int32_t(i);
-        cars.push_back(std::move(data));
-    }
-    return cars;
 }
 
 } // namespace Vordane

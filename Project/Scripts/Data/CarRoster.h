@@ -6,15 +6,14 @@
 //
 // Bad data never stops the game: broken JSON or an empty roster falls back to the built-in roster (the
 // embedded file), an entry with an unknown model is skipped, a missing or bad value keeps the default
-// (CarTuning's, a cost of 0, the model id as the name); each with a log line.
+// (CarTuning's, a cost of 0, the model id as the name); each with a log line. Entries are plain data:
+// the car models that turn them into cars are in Content/Cars (CarModels.h).
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Content/Cars/CarSpec.h"
-#include "Scripts/CarData.h"
+#include "Scripts/Data/CarTuning.h"
 
 namespace Vordane {
 
@@ -23,12 +22,12 @@ struct CarRosterEntry {
     std::string name;  // shown in the garage
     int32_t cost = 0;  // dollars, or coins for a vip car
     bool vip = false;  // sold for coins only
-    CarSpec spec;      // the model's shape with the entry's tuning; its name and price match the above
+    CarTuning tuning;
 };
 
-// The car models known to the code, by id.
+// The ids of the car models a roster entry may name, in the models' order (each has a builder in
+// Content/Cars/CarModels).
 const std::vector<std::string_view>& CarModelIds();
-std::optional<CarShape> CarModelShape(std::string_view id);
 
 // Reads a roster file. Every problem found is logged and, when `errors` is given, appended to it
 // as the same line (errors and warnings alike).
@@ -37,12 +36,5 @@ std::vector<CarRosterEntry> ParseCarRoster(std::string_view json, std::vector<st
 // The built-in roster: the embedded file, parsed at the first call and kept. Should it hold no usable
 // car, every model at the default tuning, with an error line. Main thread only.
 const std::vector<CarRosterEntry>& CarRoster();
-
-// The roster's first car of the model; a model the roster lacks comes at the default tuning, with an
-// error line.
-CarSpec RosterCarSpec(std::string_view model);
-
-// Roster entries as the spawner and the garage take them: Index is the position in `roster`.
-std::vector<CarData> MakeCarData(const std::vector<CarRosterEntry>& roster);
 
 } // namespace Vordane

@@ -17,16 +17,26 @@ namespace Vordane::Game {
 
 using namespace Platform;
 
+namespace {
+
+MaterialPtr SeeThrough(Color c) {
+    MaterialPtr m = Material::Create(ShaderKind::Unlit, c);
+    m->SetBlend(BlendMode::Alpha);
+    return m;
+}
+
+// The boxes' mesh and colours, shared by every view of the runtime.
+struct ColliderLook {
+    MeshPtr cube = MeshBuilder::Box(Vector3::One());
+    MaterialPtr solid = SeeThrough(Color(1.0f, 0.1f, 0.1f, 0.45f));
+    MaterialPtr trigger = SeeThrough(Color(0.1f, 1.0f, 0.3f, 0.3f));
+    MaterialPtr player = SeeThrough(Color(0.2f, 0.5f, 1.0f, 0.45f));
+};
+
+} // namespace
+
 int ShowBoxColliders(GameObject& root) {
-    static const MeshPtr cube = MeshBuilder::Box(Vector3::One());
-    const auto material = [](Color c) {
-        MaterialPtr m = Material::Create(ShaderKind::Unlit, c);
-        m->SetBlend(BlendMode::Alpha);
-        return m;
-    };
-    static const MaterialPtr solid = material(Color(1.0f, 0.1f, 0.1f, 0.45f));
-    static const MaterialPtr trigger = material(Color(0.1f, 1.0f, 0.3f, 0.3f));
-    static const MaterialPtr player = material(Color(0.2f, 0.5f, 1.0f, 0.45f));
+    const ColliderLook& look = root.GetRuntime().State<ColliderLook>();
     std::vector<BoxCollider*> boxes;
     root.GetComponentsInChildren<BoxCollider>(boxes, true);
     const bool isPlayer = root.Tag() == "Player";
@@ -36,8 +46,8 @@ int ShowBoxColliders(GameObject& root) {
         view.GetTransform().SetLocalPosition(box->Center());
         view.GetTransform().SetLocalScale(box->Size());
         auto& r = view.AddComponent<MeshRenderer>();
-        r.SetMesh(cube);
-        r.SetSharedMaterial(isPlayer ? player : box->IsTrigger() ? trigger : solid);
+        r.SetMesh(look.cube);
+        r.SetSharedMaterial(isPlayer ? look.player : box->IsTrigger() ? look.trigger : look.solid);
         r.castShadows = false;
     }
     return int(boxes.size());

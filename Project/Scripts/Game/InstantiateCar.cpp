@@ -1,6 +1,7 @@
 #include "Scripts/Game/InstantiateCar.h"
 
 #include "Gameplay/SaveKeys.h"
+#include "Scripts/CarParts.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Services.h"
 #include "ParkManager/FlashLight.h"
@@ -23,18 +24,20 @@ using namespace Platform;
 
 namespace {
 
+// The indicators' lamp and its amber, shared by every car of the runtime.
+struct IndicatorLook {
+    MeshPtr lamp = MeshBuilder::Box({0.16f, 0.1f, 0.1f});
+    MaterialPtr amber = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.62f, 0.05f));
+};
+
 // Amber lamps at the four corners of the car's body collider, blinking towards the next checkpoint in
 // a career level.
 void AddTurnIndicators(GameObject& car) {
-    Transform* bodyT = car.GetTransform().Find("Body");
-    GameObject* body = bodyT ? &bodyT->GetGameObject() : nullptr;
+    const auto* handles = car.GetComponent<CarPartHandles>();
+    GameObject* body = handles ? handles->parts.body.Get() : nullptr;
     const BoxCollider* box = body ? body->GetComponent<BoxCollider>() : nullptr;
     if (!body || !box) return;
-    static const MeshPtr lamp = MeshBuilder::Box({0.16f, 0.1f, 0.1f});
-    static const MaterialPtr amber = [] {
-        MaterialPtr m = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.62f, 0.05f));
-        return m;
-    }();
+    const IndicatorLook& look = car.GetRuntime().State<IndicatorLook>();
     auto& lights = car.AddComponent<FlashLight>();
     const Vector3 half = box->Size() * 0.5f;
     const float ends = half.z / 0.8f; // the collider covers 80 % of the length
@@ -46,8 +49,8 @@ void AddTurnIndicators(GameObject& car) {
             GameObject& go = body->GetScene().CreateObject("Indicator", *body);
             go.GetTransform().SetLocalPosition({side * (half.x - 0.1f), half.y * 0.3f, end * (ends + 0.02f)});
             auto& r = go.AddComponent<MeshRenderer>();
-            r.SetMesh(lamp);
-            r.SetSharedMaterial(amber);
+            r.SetMesh(look.lamp);
+            r.SetSharedMaterial(look.amber);
             r.castShadows = false;
             auto& light = go.AddComponent<Light>();
             light.color = Color(1.0f, 0.6f, 0.1f);

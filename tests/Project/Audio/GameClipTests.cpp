@@ -84,7 +84,7 @@ TEST(GameClips, ACarGetsTheRuntimesSoundsAndNoneWithoutARegistry) {
         auto sound = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
         std::unique_ptr<AudioClips> clips = withClips ? GameClips::Install(t.runtime) : nullptr;
         GameObject* car = nullptr;
-        t.Load([&](Scene& s) { car = &Vordane::BuildCarModel(s, Vordane::HatchbackSpec()); });
+        t.Load([&](Scene& s) { car = Vordane::BuildCar(s, Vordane::HatchbackSpec(), Vordane::CarUse::Drive).root.Get(); });
         t.Frame();
         const auto* audio = car->GetComponent<VehicleAudio2017>();
         const auto* crash = car->GetTransform().Find("Sounds")->GetGameObject().GetComponent<AudioSource>();

@@ -1,4 +1,4 @@
-// Every car of the shipped roster: the model layout the appearance code indexes by number, and the
+// Every car of the shipped roster: the model layout the customisation windows rely on, and the
 // driving figures that make each one drive well on the one controller.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "Project/Cars/ProvingGround.h"
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/CarModels.h"
+#include "Content/Cars/RosterCar.h"
 #include "Scripts/Game/DeathZoneCollision.h"
 #include "Vehicle/VehicleAudio2017.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -31,17 +33,16 @@ const CarCase Cases[] = {
     {"suv", 9.5f, 12.5f},        {"coupe", 6.5f, 8.5f},  {"sportscar", 4.5f, 6.0f},
 };
 
-const Vordane::CarSpec& SpecOf(const char* model) {
+Vordane::CarSpec SpecOf(const char* model) {
     for (const Vordane::CarRosterEntry& entry : Vordane::CarRoster())
-        if (entry.model == model) return entry.spec;
+        if (entry.model == model) return Vordane::RosterCarSpec(entry);
     ADD_FAILURE() << model << " is not in the shipped roster";
-    static const Vordane::CarSpec none;
-    return none;
+    return {};
 }
 
 class EveryCar : public ::testing::TestWithParam<CarCase> {
 protected:
-    const Vordane::CarSpec& Spec() const { return SpecOf(GetParam().model); }
+    Vordane::CarSpec Spec() const { return SpecOf(GetParam().model); }
 };
 
 GameObject& Child(const GameObject& parent, size_t index) {
@@ -101,6 +102,62 @@ TEST_P(EveryCar, HasTheSharedModelLayout) {
             EXPECT_TRUE(HasRenderer(Child(wheel, c))) << "child " << c;
             EXPECT_EQ(Child(wheel, c).ActiveSelf(), c <= 1 || c == count - 1) << "child " << c;
         }
+    }
+}
+
+template <class T>
+size_t CountInTree(const GameObject& root) {
+    std::vector<T*> found;
+    root.GetComponentsInChildren<T>(found, true);
+    return found.size();
+}
+
+// Both uses, as the city and the garage build the roster: the parts handed out are the ones the
+// layout fixes (the customisation windows find them by it), and the showroom's car is the model
+// alone, with nothing to switch off.
+TEST_P(EveryCar, BuildsItsPartsAtTheLayoutsPlacesAndTheShowroomCarWithoutPhysics) {
+    const auto& roster = Vordane::CarRoster();
+    size_t index = 0;
+    while (index < roster.size() && roster[index].model != std::string(GetParam().model)) ++index;
+    ASSERT_LT(index, roster.size());
+    TestSupport::LogCapture log;
+    TestSupport::TestRuntime t;
+    auto physics = PhysicsSystem::Install(t.runtime);
+    using Vordane::CarUse;
+    for (const CarUse use : {CarUse::Drive, CarUse::Showroom}) {
+        SCOPED_TRACE(use == CarUse::Drive ? "drive" : "showroom");
+        GameObject* root = nullptr;
+        const Vordane::CarData data = Vordane::MakeCarData(roster, use)[index];
+        t.Load([&](Scene& s) { root = &data.CarModel(s); });
+        ASSERT_NE(root, nullptr);
+        const auto* handles = root->GetComponent<Vordane::CarPartHandles>();
+        ASSERT_NE(handles, nullptr);
+        const Vordane::CarParts& parts = handles->parts;
+        EXPECT_EQ(parts.root.Get(), root);
+        const GameObject& body = Child(*root, 0);
+        EXPECT_EQ(parts.body.Get(), &body);
+        EXPECT_EQ(parts.shell.Get(), &Child(body, 0));
+        EXPECT_EQ(parts.windows.Get(), &Child(body, 2));
+        EXPECT_EQ(parts.neon.Get(), &Child(body, 3));
+        EXPECT_NE(Child(body, 3).GetComponent<Projector>(), nullptr);
+        EXPECT_EQ(parts.wheelGroup.Get(), &Child(*root, 1));
+        for (size_t w = 0; w < 4; ++w) {
+            const Vordane::CarWheelParts& wheel = parts.wheels[w];
+            const GameObject& parent = Child(*root, 1).GetTransform().GetChild(w)->GetGameObject();
+            EXPECT_EQ(wheel.parent.Get(), &parent) << "wheel " << w;
+            EXPECT_EQ(wheel.hub.Get(), &Child(parent, 0)) << "wheel " << w;
+            ASSERT_EQ(wheel.variants.size(), size_t(Vordane::WheelVariantCount));
+            for (size_t v = 0; v < wheel.variants.size(); ++v)
+                EXPECT_EQ(wheel.variants[v].Get(), &Child(parent, v + 1)) << "wheel " << w << " variant " << v;
+            EXPECT_EQ(wheel.tyre.Get(), &Child(parent, parent.GetTransform().ChildCount() - 1)) << "wheel " << w;
+        }
+        EXPECT_FLOAT_EQ(parts.restHeight, Spec().wheelRadius);
+        const bool drive = use == CarUse::Drive;
+        EXPECT_EQ(CountInTree<RigidBody>(*root), drive ? 1u : 0u);
+        EXPECT_EQ(CountInTree<WheelCollider>(*root), drive ? 4u : 0u);
+        EXPECT_EQ(CountInTree<VehicleController2017>(*root), drive ? 1u : 0u);
+        EXPECT_EQ(CountInTree<Collider>(*root), drive ? 4u : 0u) << "body, front, back and roof";
+        EXPECT_EQ(CountInTree<AudioSource>(*root) > 0, drive) << "engine and crash sounds";
     }
 }
 

@@ -7,7 +7,8 @@
 #include <set>
 #include <tuple>
 
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/CarModels.h"
+#include "Content/Cars/RosterCar.h"
 #include "Scripts/Data/EmbeddedCarRoster.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Scene.h"
@@ -112,8 +113,8 @@ TEST(CarRoster, ShippedFileGivesEveryModelOnceWholeAtRisingPrices) {
     std::set<std::string> names;
     for (size_t i = 0; i < roster.size(); ++i) {
         names.insert(roster[i].name);
-        EXPECT_EQ(roster[i].spec.name, roster[i].name);
-        EXPECT_EQ(roster[i].spec.price, roster[i].cost);
+        EXPECT_EQ(Vordane::RosterCarSpec(roster[i]).name, roster[i].name);
+        EXPECT_EQ(Vordane::RosterCarSpec(roster[i]).price, roster[i].cost);
         // Dollar prices rise along the roster; the coin-priced (vip) cars stand apart.
         if (i > 0 && !roster[i].vip && !roster[i - 1].vip) {
             EXPECT_GT(roster[i].cost, roster[i - 1].cost) << roster[i].name;
@@ -124,6 +125,18 @@ TEST(CarRoster, ShippedFileGivesEveryModelOnceWholeAtRisingPrices) {
     EXPECT_EQ(Models(Vordane::CarRoster()), Models(roster));
 }
 
+// The ids the reader accepts and the models' builders are two lists: each id builds a shape of its own.
+TEST(CarRoster, EveryModelIdTheReaderAcceptsHasItsOwnShape) {
+    std::set<std::tuple<float, float, float>> shapes;
+    for (std::string_view id : Vordane::CarModelIds()) {
+        const std::optional<Vordane::CarShape> shape = Vordane::CarModelShape(id);
+        ASSERT_TRUE(shape) << id;
+        shapes.insert({shape->length, shape->width, shape->bodyHeight});
+    }
+    EXPECT_EQ(shapes.size(), Vordane::CarModelIds().size());
+    EXPECT_FALSE(Vordane::CarModelShape("tank"));
+}
+
 // Each figure of the file shows on the car the roster builds: the economy in the car data, the
 // handling on the body, the controller and the wheels, the paint on the shell; the shape is the model's.
 TEST(CarRoster, TheFilesFiguresReachTheBuiltCar) {
@@ -131,7 +144,7 @@ TEST(CarRoster, TheFilesFiguresReachTheBuiltCar) {
     const auto roster = Vordane::ParseCarRoster(Roster({Entry("coupe", {{"name", "\"Light\""}, {"cost", "5"}}),
                                                         Entry("suv", {{"cost", "123456"}, {"enginePower", "3333"}})}));
     EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
-    const auto cars = Vordane::MakeCarData(roster);
+    const auto cars = Vordane::MakeCarData(roster, Vordane::CarUse::Drive);
     ASSERT_EQ(cars.size(), 2u);
     EXPECT_EQ(cars[0].Cost, 5);
     EXPECT_EQ(cars[1].Cost, 123456);
@@ -252,7 +265,7 @@ TEST_P(BadRosterFile, LogsClearlyAndFallsBackSafely) {
     EXPECT_NE(problems[0].find(c.mentions), std::string::npos) << problems[0];
     if (c.models == Shipped) {
         EXPECT_EQ(roster[0].cost, Vordane::CarRoster()[0].cost);
-        EXPECT_EQ(Fields(roster[0].spec), Fields(Vordane::CarRoster()[0].spec));
+        EXPECT_EQ(Fields(roster[0].tuning), Fields(Vordane::CarRoster()[0].tuning));
     }
     // A rejected value keeps its default; every other value of the entry stands.
     if (c.expect) {
@@ -261,10 +274,10 @@ TEST_P(BadRosterFile, LogsClearlyAndFallsBackSafely) {
         CarTuning tuning = TestTuningValues();
         c.expect(name, cost, tuning);
         EXPECT_EQ(roster[0].name, name);
-        EXPECT_EQ(roster[0].spec.name, name);
+        EXPECT_EQ(Vordane::RosterCarSpec(roster[0]).name, name);
         EXPECT_EQ(roster[0].cost, cost);
-        EXPECT_EQ(roster[0].spec.price, cost);
-        EXPECT_EQ(Fields(roster[0].spec), Fields(tuning));
+        EXPECT_EQ(Vordane::RosterCarSpec(roster[0]).price, cost);
+        EXPECT_EQ(Fields(Vordane::RosterCarSpec(roster[0])), Fields(tuning));
     }
 }
 

@@ -37,7 +37,7 @@ struct ProvingGround {
             mesh->vertices = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
             mesh->indices = {0, 2, 1, 0, 3, 2};
             s.CreateObject("Ground").AddComponent<MeshCollider>(mesh);
-            root = &Vordane::BuildCarModel(s, spec);
+            root = Vordane::BuildCar(s, spec, Vordane::CarUse::Drive).root.Get();
             root->GetTransform().SetPosition({0, spec.wheelRadius + 0.2f, -1500});
         });
         car = root->GetComponent<VehicleController2017>();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Project/Cars/ProvingGround.h"
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/CarModels.h"
 #include "Vehicle/DesktopPedals.h"
 #include "Vehicle/InputSystem.h"
 #include "Vehicle/PlayerCar.h"
@@ -67,9 +67,10 @@ TEST(SteeringFeel, ATapChangesLaneAndAHoldTurnsACornerInEveryCar) {
         {22.0f, 0.6, 6.0f, 25.0f},  // a longer one, slower: a wider move, still not onto the kerb
     };
     for (const Vordane::CarRosterEntry& entry : Vordane::CarRoster()) {
-        SCOPED_TRACE(entry.spec.name);
+        const Vordane::CarSpec spec = Vordane::RosterCarSpec(entry);
+        SCOPED_TRACE(spec.name);
         for (const Tap& tap : taps) {
-            KeyDriving d(entry.spec);
+            KeyDriving d(spec);
             d.ReachSpeed(tap.kmh);
             const float before = d.Heading();
             d.Hold(Key::Left, tap.seconds);
@@ -78,7 +79,7 @@ TEST(SteeringFeel, ATapChangesLaneAndAHoldTurnsACornerInEveryCar) {
             EXPECT_GT(turned, tap.minDegrees) << tap.seconds << " s tap at " << tap.kmh << " km/h";
             EXPECT_LT(turned, tap.maxDegrees) << tap.seconds << " s tap at " << tap.kmh << " km/h";
         }
-        KeyDriving d(entry.spec);
+        KeyDriving d(spec);
         d.ReachSpeed(25.0f);
         const float before = d.Heading();
         d.input.KeyDown(Key::Up);

@@ -6,7 +6,7 @@
 
 #include "GarageRun.h"
 #include "Project/CityRun.h"
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/CarModels.h"
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
 #include "Vehicle/PlayerCar.h"
 #include "platform/render/Material.h"
@@ -83,7 +83,7 @@ TEST(CarLook, ASavedLookIsRebuiltIdenticallyInTheGarageAndInTheCity) {
     EXPECT_NEAR(inGarage.leftLean, -15.0f, 1e-3f);
     EXPECT_NEAR(inGarage.rightLean, 15.0f, 1e-3f) << "the right wheel mirrors the left: both tops lean in";
     // The body sits 0.1 lower than the model as built.
-    const Vordane::CarSpec& spec = Vordane::CarRoster()[1].spec;
+    const Vordane::CarSpec spec = Vordane::RosterCarSpec(Vordane::CarRoster()[1]);
     const float builtBodyY = spec.rideHeight + spec.bodyHeight * 0.5f - spec.wheelRadius;
     EXPECT_NEAR(inGarage.bodyHeight, builtBodyY - 0.1f, 1e-4f);
 
@@ -109,7 +109,7 @@ TEST(CarLook, ASavedLookIsRebuiltIdenticallyInTheGarageAndInTheCity) {
 TEST(CarLook, ACarNeverCustomisedShowsItsAuthoredLookAndRecordsItsDefaults) {
     GarageRun run([](PrefsStore& p) { p.SetInt("CarIndex", 4); });
     const Look look = ReadLook(*run.Cars().ShownModel());
-    const Vordane::CarSpec& spec = Vordane::CarRoster()[4].spec;
+    const Vordane::CarSpec spec = Vordane::RosterCarSpec(Vordane::CarRoster()[4]);
     ExpectSame(look.body, Color(spec.paint.r, spec.paint.g, spec.paint.b, 1.0f), "authored paint");
     EXPECT_EQ(look.neonOn, spec.neonOn);
     EXPECT_EQ(look.rim, 0);
@@ -135,7 +135,7 @@ TEST(CarLook, DamagedSavedValuesAreClampedOrIgnoredWithAWarning) {
     const Look look = ReadLook(*run.Cars().ShownModel());
     ExpectSame(look.body, Color::HSVToRGB(1.0f, 0.0f, 0.5f), "clamped paint");
     EXPECT_EQ(look.rim, 0);
-    const Vordane::CarSpec& spec = Vordane::CarRoster()[0].spec;
+    const Vordane::CarSpec spec = Vordane::RosterCarSpec(Vordane::CarRoster()[0]);
     EXPECT_NEAR(look.bodyHeight, spec.rideHeight + spec.bodyHeight * 0.5f - spec.wheelRadius + CarLoad::MaxCollapse, 1e-4f);
     EXPECT_NEAR(look.leftLean, CarLoad::MaxCamber * -CarLoad::CamberDegrees, 1e-3f);
     EXPECT_EQ(run.Logged(LogLevel::Warning, "body hue component of 1.7"), 1);

@@ -14,6 +14,9 @@
 #include "platform/ui/RectTransform.h"
 #include <cmath>
 #include "Scripts/Wallet/CurrencyEvents.h"
+#include "Vehicle/VehicleController2017.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace {
 
@@ -65,6 +68,25 @@ TEST(Garage, AFreshInstallOwnsCarZeroAndBrowsingWrapsAtBothEndsSavingTheIndex) {
     EXPECT_EQ(Vordane::Menu::DumpGarageJson(run.t.runtime),
               "{\"carIndex\": 2, \"name\": \"Pickup\", \"locked\": true, \"price\": 15000, \"currency\": \"dollars\", "
               "\"upgrades\": {\"Engine\": 0, \"Speed\": 0, \"Brake\": 0}}");
+}
+
+// The turntable's cars are the showroom's build: no body, wheel or driver in the physics world, each
+// standing on its wheels.
+TEST(Garage, EveryModelOnTheTurntableCarriesNoPhysicsOrDriver) {
+    GarageRun run;
+    const auto& cars = run.Cars();
+    ASSERT_EQ(cars.Cars.size(), 6u);
+    for (const auto& car : cars.Cars) {
+        ASSERT_NE(car.Get(), nullptr);
+        const GameObject& model = car.Get()->GetGameObject();
+        SCOPED_TRACE(model.Name());
+        EXPECT_EQ(model.GetComponentInChildren<RigidBody>(true), nullptr);
+        EXPECT_EQ(model.GetComponentInChildren<WheelCollider>(true), nullptr);
+        EXPECT_EQ(model.GetComponentInChildren<VehicleController2017>(true), nullptr);
+        const auto* handles = model.GetComponent<Vordane::CarPartHandles>();
+        ASSERT_NE(handles, nullptr);
+        EXPECT_FLOAT_EQ(model.GetTransform().LocalPosition().y, handles->parts.restHeight);
+    }
 }
 
 TEST(Garage, BuyingACarDebitsItsPriceOnceAndShowsItBought) {

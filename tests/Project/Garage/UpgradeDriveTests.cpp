@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "Project/CityRun.h"
-#include "Scripts/Data/CarRoster.h"
+#include "Content/Cars/CarModels.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
 #include "platform/physics/Collider.h"
@@ -88,7 +88,7 @@ Drive Measure(int car, int level) {
     Drive d;
     VehicleController2017& c = city.Car();
     // The loader read this car's own levels (its roster index, not car 0's).
-    const Vordane::CarSpec& spec = Vordane::CarRoster()[size_t(car)].spec;
+    const Vordane::CarSpec spec = Vordane::RosterCarSpec(Vordane::CarRoster()[size_t(car)]);
     const auto& tables = Vordane::GameUpgradeTables();
     EXPECT_FLOAT_EQ(c.enginePower, spec.enginePower * tables.Effect(Vordane::UpgradeQuality::Engine, level));
     EXPECT_FLOAT_EQ(c.maxSpeed, spec.maxSpeed * tables.Effect(Vordane::UpgradeQuality::Speed, level));

@@ -1,15 +1,11 @@
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 
+#include "Scripts/CarParts.h"
 #include "Scripts/Menu/Customization/CarLoad.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Services.h"
-#include "Vehicle/VehicleAudio2017.h"
-#include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Image.h"
 
@@ -19,27 +15,11 @@ using namespace Platform;
 
 namespace {
 
-// A model on the turntable stands still: no physics at all (nothing collides with a showroom car, and
-// a body left in the world would leave and rejoin it at every browse), no driver, no engine sound.
-// Its root rides at axle height, so it stands one wheel radius above the deck.
+// A showroom car is the model alone (no physics, driver or engine sound); its root rides at axle
+// height, so it stands at its rest height above the deck.
 void Park(GameObject& car) {
-    if (auto* wheel = car.GetComponentInChildren<WheelCollider>(true))
-        car.GetTransform().SetLocalPosition({0.0f, wheel->settings.radius, 0.0f});
-    if (auto* body = car.GetComponent<RigidBody>()) {
-        body->SetIsKinematic(true);
-        body->SetEnabled(false);
-    }
-    std::vector<Collider*> colliders;
-    car.GetComponentsInChildren<Collider>(colliders, true);
-    for (Collider* c : colliders) c->SetEnabled(false);
-    std::vector<WheelCollider*> wheels;
-    car.GetComponentsInChildren<WheelCollider>(wheels, true);
-    for (WheelCollider* w : wheels) w->SetEnabled(false);
-    if (auto* controller = car.GetComponent<VehicleController2017>()) {
-        controller->canControll = false;
-        controller->SetEnabled(false);
-    }
-    if (auto* audio = car.GetComponent<VehicleAudio2017>()) audio->SetEnabled(false);
+    if (const auto* handles = car.GetComponent<CarPartHandles>())
+        car.GetTransform().SetLocalPosition({0.0f, handles->parts.restHeight, 0.0f});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The garage's roster on the turntable: every car model is created once when the garage opens
-// (inactive) and afterwards only shown or hidden. It owns the shown car's index, the one every
+// The garage's roster on the turntable: every car model is created once when the garage opens, as the
+// model alone (inactive), and afterwards only shown or hidden. It owns the shown car's index, the one every
 // per-car key of the garage uses, saves it under "CarIndex" on every change (also for a car not
 // bought) and announces each change on the garage hub as a locked or an unlocked car before the
 // models are swapped. Car 0 is always bought; the last roster entry is the special car that offers

@@ -86,11 +86,7 @@ void CarLoad::Start() {
         Log::Warning("CarLoad on \"" + Name() + "\" has no roster index; using 0");
         _index = 0;
     }
-    Transform& root = GetTransform();
-    if (root.ChildCount() > 0) {
-        _body = &root.GetChild(0)->GetGameObject();
-        _startBody = root.GetChild(0)->LocalPosition();
-    }
+    if (const GameObject* body = _body.Get()) _startBody = body->GetTransform().LocalPosition();
     RecordDefaults();
     _started = true;
     ApplySavedLook();
@@ -195,19 +191,12 @@ void CarLoad::UpdateNeonVisibility(bool isVisible, int index) {
     if (Projector* neon = _neon.Get()) neon->SetEnabled(isVisible);
 }
 
-Transform* CarLoad::WheelGroup() const {
-    const Transform& root = GetTransform();
-    return root.ChildCount() > 1 ? root.GetChild(1) : nullptr;
-}
-
 void CarLoad::UpdateWheel(int wheelIndex, int index) {
     if (index != _index) return;
-    Transform* group = WheelGroup();
-    if (!group) return;
-    for (size_t w = 0; w < 4 && w < group->ChildCount(); ++w) {
-        Transform* parent = group->GetChild(w);
-        // Children: the hub, the variants, the tyre; a model the car lacks shows the first variant.
-        const int variants = int(parent->ChildCount()) - 2;
+    for (size_t w = 0; w < _wheels.size(); ++w) {
+        const Vordane::CarWheelParts& wheel = _wheels[w];
+        // The hub and the tyre always show; a model the car lacks shows the first variant.
+        const int variants = int(wheel.variants.size());
         int shown = wheelIndex;
         if (variants > 0 && (wheelIndex < 0 || wheelIndex >= variants)) {
             if (w == 0)
@@ -215,9 +204,10 @@ void CarLoad::UpdateWheel(int wheelIndex, int index) {
                              " (it has " + std::to_string(variants) + "); showing model 0");
             shown = 0;
         }
-        const size_t last = parent->ChildCount() - 1;
-        for (size_t j = 0; j < parent->ChildCount(); ++j)
-            parent->GetChild(j)->GetGameObject().SetActive(j == 0 || j == size_t(shown + 1) || j == last);
+        for (const Ref<GameObject>* part : {&wheel.hub, &wheel.tyre})
+            if (GameObject* go = part->Get()) go->SetActive(true);
+        for (int v = 0; v < variants; ++v)
+            if (GameObject* go = wheel.variants[size_t(v)].Get()) go->SetActive(v == shown);
     }
 }
 
@@ -228,18 +218,23 @@ void CarLoad::UpdateCollapse(float amount, float camber, int index) {
         const Vector3 p = t.LocalPosition();
         t.SetLocalPosition({p.x, _startBody.y + Within(amount, MaxCollapse, "body height", index), p.z});
     }
-    Transform* group = WheelGroup();
-    if (!group) return;
+    if (_wheels.empty()) return;
     const float lean = Within(camber, MaxCamber, "camber", index) * CamberDegrees;
-    for (size_t w = 0; w < group->ChildCount(); ++w) {
-        Transform* parent = group->GetChild(w);
+    for (const Vordane::CarWheelParts& wheel : _wheels) {
+        const GameObject* parent = wheel.parent.Get();
+        if (!parent) continue;
         // Both tops lean the same way towards the car's middle, so the right side mirrors the left.
-        const float side = parent->LocalPosition().x > 0.0f ? -1.0f : 1.0f;
-        for (size_t c = 0; c < parent->ChildCount(); ++c) {
-            Transform* part = parent->GetChild(c);
-            const Vector3 e = part->LocalEulerAngles();
-            part->SetLocalEulerAngles({e.x, e.y, lean * side});
-        }
+        const float side = parent->GetTransform().LocalPosition().x > 0.0f ? -1.0f : 1.0f;
+        const auto leanPart = [&](const Ref<GameObject>& part) {
+            if (GameObject* go = part.Get()) {
+                Transform& t = go->GetTransform();
+                const Vector3 e = t.LocalEulerAngles();
+                t.SetLocalEulerAngles({e.x, e.y, lean * side});
+            }
+        };
+        leanPart(wheel.hub);
+        for (const Ref<GameObject>& variant : wheel.variants) leanPart(variant);
+        leanPart(wheel.tyre);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Scripts/CarParts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +45,8 @@ public:
     std::vector<VehicleRenderer> _carFrameRenderers;
     std::vector<VehicleRenderer> _mirrorRenderers;
     Platform::Ref<Platform::Projector> _neon;
+    Platform::Ref<Platform::GameObject> _body;  // raised and lowered by the saved body height
+    std::vector<Vordane::CarWheelParts> _wheels; // rims swapped, every part leaned by the camber
 
     void UpdateColor(float h, float s, float v, int index);
     void UpdateGlassColor(float h, float s, float v, int index);
@@ -75,12 +78,10 @@ public:
 private:
     void RecordDefaults();
     void WindowClosed();
-    Platform::Transform* WheelGroup() const;
 
     Platform::MaterialPropertyBlock _carPropertyBlock;
     Platform::MaterialPropertyBlock _mirrorPropertyBlock;
     std::shared_ptr<Platform::Material> _neonCustomMaterial;
-    Platform::Ref<Platform::GameObject> _body;
     Platform::Vector3 _startBody;
     bool _started = false;
     Platform::ConnectionSet _windowEvents;

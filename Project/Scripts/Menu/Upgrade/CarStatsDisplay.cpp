@@ -1,11 +1,7 @@
 #include "Scripts/Menu/Upgrade/CarStatsDisplay.h"
 
-#include "Scripts/Menu/CarSelection/CarSelection.h"
-#include "Scripts/Menu/Customization/CarLoad.h"
 #include "Scripts/Menu/MenuUIEvents.h"
-#include "Vehicle/VehicleController2017.h"
 #include "platform/core/Format.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 
@@ -22,17 +18,11 @@ void CarStatsDisplay::OnCreate() {
 }
 
 void CarStatsDisplay::UpdateSliders(const CarEntity& car, bool isUnlocked) {
-    const CarSelection* cars = _carSelection.Get();
-    const int index = car.Data().Index;
-    const CarLoad* model = cars && index >= 0 && size_t(index) < cars->Cars.size() ? cars->Cars[size_t(index)].Get() : nullptr;
-    if (model) {
-        if (const auto* controller = model->GetComponent<VehicleController2017>()) {
-            if (Ui::Slider* s = _speedSlider.Get()) s->SetValueWithoutNotify(controller->maxSpeed);
-            if (Ui::Slider* s = _handlingSlider.Get()) s->SetValueWithoutNotify(controller->enginePower);
-        }
-        if (const auto* body = model->GetComponent<RigidBody>())
-            if (Ui::Slider* s = _offroadSlider.Get()) s->SetValueWithoutNotify(body->Mass());
-    }
+    // The roster's figures: what the car drives with before any upgrade.
+    const CarTuning& tuning = car.Data().Tuning;
+    if (Ui::Slider* s = _speedSlider.Get()) s->SetValueWithoutNotify(tuning.maxSpeed);
+    if (Ui::Slider* s = _handlingSlider.Get()) s->SetValueWithoutNotify(tuning.enginePower);
+    if (Ui::Slider* s = _offroadSlider.Get()) s->SetValueWithoutNotify(tuning.mass);
     if (isUnlocked) {
         HideCost();
         return;
