@@ -35,24 +35,9 @@ Platform::PrefsStore& Prefs(const Platform::Runtime& runtime) {
     return *scratch;
 }
 
-Platform::PrefsStore& Prefs() {
-    if (Platform::Runtime* runtime = Platform::Runtime::Current()) return Prefs(*runtime);
-    static std::unique_ptr<Platform::PrefsStore> noRuntime;
-    if (!noRuntime) {
-        Platform::Log::Error("no settings store is installed: nothing set now will be saved");
-        noRuntime = Platform::PrefsStore::InMemory();
-    }
-    return *noRuntime;
-}
-
-Platform::Input& GameInput() {
-    Platform::Runtime* runtime = Platform::Runtime::Current();
-    if (!runtime) {
-        static Platform::Input idle;
-        return idle;
-    }
-    if (auto* input = runtime->GetService<Platform::Input>()) return *input;
-    return runtime->State<IdleInput>().input;
+Platform::Input& GameInput(const Platform::Runtime& runtime) {
+    if (auto* input = runtime.GetService<Platform::Input>()) return *input;
+    return runtime.State<IdleInput>().input;
 }
 
 CustomMobileInputType ControlLayout(const Platform::Runtime& runtime) {

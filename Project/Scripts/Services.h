@@ -12,14 +12,12 @@ class Runtime;
 
 namespace Vordane {
 
-// The current runtime's settings store. Without one installed, the first call logs an error (which
-// fails a test) and the calls get a store of that runtime that is never written anywhere: a
-// missing store is a fault to fix, not a way to run.
-Platform::PrefsStore& Prefs();
-// The same for a given runtime: what components use, through their own runtime.
+// The runtime's settings store; a component passes its own runtime. Without one installed, the first
+// call logs an error (which fails a test) and the calls get a store of that runtime that is never
+// written anywhere: a missing store is a fault to fix, not a way to run.
 Platform::PrefsStore& Prefs(const Platform::Runtime& runtime);
-// The current runtime's input; an idle one (nothing pressed) when none is installed.
-Platform::Input& GameInput();
+// The runtime's input; an idle one (nothing pressed) when none is installed.
+Platform::Input& GameInput(const Platform::Runtime& runtime);
 
 // The on-screen control layout the driving scenes build (the desktop default is the keyboard; the
 // app's --controls picks a touch layout). The runtime's own, set before scenes are loaded.

@@ -14,16 +14,16 @@ TEST(Services, AMissingSettingsStoreIsAnErrorAndItsValuesStayWithThatRuntime) {
     TestSupport::LogCapture log;
     {
         TestSupport::TestRuntime t;
-        Vordane::Prefs().SetInt("Dollars", 500);
-        Vordane::Prefs().SetInt("Coins", 3);
+        Vordane::Prefs(t.runtime).SetInt("Dollars", 500);
+        Vordane::Prefs(t.runtime).SetInt("Coins", 3);
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once, plainly";
-        EXPECT_EQ(Vordane::Prefs().GetInt("Dollars"), 500);
+        EXPECT_EQ(Vordane::Prefs(t.runtime).GetInt("Dollars"), 500);
     }
     TestSupport::TestRuntime next;
-    EXPECT_FALSE(Vordane::Prefs().HasKey("Dollars"));
+    EXPECT_FALSE(Vordane::Prefs(next.runtime).HasKey("Dollars"));
     auto store = PrefsStore::InMemory();
     next.runtime.SetService(store.get());
-    EXPECT_EQ(&Vordane::Prefs(), store.get());
+    EXPECT_EQ(&Vordane::Prefs(next.runtime), store.get());
     next.runtime.SetService<PrefsStore>(nullptr);
 }
 

@@ -197,7 +197,7 @@ void BuildCityScene(Scene& scene) {
     shortcuts.flip = &flip;
     shortcuts.horn = &horn;
     shortcuts.recover = &recover;
-    driving.AddComponent<Game::ColliderView>();
+    driving.AddComponent<Game::ColliderView>().setup = &levels;
     auto& autopilot = driving.AddComponent<Game::Autopilot>();
     autopilot.input = &input;
 

@@ -29,7 +29,7 @@ void ClickCounter::Show() {
 }
 
 void Mover::Update() {
-    const Platform::Input& input = GameInput();
+    const Platform::Input& input = GameInput(GetRuntime());
     const float dt = GetTime().DeltaTime();
     const float boost = input.GetKey(Platform::Key::Space) ? 2.0f : 1.0f;
     Platform::Transform& t = GetTransform();

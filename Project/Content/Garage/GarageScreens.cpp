@@ -277,7 +277,7 @@ void BuildCarTiles(GameObject& bar, Menu::CarSelection& roster) {
         tile.onClick.AddCall([cars, itemRef, index] {
             Menu::CarItem* it = itemRef.Get();
             Menu::CarSelection* c = cars.Get();
-            if (it && c && Menu::CarSelection::IsCarUnlocked(index)) {
+            if (it && c && Menu::CarSelection::IsCarUnlocked(c->GetRuntime(), index)) {
                 it->OnClick();
                 c->ChangeCarIndexTo(index);
             }

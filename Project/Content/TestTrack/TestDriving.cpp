@@ -15,7 +15,7 @@ void KeyboardDriver::Start() { car_ = PlayerCar::Of(GetRuntime()).Handle(); }
 void KeyboardDriver::Update() {
     VehicleController2017* car = car_.Get();
     if (!car) return;
-    const Input& input = GameInput();
+    const Input& input = GameInput(GetRuntime());
     // A pad's stick and triggers already hold the named axes; its A button is the hand brake.
     const bool hand = input.GetKey(Key::Space) || input.GetGamepad().GetButton(GamepadButton::A);
     car->Move(input.GetAxis("Vertical"), input.GetAxis("Horizontal"), hand);

@@ -55,9 +55,8 @@ int ShowBoxColliders(GameObject& root) {
 
 void ColliderView::Update() {
     if (_shown || !ShowColliders::Of(GetRuntime()).on) return;
-    GameObject* setupObject = GetRuntime().Find("LevelsSetup");
-    const LevelsSetup* setup = setupObject ? setupObject->GetComponent<LevelsSetup>() : nullptr;
-    if (Level* level = setup ? setup->ActiveLevel() : nullptr) ShowBoxColliders(level->GetGameObject());
+    const LevelsSetup* levels = setup.Get();
+    if (Level* level = levels ? levels->ActiveLevel() : nullptr) ShowBoxColliders(level->GetGameObject());
     if (VehicleController2017* car = PlayerCar::Of(GetRuntime()).Get()) ShowBoxColliders(car->GetGameObject());
     _shown = true;
 }

@@ -3,9 +3,12 @@
 // green) and of the player's car (blue) as translucent boxes, so what a hit counts on can be seen
 // against what the player sees.
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 
 namespace Vordane::Game {
+
+class LevelsSetup;
 
 struct ShowColliders {
     bool on = false;
@@ -14,6 +17,8 @@ struct ShowColliders {
 
 class ColliderView : public Platform::Component {
 public:
+    Platform::Ref<LevelsSetup> setup; // whose active level's colliders are drawn, with the player's car
+
     void Update() override;
 
 private:

@@ -73,7 +73,7 @@ void InstantiateCar::OnCreate() {
 RigidBody* InstantiateCar::SpawnedCar() const { return _spawnedCar.Get(); }
 
 VehicleController2017* InstantiateCar::SpawnCar() {
-    const PrefsStore& prefs = Prefs();
+    const PrefsStore& prefs = Prefs(GetRuntime());
     int index = prefs.HasKey(CarIndexKey) ? prefs.GetInt(CarIndexKey) : 0;
     if (index < 0 || size_t(index) >= _cars.size()) {
         Log::Error("InstantiateCar: no car " + std::to_string(index) + " in a roster of " + std::to_string(_cars.size()) +

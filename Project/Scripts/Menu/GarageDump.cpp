@@ -20,7 +20,7 @@ std::string DumpGarageJson(const Platform::Runtime& runtime) {
     std::string out = "{\"carIndex\": " + std::to_string(index) + ", \"name\": ";
     Platform::Json::AppendString(out, size_t(index) < roster.size() ? roster[size_t(index)].name : std::string());
     out += ", \"locked\": ";
-    out += CarSelection::IsCarUnlocked(index) ? "false" : "true";
+    out += CarSelection::IsCarUnlocked(runtime, index) ? "false" : "true";
     out += ", \"price\": " + std::to_string(car ? car->Cost : 0);
     out += ", \"currency\": ";
     out += car && car->Vip ? "\"coins\"" : "\"dollars\"";

@@ -100,7 +100,7 @@ void OrbitCamera::ResetCamera() {
 void OrbitCamera::Update() {
     OrbitRig* rig = _freeLookCamera.Get();
     if (!rig) return;
-    const Input& input = GameInput();
+    const Input& input = GameInput(GetRuntime());
     const Ui::UiSystem* ui = Ui::UiSystem::Of(GetRuntime());
     // A drag begins when the first touch lands or the left button goes down, and is judged once,
     // where it began: starting on a control (a button, a slider) it never turns the camera.

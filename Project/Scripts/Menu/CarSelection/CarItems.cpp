@@ -7,14 +7,14 @@
 namespace Vordane::Menu {
 
 void CarItem::OnCreate() {
-    if (CarSelection::IsCarUnlocked(_carIndex))
+    if (CarSelection::IsCarUnlocked(GetRuntime(), _carIndex))
         OnCarUnlocked(_carIndex);
     else
         _unlocked = CarSelection::CarUnlocked.Connect(this, &CarItem::OnCarUnlocked);
 }
 
 void CarItem::OnClick() {
-    if (CarSelection::IsCarUnlocked(_carIndex)) ItemSelected.Raise(_carIndex);
+    if (CarSelection::IsCarUnlocked(GetRuntime(), _carIndex)) ItemSelected.Raise(_carIndex);
 }
 
 void CarItem::OnCarUnlocked(int carIndex) {

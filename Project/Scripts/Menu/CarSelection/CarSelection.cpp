@@ -25,7 +25,7 @@ void Park(GameObject& car) {
 } // namespace
 
 void CarSelection::Start() {
-    PrefsStore& prefs = Prefs();
+    PrefsStore& prefs = Prefs(GetRuntime());
     _carIndex = prefs.GetInt(CarIndexKey, 0);
     BuildRoster();
     if (_carEntities.empty()) {
@@ -55,7 +55,7 @@ void CarSelection::BuildRoster() {
         Park(model);
         Cars.emplace_back(model.GetComponent<CarLoad>());
         _carEntities.emplace_back(data);
-        _carEntities.back().SetCarLocked(!IsCarUnlocked(int(_carEntities.size()) - 1));
+        _carEntities.back().SetCarLocked(!IsCarUnlocked(GetRuntime(), int(_carEntities.size()) - 1));
     }
     _maxCarIndex = int(Cars.size()) - 1;
 }
@@ -77,11 +77,11 @@ void CarSelection::SetCarIndex(int value, bool save) {
     const int index = value > _maxCarIndex ? 0 : value < 0 ? _maxCarIndex : value;
     _previousCarIndex = _carIndex;
     _carIndex = index;
-    if (IsCarUnlocked(index))
+    if (IsCarUnlocked(GetRuntime(), index))
         MenuUIEvents::SendChoseUnlockedCar(_carEntities[size_t(index)]);
     else
         MenuUIEvents::SendChoseLockedCar(_carEntities[size_t(index)]);
-    if (save) Prefs().SetInt(CarIndexKey, index);
+    if (save) Prefs(GetRuntime()).SetInt(CarIndexKey, index);
     auto model = [this](int i) -> GameObject* {
         CarLoad* car = size_t(i) < Cars.size() ? Cars[size_t(i)].Get() : nullptr;
         return car ? &car->GetGameObject() : nullptr;
@@ -111,7 +111,7 @@ void CarSelection::UnlockCar(int carIndex, bool show) {
         return;
     }
     const std::optional<std::string> key = ComposeKey(BoughtKey, carIndex);
-    if (!IsCarUnlocked(carIndex) && key) SetBool(Prefs(), *key, true);
+    if (!IsCarUnlocked(GetRuntime(), carIndex) && key) SetBool(Prefs(GetRuntime()), *key, true);
     _carEntities[size_t(carIndex)].UnlockCar();
     if (show) SetCarIndex(carIndex, true);
     CarUnlocked.Raise(carIndex);
@@ -120,9 +120,9 @@ void CarSelection::UnlockCar(int carIndex, bool show) {
 void CarSelection::UnlockSpecialCar() { UnlockCar(_maxCarIndex, true); }
 void CarSelection::UnlockOfferCar() { UnlockCar(_maxCarIndex, true); }
 
-bool CarSelection::IsCarUnlocked(int carIndex) {
+bool CarSelection::IsCarUnlocked(const Platform::Runtime& runtime, int carIndex) {
     const std::optional<std::string> key = ComposeKey(BoughtKey, carIndex);
-    return key && GetBool(Prefs(), *key, false);
+    return key && GetBool(Prefs(runtime), *key, false);
 }
 
 } // namespace Vordane::Menu

@@ -54,7 +54,7 @@ public:
     void UnlockCar(int carIndex, bool show);
     void UnlockSpecialCar();
     void UnlockOfferCar();
-    static bool IsCarUnlocked(int carIndex);
+    static bool IsCarUnlocked(const Platform::Runtime& runtime, int carIndex);
 
     void Start() override;
 

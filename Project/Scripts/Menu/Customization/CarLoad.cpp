@@ -40,9 +40,8 @@ float Within(float value, float limit, std::string_view what, int index) {
 
 // The saved triple when its hue key exists, else the recorded defaults (the choice is made on the
 // hue key alone, so a saved hue with no saturation paints with saturation 0).
-Vordane::Hsv SavedOrDefault(std::string_view h, std::string_view s, std::string_view v, std::string_view dh,
+Vordane::Hsv SavedOrDefault(const PrefsStore& prefs, std::string_view h, std::string_view s, std::string_view v, std::string_view dh,
                             std::string_view ds, std::string_view dv, int index) {
-    const PrefsStore& prefs = Prefs();
     const bool saved = prefs.HasKey(Key(h, index));
     return saved ? Vordane::GetHsv(prefs, Key(h, index), Key(s, index), Key(v, index))
                  : Vordane::GetHsv(prefs, Key(dh, index), Key(ds, index), Key(dv, index));
@@ -64,19 +63,18 @@ Material* OwnSlotMaterial(const VehicleRenderer& entry) {
     return size_t(entry.MeshIndex) < own.size() ? own[size_t(entry.MeshIndex)].get() : nullptr;
 }
 
-void StoreDefault(std::string_view prefix, int index, float value) {
-    PrefsStore& prefs = Prefs();
+void StoreDefault(PrefsStore& prefs, std::string_view prefix, int index, float value) {
     const std::string key = Key(prefix, index);
     // Written only when it differs, so a start costs no store write once the defaults are known.
     if (!prefs.HasKey(key) || prefs.GetFloat(key) != value) prefs.SetFloat(key, value);
 }
 
-void StoreDefaults(std::string_view h, std::string_view s, std::string_view v, int index, const Color& c) {
+void StoreDefaults(PrefsStore& prefs, std::string_view h, std::string_view s, std::string_view v, int index, const Color& c) {
     float hue = 0, sat = 0, val = 0;
     Color::RGBToHSV(c, hue, sat, val);
-    StoreDefault(h, index, hue);
-    StoreDefault(s, index, sat);
-    StoreDefault(v, index, val);
+    StoreDefault(prefs, h, index, hue);
+    StoreDefault(prefs, s, index, sat);
+    StoreDefault(prefs, v, index, val);
 }
 
 } // namespace
@@ -102,17 +100,17 @@ void CarLoad::OnDestroy() { _windowEvents.Clear(); }
 void CarLoad::RecordDefaults() {
     if (!_carFrameRenderers.empty())
         if (const Material* m = SlotMaterial(_carFrameRenderers[0]))
-            StoreDefaults(Vordane::DHKey, Vordane::DSKey, Vordane::DVKey, _index, m->GetColor());
+            StoreDefaults(Prefs(GetRuntime()), Vordane::DHKey, Vordane::DSKey, Vordane::DVKey, _index, m->GetColor());
     if (!_mirrorRenderers.empty())
         if (const Material* m = SlotMaterial(_mirrorRenderers[0]))
-            StoreDefaults(Vordane::DWindowHKey, Vordane::DWindowSKey, Vordane::DWindowVKey, _index, m->GetColor());
+            StoreDefaults(Prefs(GetRuntime()), Vordane::DWindowHKey, Vordane::DWindowSKey, Vordane::DWindowVKey, _index, m->GetColor());
     if (const Projector* neon = _neon.Get(); neon && neon->material)
-        StoreDefaults(Vordane::DNHKey, Vordane::DNSKey, Vordane::DNVKey, _index, neon->material->GetColor());
+        StoreDefaults(Prefs(GetRuntime()), Vordane::DNHKey, Vordane::DNSKey, Vordane::DNVKey, _index, neon->material->GetColor());
 }
 
 void CarLoad::ApplySavedLook() {
     UpdateColor();
-    const PrefsStore& prefs = Prefs();
+    const PrefsStore& prefs = Prefs(GetRuntime());
     UpdateWheel(prefs.GetInt(Key(Vordane::WheelKey, _index), 0), _index);
     UpdateCollapse(prefs.GetFloat(Key(Vordane::CollapseKey, _index), 0.0f),
                    prefs.GetFloat(Key(Vordane::CamberKey, _index), 0.0f), _index);
@@ -120,13 +118,13 @@ void CarLoad::ApplySavedLook() {
 
 void CarLoad::UpdateColor() {
     using namespace Vordane;
-    const Hsv body = SavedOrDefault(HKey, SKey, VKey, DHKey, DSKey, DVKey, _index);
+    const Hsv body = SavedOrDefault(Prefs(GetRuntime()), HKey, SKey, VKey, DHKey, DSKey, DVKey, _index);
     UpdateColor(body.h, body.s, body.v, _index);
-    const Hsv glass = SavedOrDefault(WindowHKey, WindowSKey, WindowVKey, DWindowHKey, DWindowSKey, DWindowVKey, _index);
+    const Hsv glass = SavedOrDefault(Prefs(GetRuntime()), WindowHKey, WindowSKey, WindowVKey, DWindowHKey, DWindowSKey, DWindowVKey, _index);
     UpdateGlassColor(glass.h, glass.s, glass.v, _index);
-    const Hsv neon = SavedOrDefault(NHKey, NSKey, NVKey, DNHKey, DNSKey, DNVKey, _index);
+    const Hsv neon = SavedOrDefault(Prefs(GetRuntime()), NHKey, NSKey, NVKey, DNHKey, DNSKey, DNVKey, _index);
     UpdateNeon(neon.h, neon.s, neon.v, _index);
-    const PrefsStore& prefs = Prefs();
+    const PrefsStore& prefs = Prefs(GetRuntime());
     if (const std::string on = Key(IsNOnKey, _index); prefs.HasKey(on)) UpdateNeonVisibility(GetBool(prefs, on), _index);
     UpdateGlass(prefs.GetFloat(Key(GlassKey, _index), 0.0f), _index);
 }

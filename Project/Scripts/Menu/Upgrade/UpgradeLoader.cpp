@@ -1,6 +1,5 @@
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
 
-#include "Content/Garage/GarageScene.h"
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Services.h"
 #include "Vehicle/VehicleController2017.h"
@@ -27,12 +26,10 @@ void UpgradeLoader::FillTables(float baseEngine, float baseMaxSpeed, float baseB
 int UpgradeLoader::Level(std::string_view key) const {
     const std::optional<std::string> composed = ComposeKey(key, _carIndex);
     if (!composed) return 0;
-    return ClampUpgradeLevel(Prefs().GetInt(*composed, 0), *composed);
+    return ClampUpgradeLevel(Prefs(GetRuntime()).GetInt(*composed, 0), *composed);
 }
 
 void UpgradeLoader::Start() {
-    const std::string& scene = GetGameObject().GetScene().Name();
-    if (scene == GarageSceneName || scene == "Menu") return;
     auto* controller = GetComponent<VehicleController2017>();
     if (!controller) {
         Platform::Log::Warning("UpgradeLoader on \"" + Name() + "\" has no controller to upgrade");
