@@ -2,18 +2,15 @@
 
 #include <optional>
 
+#include "Assembly/GameAssembly.h"
 #include "Content/Cars/CarModel.h"
 #include "Content/Cars/Hatchback.h"
 #include "Gameplay/SaveKeys.h"
-#include "Scripts/Audio/GameClips.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Game/InstantiateCar.h"
 #include "Vehicle/VehicleController2017.h"
-#include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/TestRuntime.h"
@@ -22,18 +19,23 @@ namespace {
 
 using namespace Platform;
 
+// A small scene of its own (ground, water, spawner of two cars) in the game as the app assembles it.
 struct City {
-    TestSupport::LogCapture quiet;
+    TestSupport::LogWatch log;
     TestSupport::TestRuntime t;
     std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-    std::unique_ptr<PhysicsSystem> physics = PhysicsSystem::Install(t.runtime);
-    std::unique_ptr<AudioSystem> audio = AudioSystem::Install(t.runtime, AudioBackendKind::Silent);
-    std::unique_ptr<AudioClips> clips = Vordane::GameClips::Install(t.runtime);
+    Vordane::GameAssembly game{t.runtime, Settings(*prefs)};
     Vordane::InstantiateCar* spawner = nullptr;
     GameObject* spawn = nullptr;
 
+    static Vordane::GameSettings Settings(PrefsStore& store) {
+        Vordane::GameSettings settings;
+        settings.store = &store;
+        settings.ads.mode = Platform::Ads::AdsMode::None;
+        return settings;
+    }
+
     explicit City(std::optional<int> carIndex) {
-        t.runtime.SetService(prefs.get());
         if (carIndex) prefs->SetInt(Vordane::CarIndexKey, *carIndex);
         t.Load([&](Scene& s) {
             auto mesh = std::make_shared<TriangleMesh>();
@@ -71,6 +73,7 @@ TEST(InstantiateCar, SpawnsTheSavedCarOrCarZero) {
     City second(1);
     EXPECT_EQ(second.Car()->GetGameObject().Name(), "Second");
     City beyond(7); // not in the roster: a clear log line and car 0
+    beyond.log.ExpectError("no car 7 in a roster of 2; spawning car 0");
     EXPECT_EQ(beyond.Car()->GetGameObject().Name(), "First");
     EXPECT_EQ(beyond.t.runtime.FindAll<VehicleController2017>().size(), 1u);
 }
