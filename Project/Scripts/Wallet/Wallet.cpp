@@ -40,9 +40,20 @@ Wallet::~Wallet() {
     if (registered_ && runtime_->GetService<Wallet>() == this) runtime_->SetService<Wallet>(nullptr);
 }
 
-int Wallet::Dollars() const { return Prefs(*runtime_).GetInt(DollarsPref, startingDollars); }
+int Wallet::Balance(std::string_view key, int starting, bool& warned) const {
+    const int saved = Prefs(*runtime_).GetInt(key, starting);
+    if (saved >= 0) return saved;
+    // Shown and spent as nothing; the saved value stays until the next change replaces it.
+    if (!warned)
+        Platform::Log::Warning("wallet: the saved \"" + std::string(key) + "\" is " + std::to_string(saved) +
+                               "; it counts as 0");
+    warned = true;
+    return 0;
+}
+
+int Wallet::Dollars() const { return Balance(DollarsPref, startingDollars, warnedDollars_); }
 void Wallet::SetDollars(int value) { Prefs(*runtime_).SetInt(DollarsPref, value); }
-int Wallet::Coins() const { return Prefs(*runtime_).GetInt(CoinsPref, startingCoins); }
+int Wallet::Coins() const { return Balance(CoinsPref, startingCoins, warnedCoins_); }
 void Wallet::SetCoins(int value) { Prefs(*runtime_).SetInt(CoinsPref, value); }
 
 void Wallet::AddDollars(int amount) {

@@ -5,7 +5,8 @@
 // notices: new balances, and the success or shortfall of a debit.
 //
 // Balances are never cached: each read goes to the store, each change is written at once. A balance
-// that is absent, or saved as another kind than an integer, reads as the starting amount. Credits
+// that is absent, or saved as another kind than an integer, reads as the starting amount; a negative
+// one (a damaged save) is shown and spent as 0, with one warning, and kept until the next change. Credits
 // stop at the largest 32-bit balance instead of wrapping into a debt; a negative amount is a caller's
 // fault and is refused with a warning (a refused debit answers as a shortfall would, so a window
 // waiting for the answer reverts its preview).
@@ -58,9 +59,11 @@ public:
 
 private:
     bool Debit(bool coins, int amount, std::string_view what);
+    int Balance(std::string_view key, int starting, bool& warned) const;
 
     Platform::Runtime* runtime_;
     bool registered_ = false;
+    mutable bool warnedDollars_ = false, warnedCoins_ = false;
 };
 
 } // namespace Vordane::Menu

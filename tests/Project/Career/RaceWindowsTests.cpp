@@ -2,6 +2,8 @@
 // progress, the progress text, paging, and what the buttons do.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Content/Garage/RaceWindows.h"
 #include "Content/Shell/SceneShell.h"
 #include "Gameplay/SaveKeys.h"
@@ -128,6 +130,21 @@ TEST(RaceWindows, LevelStatesAndProgressFromSavedProgress) {
         garage.OpenTypeOfRace();
         EXPECT_EQ(garage.Text("CareerProgressText"), c.progress);
         EXPECT_EQ(garage.Text("CareerPercentText"), c.percent);
+    }
+}
+
+// A saved count outside the career (a damaged or hostile save) shows within it, says so once, and is
+// replaced by the count the window works out.
+TEST(RaceWindows, ADamagedProgressCountShowsWithinTheCareer) {
+    for (int saved : {INT_MIN, -5, 0, 22, INT_MAX}) {
+        TestSupport::LogCapture log;
+        Garage garage([saved](PrefsStore& p) { p.SetInt(Vordane::LevelsInProgressKey, saved); });
+        garage.OpenTypeOfRace();
+        EXPECT_EQ(garage.Text("CareerProgressText"), "0/20") << saved;
+        int said = 0;
+        for (const auto& [level, line] : log.lines) said += level == LogLevel::Warning && line.find("LevelsInProgress") != std::string::npos;
+        EXPECT_EQ(said, 1) << saved;
+        EXPECT_EQ(garage.prefs->GetInt(Vordane::LevelsInProgressKey), 1) << saved;
     }
 }
 

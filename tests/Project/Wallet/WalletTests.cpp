@@ -177,6 +177,22 @@ TEST_F(WalletTest, AbsentOrDamagedBalanceReadsAsTheStartingAmount) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(WalletTest, ANegativeSavedBalanceCountsAsNothingUntilTheNextChange) {
+    TestSupport::LogCapture log;
+    store->SetInt("Dollars", -1);
+    store->SetInt("Coins", INT_MIN);
+    Build();
+    EXPECT_EQ(label->Text(), "0");
+    EXPECT_EQ(wallet->Dollars(), 0);
+    EXPECT_EQ(wallet->Coins(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << "one line for each balance, however often it is read";
+    EXPECT_EQ(store->GetInt("Dollars"), -1) << "the save is not rewritten behind the player's back";
+    CurrencyEvents::TryBuy(1, [](bool) {});
+    EXPECT_EQ(store->GetInt("Dollars"), -1) << "nothing to spend";
+    CurrencyEvents::SendDollarsAdded(50);
+    EXPECT_EQ(store->GetInt("Dollars"), 50);
+}
+
 TEST_F(WalletTest, DestroyedWalletHearsNothingAndLeavesNoListener) {
     Build();
     recording.Clear();

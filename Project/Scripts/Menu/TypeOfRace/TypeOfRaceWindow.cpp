@@ -1,10 +1,14 @@
 #include "Scripts/Menu/TypeOfRace/TypeOfRaceWindow.h"
 
+#include <algorithm>
+#include <string>
+
 #include "Gameplay/SaveKeys.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Services.h"
 #include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Label.h"
 
@@ -42,8 +46,15 @@ void TypeOfRaceWindow::SetCareerProgress() {
 }
 
 std::string TypeOfRaceWindow::GetCareerProgress() {
-    const int done = Prefs(GetRuntime()).GetInt(LevelsInProgressKey, 1) - 1;
-    if (Ui::Label* label = _levelsProgress.Get()) label->SetText(std::to_string(done < 0 ? 0 : done) + Delimiter + std::to_string(MaxLevels));
+    // The saved count is one more than the levels done; a damaged one is shown within the career.
+    const int saved = Prefs(GetRuntime()).GetInt(LevelsInProgressKey, 1);
+    const int done = std::clamp(saved, 1, MaxLevels + 1) - 1;
+    if (saved != done + 1 && !_warnedProgress) {
+        Log::Warning("TypeOfRaceWindow: the saved \"" + std::string(LevelsInProgressKey) + "\" is " + std::to_string(saved) +
+                     "; showing " + std::to_string(done) + " levels done");
+        _warnedProgress = true;
+    }
+    if (Ui::Label* label = _levelsProgress.Get()) label->SetText(std::to_string(done) + Delimiter + std::to_string(MaxLevels));
     const std::string percent = done <= 0 ? "0" : ToText(float(done) / float(MaxLevels) * float(PercentMultiplier));
     MenuUIEvents::SendCareerProgress(percent);
     return percent;

@@ -42,6 +42,7 @@ public:
 private:
     Platform::ConnectionSet _connections;
     bool _started = false;
+    bool _warnedProgress = false;
 };
 
 // A label that shows every career progress text announced.
