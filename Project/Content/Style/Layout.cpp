@@ -125,11 +125,8 @@ Dialog BuildDialog(Scene& scene, const DialogSpec& spec) {
     GameObject& panel = *window.panel;
     const float width = spec.panel.x - 80.0f;
     dialog.title = &Title(panel, spec.name + "Title", spec.title, -36, width, spec.titleSize, spec.titleColor);
-    if (!spec.body.empty()) {
-        dialog.body = &Text(panel, spec.name + "Text", spec.body, Style::Type::Body, Style::Quiet);
-        dialog.body->wordWrap = true;
-        Box(*dialog.body).Place({0.5f, 1}, {0, -130}, {width, 120});
-    }
+    dialog.body = &Text(panel, spec.name + "Text", spec.body, Style::Type::Body, Style::Quiet);
+    Box(*dialog.body).Place({0.5f, 1}, {0, -130}, {width, 120});
     const int count = int(spec.actions.size());
     for (int i = 0; i < count; ++i) {
         const DialogAction& a = spec.actions[size_t(i)];

@@ -81,7 +81,7 @@ struct DialogSpec {
     std::string name;
     std::string title;
     Vector2 panel{900, 460};
-    std::string body;           // empty: no body label
+    std::string body; // may be set later through Dialog::body
     std::vector<DialogAction> actions;
     Vector2 actionSize{300, 110};
     float titleSize = Style::Type::Heading;
