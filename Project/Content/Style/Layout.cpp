@@ -124,9 +124,12 @@ Dialog BuildDialog(Scene& scene, const DialogSpec& spec) {
     dialog.panel = window.panel;
     GameObject& panel = *window.panel;
     const float width = spec.panel.x - 80.0f;
-    dialog.title = &Title(panel, spec.name + "Title", spec.title, -36, width, spec.titleSize, spec.titleColor);
-    dialog.body = &Text(panel, spec.name + "Text", spec.body, Style::Type::Body, Style::Quiet);
-    Box(*dialog.body).Place({0.5f, 1}, {0, -130}, {width, 120});
+    if (!spec.title.empty())
+        dialog.title = &Title(panel, spec.name + "Title", spec.title, -36, width, spec.titleSize, spec.titleColor);
+    if (spec.withBody) {
+        dialog.body = &Text(panel, spec.name + "Text", spec.body, Style::Type::Body, Style::Quiet);
+        Box(*dialog.body).Place({0.5f, 1}, {0, -130}, {width, 120});
+    }
     const int count = int(spec.actions.size());
     for (int i = 0; i < count; ++i) {
         const DialogAction& a = spec.actions[size_t(i)];

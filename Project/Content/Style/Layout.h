@@ -68,7 +68,7 @@ struct WindowParts {
 WindowParts BuildWindow(GameObject& canvas, const std::string& name, Vector2 panelSize);
 
 // A dialog: a window on a canvas of its own over everything (so it takes the keys while open) with a
-// title, a line of body text and one to three actions in a row along the bottom. The canvas is the
+// title (none when empty), a line of body text and one to three actions in a row along the bottom. The canvas is the
 // pop-up's object (named as given) and joins the pop-up queue: a second one waits for the first.
 struct DialogAction {
     std::string name;
@@ -82,6 +82,7 @@ struct DialogSpec {
     std::string title;
     Vector2 panel{900, 460};
     std::string body; // may be set later through Dialog::body
+    bool withBody = true;
     std::vector<DialogAction> actions;
     Vector2 actionSize{300, 110};
     float titleSize = Style::Type::Heading;
