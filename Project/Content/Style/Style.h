@@ -31,7 +31,10 @@ inline constexpr Color Cancel{0.35f, 0.38f, 0.48f};
 inline constexpr Color Danger{0.95f, 0.35f, 0.3f};
 inline constexpr Color Tile{0.14f, 0.18f, 0.28f};            // quiet buttons: tiles, tuning, levels
 inline constexpr Color Glass{0.05f, 0.07f, 0.13f, 0.6f};     // HUD controls at rest, over any ground
+inline constexpr Color Held{0.12f, 0.58f, 1.0f, 0.82f};      // a HUD control while a finger holds it
 inline constexpr Color Rim{1.0f, 1.0f, 1.0f, 0.55f};         // the light edge of a HUD control
+inline constexpr Color Symbol{1.0f, 1.0f, 1.0f, 0.8f};       // the wheel's rim and spokes
+inline constexpr Color TopLit{0.86f, 0.88f, 0.92f};          // bottom shade of a top-lit HUD pad
 
 // --- type sizes ----------------------------------------------------------------------------------
 namespace Type {
