@@ -16,6 +16,8 @@ inline constexpr Color Panel{0.08f, 0.1f, 0.17f, 0.96f};      // window and pop-
 inline constexpr Color Raised{0.1f, 0.13f, 0.21f, 0.95f};     // a row on a panel
 inline constexpr Color Shade{0.03f, 0.04f, 0.08f, 0.75f};     // bars and overlays over the 3D view
 inline constexpr Color Night{0.04f, 0.06f, 0.12f, 1.0f};      // behind loading and switching screens
+inline constexpr Color Backdrop{0.09f, 0.16f, 0.32f};         // top of the boot screen's gradient
+inline constexpr Color Faint{1.0f, 1.0f, 1.0f, 0.14f};        // an empty track on a dark screen
 inline constexpr Color Text = Color::White();
 inline constexpr Color Caption{1.0f, 1.0f, 1.0f, 0.75f};     // small captions over values
 inline constexpr Color Quiet{0.78f, 0.84f, 0.94f};           // body text and secondary words
