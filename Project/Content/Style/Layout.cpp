@@ -35,6 +35,14 @@ Platform::Ui::UiStyle Style::Button(Role role) {
     return style;
 }
 
+Platform::Ui::UiStyle Style::OnPaper() {
+    Platform::Ui::UiStyle style = Button(Role::Primary);
+    style.surface = Text;
+    style.track = PaperTrack;
+    style.text = PaperText;
+    return style;
+}
+
 namespace Kit {
 
 using namespace Platform;

@@ -38,6 +38,13 @@ inline constexpr Color Rim{1.0f, 1.0f, 1.0f, 0.55f};         // the light edge o
 inline constexpr Color Symbol{1.0f, 1.0f, 1.0f, 0.8f};       // the wheel's rim and spokes
 inline constexpr Color TopLit{0.86f, 0.88f, 0.92f};          // bottom shade of a top-lit HUD pad
 
+// The showcase's light panels.
+inline constexpr Color Paper{1.0f, 1.0f, 1.0f, 0.82f};
+inline constexpr Color PaperText{0.11f, 0.13f, 0.2f};
+inline constexpr Color PaperTrack{0.84f, 0.88f, 0.94f};
+inline constexpr Color Frost{1.0f, 1.0f, 1.0f, 0.62f};        // light glass buttons
+inline constexpr Color Violet{0.67f, 0.43f, 1.0f};
+
 // --- type sizes ----------------------------------------------------------------------------------
 namespace Type {
 inline constexpr float Small = 22.0f;   // captions over values, tile names
@@ -76,5 +83,7 @@ inline constexpr float SafeSide = 0.04f;
 enum class Role { Primary, Hero, Confirm, Cancel, Danger, Quiet, Hud };
 
 Platform::Ui::UiStyle Button(Role role);
+// Controls on a light panel: primary fills, white handles, dark text.
+Platform::Ui::UiStyle OnPaper();
 
 } // namespace Vordane::Style
