@@ -294,6 +294,8 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Box(resultStars).Place({0.5f, 1}, {0, -230}, {700, 130});
     auto& statusPopUp = statusCanvas.AddComponent<Game::LevelStatusPopUp>();
     statusPopUp._resultText = &result;
+    statusPopUp._successfulColor = Style::Money;
+    statusPopUp._timeRanOutColor = Style::Danger;
     statusPopUp._rewardPopup = &rewardPopUp;
     Ref<Game::LevelStatusPopUp> statusRef(&statusPopUp);
     Ref<GameObject> statusObject(&statusCanvas);

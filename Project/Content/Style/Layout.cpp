@@ -4,6 +4,7 @@
 
 #include "Scripts/UI/PopUpQueue.h"
 #include "platform/ads/BannerView.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -150,7 +151,7 @@ Dialog BuildDialog(Scene& scene, const DialogSpec& spec) {
         }
         dialog.actions.push_back(&b);
     }
-    canvas.AddComponent<QueuedPopUp>();
+    canvas.AddComponent<QueuedPopUp>().BuiltIn(scene.GetRuntime().GetTime().FrameCount());
     if (spec.hidden) canvas.SetActive(false);
     return dialog;
 }

@@ -15,7 +15,9 @@ bool QueuedPopUp::IsWaiting() const {
     return std::any_of(waiting.begin(), waiting.end(), [this](const Ref<GameObject>& w) { return w.Get() == &GetGameObject(); });
 }
 
-void QueuedPopUp::OnCreate() { builtInFrame_ = GetRuntime().GetTime().FrameCount(); }
+void QueuedPopUp::OnCreate() {
+    if (builtInFrame_ == UINT64_MAX) builtInFrame_ = GetRuntime().GetTime().FrameCount();
+}
 
 void QueuedPopUp::OnEnable() {
     if (GetRuntime().GetTime().FrameCount() == builtInFrame_) return;

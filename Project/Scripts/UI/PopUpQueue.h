@@ -3,6 +3,7 @@
 // the first closes, in the order they were shown. Add a QueuedPopUp to each pop-up's own object; the
 // queue is the runtime's, so pop-ups of every scene share it. What the building frame does (pop-ups
 // shown so that they subscribe, then hidden by themselves) does not count.
+#include <cstdint>
 #include <deque>
 
 #include "platform/core/Component.h"
@@ -26,6 +27,9 @@ public:
 
     // Whether this pop-up is shown-but-waiting for the one in front.
     bool IsWaiting() const;
+    // The frame its pop-up was built in (as it is added; a hidden pop-up comes alive only when first
+    // shown, which must count). Unset, the frame it comes alive in.
+    void BuiltIn(uint64_t frame) { builtInFrame_ = frame; }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -35,7 +39,7 @@ public:
 private:
     void OpenNext();
 
-    uint64_t builtInFrame_ = 0;
+    uint64_t builtInFrame_ = UINT64_MAX;
     bool parking_ = false; // hiding it ourselves to wait
 };
 
