@@ -180,8 +180,10 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     GameObject& canvas = CreateCanvas(scene, "DrivingHud");
     GameObject& area = Kit::SafeArea(canvas, "HudButtons");
 
-    // Speed: a dark pill at the bottom centre, clear of both thumbs.
-    Image& pill = Kit::Plate(area, "Speedometer", Style::Ink, 40.0f, {0.5f, 0}, {0, 36}, {300, 150});
+    // Speed: a dark pill at the bottom centre, clear of both thumbs; with the keyboard, whose hint
+    // takes the bottom left, at the bottom right.
+    const bool keyboard = targets.layout == CustomMobileInputType::Keyboard;
+    Image& pill = Kit::Plate(area, "Speedometer", Style::Ink, 40.0f, {keyboard ? 1.0f : 0.5f, 0}, {0, 36}, {300, 150});
     Label& speed = Kit::Text(pill.GetGameObject(), "SpeedText", "0", Style::Type::Big, Style::Text, true);
     Box(speed).Stretch(0, 40, 0, 0);
     Label& unit = Kit::Text(pill.GetGameObject(), "Unit", "km/h", Style::Type::Caption, Style::Caption);

@@ -190,7 +190,7 @@ void UpgradeRow(GameObject& window, Menu::CarSelection& roster, UpgradeQuality q
 // The row of tiles above the bar: a tap on a bought car's tile shows it; a car not bought shows dim
 // with a padlock until it is bought.
 void BuildCarTiles(GameObject& area, Menu::CarSelection& roster) {
-    constexpr Vector2 TileSize{120, Style::TouchMin};
+    constexpr Vector2 TileSize{150, Style::TouchMin};
     constexpr float TileGap = 12.0f;
     const auto& names = CarRoster();
     GameObject& row = CreateBox(area, "CarTiles").GetGameObject();
@@ -200,7 +200,10 @@ void BuildCarTiles(GameObject& area, Menu::CarSelection& roster) {
     for (size_t i = 0; i < names.size(); ++i) {
         Button& tile = Kit::Action(row, "CarTile" + std::to_string(i), names[i].name, Role::Quiet, {0, 0.5f},
                                    {float(i) * (TileSize.x + TileGap), 0}, TileSize);
-        if (Label* text = tile.GetGameObject().GetComponentInChildren<Label>(true)) text->maxFontSize = Style::Type::Small;
+        if (Label* text = tile.GetGameObject().GetComponentInChildren<Label>(true)) {
+            text->maxFontSize = Style::Type::Small;
+            Box(*text).Stretch(8, 8, 8, 8);
+        }
         auto& item = tile.GetGameObject().AddComponent<Menu::CarItem>();
         item._carIndex = int(i);
         Ref<Image> face(tile.GetGameObject().GetComponent<Image>());

@@ -136,8 +136,12 @@ Dialog BuildDialog(Scene& scene, const DialogSpec& spec) {
     if (!spec.title.empty())
         dialog.title = &Title(panel, spec.name + "Title", spec.title, -36, width, spec.titleSize, spec.titleColor);
     if (spec.withBody) {
+        // Between the title and the buttons, shrinking to fit there.
         dialog.body = &Text(panel, spec.name + "Text", spec.body, Style::Type::Body, Style::Quiet);
-        Box(*dialog.body).Place({0.5f, 1}, {0, -130}, {width, 120});
+        dialog.body->autoSize = true;
+        dialog.body->minFontSize = Style::Type::Small;
+        dialog.body->maxFontSize = Style::Type::Body;
+        Box(*dialog.body).Place({0.5f, 1}, {0, -120}, {width, spec.panel.y - 120 - 60 - spec.actionSize.y});
     }
     const int count = int(spec.actions.size());
     for (int i = 0; i < count; ++i) {
