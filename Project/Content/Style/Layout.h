@@ -10,13 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Sprites.h"
-
-namespace Platform::Ui {
-class Button;
-class Image;
-class Label;
-class RectTransform;
-} // namespace Platform::Ui
+#include "platform/ui/UiBuilder.h"
 
 namespace Vordane::Kit {
 

@@ -83,22 +83,26 @@ TEST(ScreenLayout, TheGarageAndItsWindowsFitEveryScreen) {
     Platform::Runtime& rt = run.t.runtime;
     auto frame = [&run] { run.Frame(); };
     EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"GarageCanvas"})), "");
-
-    ASSERT_TRUE(run.Click("UpgradeMenuButton"));
-    run.Frame();
-    ASSERT_TRUE(run.Shown("UpgradeWindow"));
-    EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"UpgradeWindow"})), "");
-    ASSERT_TRUE(run.Click("UpgradeBackButton"));
-    run.Frame();
-
-    ASSERT_TRUE(run.Click("PlayButton"));
-    run.Frame();
-    ASSERT_TRUE(run.Shown("TypeOfRaceWindow"));
-    EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"TypeOfRaceWindow"})), "");
-    ASSERT_TRUE(run.Click("CareerButton"));
-    run.Frame();
-    ASSERT_TRUE(run.Shown("LevelsWindow"));
-    EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"LevelsWindow"})), "");
+    // Each window in turn, opened by its button (a window covers the garage, so it is a screen alone).
+    const struct {
+        const char* open;
+        const char* window;
+        const char* close; // null: the next window opens from this one
+    } windows[] = {
+        {"UpgradeMenuButton", "UpgradeWindow", "UpgradeBackButton"},
+        {"PlayButton", "TypeOfRaceWindow", nullptr},
+        {"CareerButton", "LevelsWindow", nullptr},
+    };
+    for (const auto& w : windows) {
+        ASSERT_TRUE(run.Click(w.open)) << w.open;
+        run.Frame();
+        ASSERT_TRUE(run.Shown(w.window)) << w.window;
+        EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {w.window})), "") << w.window;
+        if (w.close) {
+            ASSERT_TRUE(run.Click(w.close));
+            run.Frame();
+        }
+    }
 }
 
 TEST(ScreenLayout, TheCityHudFitsEveryScreenInEachControlLayout) {
