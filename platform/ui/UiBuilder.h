@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for scene builders: a canvas, boxes, images, labels and ready-styled buttons, sliders and
-// toggles in the game's bright look. Each returns the main component; its object is
+// toggles in a plain grey look (a game passes its own UiStyle). Each returns the main component; its object is
 // GetGameObject() and its box RectTransform::Of(object). Objects are named as given so input
 // scripts can click them by name; inner parts have fixed names ("Label", "Fill", "Handle", ...).
 #include <string>
@@ -20,11 +20,11 @@ class Slider;
 class Toggle;
 
 struct UiStyle {
-    Color accent{0.12f, 0.58f, 1.0f};   // buttons, fills, checked boxes
+    Color accent{0.42f, 0.42f, 0.42f};  // buttons, fills, checked boxes
     Color onAccent = Color::White();    // text and icons on the accent
-    Color surface = Color::White();     // panels, handles, unchecked boxes
-    Color track{0.84f, 0.88f, 0.94f};   // slider tracks
-    Color text{0.11f, 0.13f, 0.2f};     // text on surfaces
+    Color surface{0.94f, 0.94f, 0.94f}; // panels, handles, unchecked boxes
+    Color track{0.8f, 0.8f, 0.8f};      // slider tracks
+    Color text{0.12f, 0.12f, 0.12f};    // text on surfaces
     float cornerRadius = 28.0f;         // canvas units
     float fontSize = 40.0f;
     FontFace font = FontFace::Bold;

@@ -15,8 +15,8 @@ namespace {
 
 using namespace Platform;
 
-// 1920 x 1080, canvas scale 1. GAS covers x 1660..1860, y 60..380; BRAKE x 1410..1630, y 60..280;
-// the hand brake x 1410..1630, y 310..480.
+// 1920 x 1080, canvas scale 1, the safe area 76.8 in from each side. GAS covers x 1583..1783,
+// y 60..380; BRAKE x 1333..1553, y 60..280; the hand brake x 1333..1553, y 310..480.
 struct Hud {
     TestSupport::LogCapture quiet;
     TestSupport::TestRuntime t;

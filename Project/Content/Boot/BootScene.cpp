@@ -1,6 +1,7 @@
 #include "Content/Boot/BootScene.h"
 
 #include "Content/Shell/SceneShell.h"
+#include "Content/Style/Layout.h"
 #include "Scripts/Scenes/GameInitializer.h"
 #include "Scripts/Scenes/SceneLoader.h"
 #include "platform/core/Scene.h"
@@ -21,30 +22,28 @@ void BuildBootScene(Scene& scene) {
     cameraObject.SetTag(std::string(Camera::MainCameraTag));
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.clearFlags = CameraClear::SolidColor;
-    camera.backgroundColor = Color(0.04f, 0.06f, 0.12f, 1.0f);
+    camera.backgroundColor = Style::Night;
 
     GameObject& canvas = CreateCanvas(scene, "BootCanvas");
     Image& backdrop = CreateImage(canvas, "Backdrop", Color::White(),
-                                  Sprites::RoundedRect(0, Color(0.09f, 0.16f, 0.32f), Color(0.03f, 0.05f, 0.1f)),
+                                  Sprites::RoundedRect(0, Style::Backdrop, Style::Night),
                                   ImageType::Sliced);
     backdrop.raycastTarget = false;
 
-    Label& title = CreateLabel(canvas, "Title", "VORDANE", 150.0f);
-    title.font = FontFace::Bold;
+    Label& title = Kit::Text(canvas, "Title", "VORDANE", 150.0f, Style::Text, true);
     RectTransform::Of(title.GetGameObject())->Place({0.5f, 0.5f}, {0, 150}, {1400, 180});
-    Label& subtitle = CreateLabel(canvas, "Subtitle", "CITY DRIVE", 64.0f, Color(0.45f, 0.75f, 1.0f));
-    subtitle.font = FontFace::Bold;
+    Label& subtitle = Kit::Text(canvas, "Subtitle", "CITY DRIVE", Style::Type::Title, Style::Sky, true);
     RectTransform::Of(subtitle.GetGameObject())->Place({0.5f, 0.5f}, {0, 40}, {1000, 90});
 
     // The bar: a dark track with an accent fill growing from the left.
-    Image& track = CreateImage(canvas, "ProgressTrack", Color(1, 1, 1, 0.14f), Sprites::RoundedRect(14), ImageType::Sliced);
+    Image& track = CreateImage(canvas, "ProgressTrack", Style::Faint, Sprites::RoundedRect(14), ImageType::Sliced);
     RectTransform::Of(track.GetGameObject())->Place({0.5f, 0.5f}, {0, -120}, {820, 28});
-    Image& fill = CreateImage(track.GetGameObject(), "ProgressBar", Color(0.12f, 0.58f, 1.0f));
+    Image& fill = CreateImage(track.GetGameObject(), "ProgressBar", Style::Primary);
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
     RectTransform::Of(fill.GetGameObject())->Stretch(4, 4, 4, 4);
-    Label& caption = CreateLabel(canvas, "ProgressCaption", "Starting the engine", 34.0f, Color(0.78f, 0.84f, 0.94f));
+    Label& caption = Kit::Text(canvas, "ProgressCaption", "Starting the engine", 34.0f, Style::Quiet);
     RectTransform::Of(caption.GetGameObject())->Place({0.5f, 0.5f}, {0, -180}, {900, 60});
 
     // The ads SDK is still starting here, so no banner: the first screen stays clean.

@@ -14,6 +14,7 @@
 #include "Scripts/Audio/GameClips.h"
 #include "Content/Cars/RosterCar.h"
 #include "Scripts/Game/DrivingShortcuts.h"
+#include "Scripts/Game/FollowThePlayer.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Game/InstantiateCar.h"
 #include "Scripts/Services.h"
@@ -100,29 +101,6 @@ AudioSource& BuildSounds(Scene& scene) {
     source.volume = 0.8f;
     return source;
 }
-
-// Tells the traffic and the knockable props which body is the player's car (what traffic lives round
-// and watches out for, and where props are ready to fall), whenever the spawner makes a new one.
-class FollowThePlayer : public Component {
-public:
-    Ref<TrafficSystem> traffic;
-    Ref<KnockableProps> props;
-
-    void OnCreate() override {
-        PlayerCar& player = PlayerCar::Of(GetRuntime());
-        carChanged_ = player.Changed.Connect(this, &FollowThePlayer::Follow);
-        Follow(player.Handle());
-    }
-
-private:
-    void Follow(Ref<VehicleController2017> car) {
-        VehicleController2017* controller = car.Get();
-        if (TrafficSystem* system = traffic.Get()) system->SetFocus(controller ? controller->GetComponent<RigidBody>() : nullptr);
-        if (KnockableProps* knockables = props.Get()) knockables->SetFocus(controller ? &controller->GetGameObject() : nullptr);
-    }
-
-    Connection carChanged_;
-};
 
 } // namespace
 

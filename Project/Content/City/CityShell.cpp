@@ -1,6 +1,7 @@
 #include "Content/City/CityShell.h"
 
 #include "Content/Shell/SceneShell.h"
+#include "Content/Style/Layout.h"
 #include "Scripts/Game/ModeSetter.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Wallet/Currency.h"
@@ -19,29 +20,21 @@ namespace {
 using namespace Platform;
 using namespace Platform::Ui;
 
-const Color Ink(0.05f, 0.07f, 0.13f, 0.78f);
-
 // A mode's root: a canvas with the mode's badge under the garage button.
 GameObject& BuildModeGroup(Scene& scene, const char* name, const char* badgeText, Color badgeColor) {
     GameObject& group = CreateCanvas(scene, name, 5);
-    Image& badge = CreateImage(group, "ModeBadge", Ink, Sprites::RoundedRect(26), ImageType::Sliced);
-    badge.raycastTarget = false;
-    RectTransform::Of(badge.GetGameObject())->Place({0, 1}, {36, -160}, {250, 54});
-    Label& text = CreateLabel(badge.GetGameObject(), "ModeText", badgeText, 30.0f, badgeColor);
-    text.font = FontFace::Bold;
+    Image& badge = Kit::Plate(Kit::SafeArea(group), "ModeBadge", Style::Ink, 26, {0, 1}, {0, -150}, {250, 54});
+    Kit::Text(badge.GetGameObject(), "ModeText", badgeText, Style::Type::Caption, badgeColor, true);
     return group;
 }
 
 // On the driving screen, so that the arrows and pad A keep driving (that screen takes no focus)
 // while Escape still presses it.
 NavigationMark& BuildGarageButton(GameObject& canvas) {
-    UiStyle style;
-    style.accent = Color(0.05f, 0.07f, 0.13f, 0.7f);
-    style.cornerRadius = 50.0f;
-    style.fontSize = 32.0f;
-    Button& button = CreateButton(canvas, "GarageButton", "GARAGE", style);
-    RectTransform::Of(button.GetGameObject())->Place({0, 1}, {36, -36}, {250, 100});
-    Image& rim = CreateImage(button.GetGameObject(), "Rim", Color(1, 1, 1, 0.55f), Sprites::RoundedOutline(50, 3), ImageType::Sliced);
+    Button& button = Kit::Action(Kit::SafeArea(canvas, "GarageButtonArea"), "GarageButton", "GARAGE", Style::Role::Hud,
+                                 {0, 1}, {0, -20}, {250, 110});
+    Image& rim = CreateImage(button.GetGameObject(), "Rim", Style::Rim, Sprites::RoundedOutline(Style::Radius::Pill, 3),
+                             ImageType::Sliced);
     rim.raycastTarget = false;
     button.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
     // Escape goes back to the garage.
@@ -57,9 +50,9 @@ CityModeGroups BuildCityShell(Scene& scene, GameObject& drivingHud) {
     scene.CreateObject("Wallet").AddComponent<Menu::Currency>();
     CityModeGroups groups;
     groups.garageBack = &BuildGarageButton(drivingHud);
-    groups.levels = &BuildModeGroup(scene, "LevelsMode", "CAREER", Color(1.0f, 0.82f, 0.3f));
-    groups.freeRide = &BuildModeGroup(scene, "FreeRideMode", "FREE RIDE", Color(0.45f, 0.95f, 0.55f));
-    groups.online = &BuildModeGroup(scene, "OnlineMode", "ONLINE", Color(0.45f, 0.78f, 1.0f));
+    groups.levels = &BuildModeGroup(scene, "LevelsMode", "CAREER", Style::Gold);
+    groups.freeRide = &BuildModeGroup(scene, "FreeRideMode", "FREE RIDE", Style::Money);
+    groups.online = &BuildModeGroup(scene, "OnlineMode", "ONLINE", Style::Sky);
     auto& modes = scene.CreateObject("ModeSetter").AddComponent<Game::ModeSetter>();
     modes._levelsAssets = {groups.levels};
     modes._freemodeAssets = {groups.freeRide};

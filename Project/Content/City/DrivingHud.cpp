@@ -1,5 +1,6 @@
 #include "Content/City/DrivingHud.h"
 
+#include "Content/Style/Layout.h"
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -28,17 +29,12 @@ namespace {
 using namespace Platform;
 using namespace Platform::Ui;
 
-// Controls are dark with a light rim and white symbols, so they read on a pale sky as on dark asphalt
-// and light pavement; a held control lights up in the accent colour.
-const Color Glass(0.05f, 0.07f, 0.13f, 0.58f);       // a control at rest
-const Color GlassPressed(0.12f, 0.58f, 1.0f, 0.82f); // held
-const Color Rim(1.0f, 1.0f, 1.0f, 0.55f);
-const Color Ink(0.05f, 0.07f, 0.13f, 0.86f);          // dark panels behind read-outs
-
-RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
+// Controls are dark (Style::Glass) with a light rim and white symbols, so they read on a pale sky as
+// on dark asphalt and light pavement; a held control lights up (Style::Held).
+using Kit::Box;
 
 void AddRim(GameObject& control, float radius) {
-    Image& rim = CreateImage(control, "Rim", Rim, Sprites::RoundedOutline(radius, 3.0f), ImageType::Sliced);
+    Image& rim = CreateImage(control, "Rim", Style::Rim, Sprites::RoundedOutline(radius, 3.0f), ImageType::Sliced);
     rim.raycastTarget = false;
 }
 
@@ -47,32 +43,38 @@ void LightWhileHeld(Image& pad) {
     auto& trigger = pad.GetGameObject().AddComponent<PointerTrigger>();
     Ref<Image> look(&pad);
     trigger.onPointerDown.AddCall([look] {
-        if (Image* i = look.Get()) i->color = GlassPressed;
+        if (Image* i = look.Get()) i->color = Style::Held;
     });
     trigger.onPointerUp.AddCall([look] {
-        if (Image* i = look.Get()) i->color = Glass;
+        if (Image* i = look.Get()) i->color = Style::Glass;
     });
 }
 
 // A translucent rounded touch pad with an icon (or a big letter) and a caption; brightens while held.
 Image& Pad(GameObject& parent, const char* name, std::variant<Icon, const char*> symbol, const char* caption, float radius) {
-    Image& pad = CreateImage(parent, name, Glass, Sprites::RoundedRect(radius, Color::White(), Color(0.86f, 0.88f, 0.92f)),
+    Image& pad = CreateImage(parent, name, Style::Glass, Sprites::RoundedRect(radius, Color::White(), Style::TopLit),
                              ImageType::Sliced);
     AddRim(pad.GetGameObject(), radius);
     if (const Icon* icon = std::get_if<Icon>(&symbol)) {
-        Image& glyph = CreateImage(pad.GetGameObject(), "Icon", Color(1, 1, 1, 0.95f), Sprites::IconSprite(*icon));
+        Image& glyph = CreateImage(pad.GetGameObject(), "Icon", Style::Text, Sprites::IconSprite(*icon));
         glyph.preserveAspect = true;
         glyph.raycastTarget = false;
         Box(glyph).Stretch(30, caption ? 60 : 30, 30, 30);
     } else {
-        Label& letter = CreateLabel(pad.GetGameObject(), "Icon", std::get<const char*>(symbol), 84.0f);
-        letter.font = FontFace::Bold;
+        Label& letter = Kit::Text(pad.GetGameObject(), "Icon", std::get<const char*>(symbol), Style::Type::Big, Style::Text, true);
         Box(letter).Stretch(0, caption ? 50 : 0, 0, 0);
     }
     if (caption) {
-        Label& label = CreateLabel(pad.GetGameObject(), "Caption", caption, 30.0f);
-        label.font = FontFace::Bold;
-        Box(label).Place({0.5f, 0}, {0, 14}, {240, 44});
+        // Across the pad less its rim, shrinking to fit: a caption never runs over the pad's edge.
+        Label& label = Kit::Text(pad.GetGameObject(), "Caption", caption, Style::Type::Caption, Style::Text, true);
+        label.autoSize = true;
+        label.wordWrap = false;
+        label.minFontSize = 14.0f;
+        label.maxFontSize = Style::Type::Caption;
+        Box(label).SetAnchors({0, 0}, {1, 0});
+        Box(label).pivot = {0.5f, 0};
+        Box(label).anchoredPosition = {0, 14};
+        Box(label).sizeDelta = {-2 * Style::Space::Inset, 44};
     }
     return pad;
 }
@@ -82,11 +84,11 @@ PointerTrigger& Hold(Image& pad, std::function<void()> down, std::function<void(
     auto& trigger = pad.GetGameObject().AddComponent<PointerTrigger>();
     Ref<Image> look(&pad);
     trigger.onPointerDown.AddCall([look, down] {
-        if (Image* i = look.Get()) i->color = GlassPressed;
+        if (Image* i = look.Get()) i->color = Style::Held;
         down();
     });
     trigger.onPointerUp.AddCall([look, up] {
-        if (Image* i = look.Get()) i->color = Glass;
+        if (Image* i = look.Get()) i->color = Style::Glass;
         up();
     });
     return trigger;
@@ -94,28 +96,30 @@ PointerTrigger& Hold(Image& pad, std::function<void()> down, std::function<void(
 
 // The wheel: a rim, three spokes and a hub drawn as children, so they turn with it.
 void BuildSteeringWheel(GameObject& controls) {
-    Image& wheel = CreateImage(controls, "SteeringWheel", Color(1, 1, 1, 0.0f)); // the touch area
-    // It turns about its pivot, so the pivot is its centre: 300 across, its corner at (80, 70).
-    Box(wheel).Place({0, 0}, {80, 70}, {300, 300});
+    Image& wheel = CreateImage(controls, "SteeringWheel", Color::Clear()); // the touch area
+    // It turns about its pivot, so the pivot is its centre: 300 across, its corner at (80, 70) of a
+    // 16:9 screen, where the safe area's edge is 4 % of 1920 in.
+    constexpr float Left = 80.0f - Style::SafeSide * 1920.0f;
+    Box(wheel).Place({0, 0}, {Left, 70}, {300, 300});
     Box(wheel).pivot = {0.5f, 0.5f};
-    Box(wheel).anchoredPosition = {80 + 150, 70 + 150};
+    Box(wheel).anchoredPosition = {Left + 150, 70 + 150};
     wheel.GetGameObject().AddComponent<VirtualSteeringWheel>();
     GameObject& w = wheel.GetGameObject();
-    Image& rim = CreateImage(w, "Rim", Color(1, 1, 1, 0.8f), Sprites::RoundedOutline(128.0f, 22.0f), ImageType::Sliced);
+    Image& rim = CreateImage(w, "Rim", Style::Symbol, Sprites::RoundedOutline(128.0f, 22.0f), ImageType::Sliced);
     Box(rim).Stretch(22, 22, 22, 22); // 256 across: the corner radius makes it round
     rim.raycastTarget = false;
-    Image& across = CreateImage(w, "Spoke", Color(1, 1, 1, 0.7f), Sprites::RoundedRect(12.0f), ImageType::Sliced);
+    Image& across = CreateImage(w, "Spoke", Style::Symbol, Sprites::RoundedRect(12.0f), ImageType::Sliced);
     Box(across).Place({0.5f, 0.5f}, {0, 8}, {236, 26});
     across.raycastTarget = false;
-    Image& down = CreateImage(w, "Spoke", Color(1, 1, 1, 0.7f), Sprites::RoundedRect(12.0f), ImageType::Sliced);
+    Image& down = CreateImage(w, "Spoke", Style::Symbol, Sprites::RoundedRect(12.0f), ImageType::Sliced);
     Box(down).Place({0.5f, 0.5f}, {0, 0}, {26, 120});
     Box(down).pivot = {0.5f, 1.0f};
     down.raycastTarget = false;
-    Image& hub = CreateImage(w, "Hub", Color(0.12f, 0.58f, 1.0f, 0.9f), Sprites::RoundedRect(128.0f), ImageType::Sliced);
+    Image& hub = CreateImage(w, "Hub", Style::Held, Sprites::RoundedRect(128.0f), ImageType::Sliced);
     Box(hub).Place({0.5f, 0.5f}, {0, 0}, {88, 88});
     hub.raycastTarget = false;
     // A mark at the top of the rim shows how far it is turned.
-    Image& mark = CreateImage(w, "Mark", Color(1.0f, 0.77f, 0.16f, 0.95f), Sprites::RoundedRect(8.0f), ImageType::Sliced);
+    Image& mark = CreateImage(w, "Mark", Style::Gold, Sprites::RoundedRect(8.0f), ImageType::Sliced);
     Box(mark).Place({0.5f, 1.0f}, {0, -18}, {22, 34});
     mark.raycastTarget = false;
 }
@@ -164,16 +168,9 @@ void BuildPedals(GameObject& controls, InputSystem& input) {
     Hold(handBrake, [press] { press(true); }, [press] { press(false); });
 }
 
-Button& RoundButton(GameObject& canvas, const char* name, const char* text, float right) {
-    UiStyle style;
-    style.accent = Glass;
-    style.accent.a = 0.78f;
-    style.onAccent = Color::White();
-    style.cornerRadius = 55.0f;
-    style.fontSize = 30.0f;
-    Button& b = CreateButton(canvas, name, text, style);
-    Box(b).Place({1, 1}, {right, -36}, {150, 110});
-    AddRim(b.GetGameObject(), 55.0f);
+Button& RoundButton(GameObject& area, const char* name, const char* text, float right) {
+    Button& b = Kit::Action(area, name, text, Style::Role::Hud, {1, 1}, {right, -20}, {150, 110});
+    AddRim(b.GetGameObject(), Style::Radius::Pill);
     return b;
 }
 
@@ -181,32 +178,32 @@ Button& RoundButton(GameObject& canvas, const char* name, const char* text, floa
 
 GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     GameObject& canvas = CreateCanvas(scene, "DrivingHud");
+    GameObject& area = Kit::SafeArea(canvas, "HudButtons");
 
-    // Speed: a dark pill at the bottom centre, clear of both thumbs.
-    Image& pill = CreateImage(canvas, "Speedometer", Ink, Sprites::RoundedRect(40.0f), ImageType::Sliced);
-    Box(pill).Place({0.5f, 0}, {0, 36}, {300, 150});
-    pill.raycastTarget = false;
-    Label& speed = CreateLabel(pill.GetGameObject(), "SpeedText", "0", 84.0f);
-    speed.font = FontFace::Bold;
+    // Speed: a dark pill at the bottom centre, clear of both thumbs; with the keyboard, whose hint
+    // takes the bottom left, at the bottom right.
+    const bool keyboard = targets.layout == CustomMobileInputType::Keyboard;
+    Image& pill = Kit::Plate(area, "Speedometer", Style::Ink, 40.0f, {keyboard ? 1.0f : 0.5f, 0}, {0, 36}, {300, 150});
+    Label& speed = Kit::Text(pill.GetGameObject(), "SpeedText", "0", Style::Type::Big, Style::Text, true);
     Box(speed).Stretch(0, 40, 0, 0);
-    Label& unit = CreateLabel(pill.GetGameObject(), "Unit", "km/h", 30.0f, Color(1, 1, 1, 0.75f));
+    Label& unit = Kit::Text(pill.GetGameObject(), "Unit", "km/h", Style::Type::Caption, Style::Caption);
     Box(unit).Place({0.5f, 0}, {0, 8}, {200, 40});
     auto& stats = pill.GetGameObject().AddComponent<SpeedStats>();
     stats._speedText = &speed;
 
-    Button& camera = RoundButton(canvas, "CameraButton", "CAM", -36);
+    Button& camera = RoundButton(area, "CameraButton", "CAM", 0);
     if (targets.cameras) camera.onClick.AddCall([c = Ref<CameraManager>(targets.cameras)] {
         if (CameraManager* m = c.Get()) m->NextCam();
     });
-    Button& flip = RoundButton(canvas, "FlipButton", "FLIP", -206);
+    Button& flip = RoundButton(area, "FlipButton", "FLIP", -170);
     if (targets.flip) flip.onClick.AddCall([f = Ref<CarFlip>(targets.flip)] {
         if (CarFlip* cf = f.Get()) cf->Flip();
     });
-    Button& recover = RoundButton(canvas, "RecoverButton", "RESET", -546);
+    Button& recover = RoundButton(area, "RecoverButton", "RESET", -510);
     if (targets.recover) recover.onClick.AddCall([r = Ref<CarRecover>(targets.recover)] {
         if (CarRecover* cr = r.Get()) cr->Recover();
     });
-    Button& horn = RoundButton(canvas, "HornButton", "HORN", -376);
+    Button& horn = RoundButton(area, "HornButton", "HORN", -340);
     if (targets.horn) {
         auto& trigger = horn.GetGameObject().AddComponent<PointerTrigger>();
         Ref<VehicleHorn> h(targets.horn);
@@ -218,8 +215,7 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
         });
     }
 
-    RectTransform& controls = CreateBox(canvas, "TouchControls");
-    controls.Stretch();
+    RectTransform& controls = Box(Kit::SafeArea(canvas, "TouchControls"));
     GameObject& arrows = BuildArrows(controls.GetGameObject());
     if (targets.layout == CustomMobileInputType::MobileSteer) BuildSteeringWheel(controls.GetGameObject());
     if (targets.input) {
@@ -234,10 +230,8 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
                                : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer    ESC garage\n"
                                  "SPACE hand brake    R reset    C camera    F flip    H horn";
         // On a dark panel: white text alone is lost over light pavement and zebra crossings.
-        Image& panel = CreateImage(canvas, "ControlsHintPanel", Ink, Sprites::RoundedRect(22.0f), ImageType::Sliced);
-        panel.raycastTarget = false;
-        Box(panel).Place({0, 0}, {30, 30}, {770, 92});
-        Label& hint = CreateLabel(panel.GetGameObject(), "ControlsHint", keys, 25.0f, Color::White());
+        Image& panel = Kit::Plate(area, "ControlsHintPanel", Style::Ink, Style::Radius::Plate, {0, 0}, {0, 30}, {770, 92});
+        Label& hint = Kit::Text(panel.GetGameObject(), "ControlsHint", keys, 25.0f);
         hint.horizontalAlign = HorizontalAlign::Left;
         hint.verticalAlign = VerticalAlign::Middle;
         Box(hint).Stretch(22, 8, 16, 8);

@@ -1,16 +1,19 @@
 #include "Content/Garage/GarageScreens.h"
 
+#include "Content/Style/Layout.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "Scripts/Menu/CarSelection/CarItems.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/CarSelection/Lock.h"
+#include "Scripts/Menu/CarNameText.h"
 #include "Scripts/Menu/Currency/BuyButton.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Menu/PlayButton.h"
 #include "Scripts/Menu/Tuning/TuningButtons.h"
 #include "Scripts/Menu/Upgrade/CarStatsDisplay.h"
 #include "Scripts/Menu/Upgrade/UpgradeButton.h"
+#include "Scripts/UI/ConnectionHolder.h"
 #include "Scripts/Wallet/CurrencyText.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -29,75 +32,37 @@ namespace {
 using namespace Platform;
 using namespace Platform::Ui;
 
-const Color Ink(0.05f, 0.07f, 0.13f, 0.82f);
-const Color Money(0.45f, 0.95f, 0.55f);
-const Color Gold(1.0f, 0.82f, 0.3f);
-const Color Soft(0.7f, 0.8f, 0.95f);
-
-RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
-RectTransform& Box(GameObject& go) { return *RectTransform::Of(go); }
-
-// Subscriptions a scene builder makes for a screen, released with the object.
-class ConnectionHolder : public Component {
-public:
-    ConnectionSet connections;
-    void OnDestroy() override { connections.Clear(); }
-};
-
-// The shown car's name, from the roster entry the garage announces.
-class CarNameText : public Component {
-public:
-    void OnCreate() override {
-        _label = GetComponent<Label>();
-        _locked = Menu::MenuUIEvents::ChoseLockedCar.Connect(this, &CarNameText::Show);
-        _unlocked = Menu::MenuUIEvents::ChoseUnlockedCar.Connect(this, &CarNameText::Show);
-    }
-    void OnDestroy() override {
-        _locked.Disconnect();
-        _unlocked.Disconnect();
-    }
-    void Show(const CarEntity& car) {
-        const auto& roster = CarRoster();
-        const int i = car.Data().Index;
-        if (Label* label = _label.Get(); label && i >= 0 && size_t(i) < roster.size()) label->SetText(roster[size_t(i)].name);
-    }
-
-private:
-    Ref<Label> _label;
-    Connection _locked, _unlocked;
-};
+using Kit::Box;
+using Style::Role;
 
 // A dark pill with a coloured sign and the amount.
-Label& Pill(GameObject& canvas, const char* name, const char* sign, Color signColor, Vector2 at) {
-    Image& pill = CreateImage(canvas, std::string(name) + "Pill", Ink, Sprites::RoundedRect(36), ImageType::Sliced);
-    Box(pill).Place({0, 1}, at, {330, 76});
+Label& Pill(GameObject& area, const char* name, const char* sign, Color signColor, Vector2 at) {
+    Image& pill = Kit::Plate(area, std::string(name) + "Pill", Style::Ink, Style::Radius::Panel, {0, 1}, at, {330, 76});
     if (*sign) {
-        Label& mark = CreateLabel(pill.GetGameObject(), std::string(name) + "Sign", sign, 44.0f, signColor);
-        mark.font = FontFace::Bold;
+        Label& mark = Kit::Text(pill.GetGameObject(), std::string(name) + "Sign", sign, 44.0f, signColor, true);
         Box(mark).Place({0, 0.5f}, {20, 0}, {50, 70});
     } else {
         Image& coin = CreateImage(pill.GetGameObject(), std::string(name) + "Sign", signColor, Sprites::IconSprite(Icon::Coin));
         Box(coin).Place({0, 0.5f}, {20, 0}, {50, 50});
     }
-    Label& amount = CreateLabel(pill.GetGameObject(), std::string(name) + "Text", "", 42.0f);
-    amount.font = FontFace::Bold;
+    Label& amount = Kit::Text(pill.GetGameObject(), std::string(name) + "Text", "", Style::Type::Value, Style::Text, true);
     amount.horizontalAlign = HorizontalAlign::Left;
     Box(amount).Stretch(78, 0, 20, 0);
     return amount;
 }
 
-void BuildWallet(GameObject& canvas) {
-    Pill(canvas, "Dollars", "$", Money, {40, -36}).GetGameObject().AddComponent<Menu::CurrencyText>()._currencyTemplate = "{0}";
-    Pill(canvas, "Coins", "", Gold, {390, -36}).GetGameObject().AddComponent<Menu::CoinsText>()._currencyTemplate = "{0}";
+void BuildWallet(GameObject& area) {
+    Pill(area, "Dollars", "$", Style::Money, {0, -20}).GetGameObject().AddComponent<Menu::CurrencyText>()._currencyTemplate = "{0}";
+    Pill(area, "Coins", "", Style::Gold, {350, -20}).GetGameObject().AddComponent<Menu::CoinsText>()._currencyTemplate = "{0}";
 }
 
 Slider& StatBar(GameObject& panel, const char* name, const char* text, float y) {
-    Label& label = CreateLabel(panel, std::string(name) + "Label", text, 30.0f, Soft);
+    Label& label = Kit::Text(panel, std::string(name) + "Label", text, Style::Type::Caption, Style::Quiet);
     label.horizontalAlign = HorizontalAlign::Left;
     Box(label).Place({0, 1}, {28, y}, {200, 44});
     UiStyle bar;
-    bar.accent = Color(0.3f, 0.8f, 1.0f);
-    bar.track = Color(0.2f, 0.24f, 0.32f);
+    bar.accent = Style::Meter;
+    bar.track = Style::Track;
     Slider& slider = CreateSlider(panel, name, 0.0f, 1.0f, 0.0f, bar);
     slider.interactable = false;
     Box(slider).Place({0, 1}, {200, y - 6}, {300, 30});
@@ -107,9 +72,8 @@ Slider& StatBar(GameObject& panel, const char* name, const char* text, float y) 
     return slider;
 }
 
-void BuildStats(GameObject& canvas, Menu::CarSelection& roster) {
-    Image& panel = CreateImage(canvas, "CarStats", Ink, Sprites::RoundedRect(32), ImageType::Sliced);
-    Box(panel).Place({0, 1}, {40, -140}, {540, 300});
+void BuildStats(GameObject& area, Menu::CarSelection& roster) {
+    Image& panel = Kit::Plate(area, "CarStats", Style::Ink, Style::Radius::Panel, {0, 1}, {0, -116}, {540, 300});
     auto& stats = panel.GetGameObject().AddComponent<Menu::CarStatsDisplay>();
     stats._carSelection = &roster;
     // Bar maxima a little past the roster's best, so every car's bars read against the others.
@@ -119,8 +83,7 @@ void BuildStats(GameObject& canvas, Menu::CarSelection& roster) {
     stats._speedSlider = &StatBar(panel.GetGameObject(), "SpeedBar", "SPEED", -30);
     stats._handlingSlider = &StatBar(panel.GetGameObject(), "HandlingBar", "POWER", -90);
     stats._offroadSlider = &StatBar(panel.GetGameObject(), "OffroadBar", "WEIGHT", -150);
-    Label& cost = CreateLabel(panel.GetGameObject(), "StatsCost", "", 40.0f, Money);
-    cost.font = FontFace::Bold;
+    Label& cost = Kit::Text(panel.GetGameObject(), "StatsCost", "", 40.0f, Style::Money, true);
     cost.horizontalAlign = HorizontalAlign::Left;
     Box(cost).Place({0, 0}, {28, 18}, {480, 64});
     stats._cost = &cost;
@@ -135,49 +98,43 @@ void BuildStats(GameObject& canvas, Menu::CarSelection& roster) {
         showCost(true);
         if (Label* c = costRef.Get()) {
             c->SetText("OWNED");
-            c->color = Soft;
+            c->color = Style::Quiet;
         }
     });
     stats._selectedLockedCar.AddCall([showCost, costRef] {
         showCost(true);
-        if (Label* c = costRef.Get()) c->color = Money;
+        if (Label* c = costRef.Get()) c->color = Style::Money;
     });
     stats._selectedVIPCar.AddCall([showCost, costRef] {
         showCost(true);
-        if (Label* c = costRef.Get()) c->color = Gold;
+        if (Label* c = costRef.Get()) c->color = Style::Gold;
     });
 }
 
-void BuildCarChoice(GameObject& canvas, Menu::CarSelection& roster) {
-    Label& name = CreateLabel(canvas, "CarName", "", 70.0f);
-    name.font = FontFace::Bold;
+void BuildCarChoice(GameObject& area, Menu::CarSelection& roster) {
+    Label& name = Kit::Text(area, "CarName", "", 70.0f, Style::Text, true);
     name.shadowColor = Color(0, 0, 0, 0.6f);
-    Box(name).Place({0.5f, 1}, {0, -150}, {900, 96});
-    name.GetGameObject().AddComponent<CarNameText>();
+    Box(name).Place({0.5f, 1}, {0, -130}, {900, 96});
+    name.GetGameObject().AddComponent<Menu::CarNameText>();
 
     Ref<Menu::CarSelection> cars(&roster);
-    UiStyle arrow;
-    arrow.accent = Color(0.12f, 0.16f, 0.26f, 0.85f);
-    Button& left = CreateIconButton(canvas, "PrevCarButton", Icon::ArrowLeft, arrow);
-    Box(left).Place({0, 0.5f}, {40, -60}, {130, 130});
+    Button& left = Kit::IconAction(area, "PrevCarButton", Icon::ArrowLeft, Role::Quiet, {0, 0.5f}, {0, -60}, 130);
     left.onClick.AddCall([cars] {
         if (auto* c = cars.Get()) c->SelectLeft();
     });
-    Button& right = CreateIconButton(canvas, "NextCarButton", Icon::ArrowRight, arrow);
-    Box(right).Place({1, 0.5f}, {-40, -60}, {130, 130});
+    Button& right = Kit::IconAction(area, "NextCarButton", Icon::ArrowRight, Role::Quiet, {1, 0.5f}, {0, -60}, 130);
     right.onClick.AddCall([cars] {
         if (auto* c = cars.Get()) c->SelectRight();
     });
 
-    // Over the car's lower half: the padlock and the price, opaque only while the car is not bought.
-    Image& overlay = CreateImage(canvas, "LockOverlay", Color(0.03f, 0.04f, 0.08f, 0.78f), Sprites::RoundedRect(40), ImageType::Sliced);
-    Box(overlay).Place({0.5f, 0}, {0, 190}, {520, 120});
+    // Over the car's lower half, above the row of tiles: the padlock and the price, opaque only while
+    // the car is not bought.
+    Image& overlay = Kit::Plate(area, "LockOverlay", Style::Shade, 40, {0.5f, 0}, {0, 320}, {520, 120});
     overlay.GetGameObject().AddComponent<OpacityGroup>().Set(0.0f, false);
     auto& lock = overlay.GetGameObject().AddComponent<Lock>();
-    Image& padlock = CreateImage(overlay.GetGameObject(), "LockIcon", Gold, Sprites::IconSprite(Icon::Lock));
+    Image& padlock = CreateImage(overlay.GetGameObject(), "LockIcon", Style::Gold, Sprites::IconSprite(Icon::Lock));
     Box(padlock).Place({0, 0.5f}, {30, 0}, {72, 72});
-    Label& price = CreateLabel(overlay.GetGameObject(), "LockPrice", "", 50.0f, Color::White());
-    price.font = FontFace::Bold;
+    Label& price = Kit::Text(overlay.GetGameObject(), "LockPrice", "", 50.0f, Style::Text, true);
     Box(price).Stretch(110, 0, 24, 0);
     lock._cost = &price;
     lock._costTemplate = "${0}";
@@ -185,26 +142,19 @@ void BuildCarChoice(GameObject& canvas, Menu::CarSelection& roster) {
 }
 
 Button& TuningBarButton(GameObject& bar, const char* name, const char* text, float x) {
-    UiStyle style;
-    style.accent = Color(0.16f, 0.22f, 0.36f);
-    Button& button = CreateButton(bar, name, text, style);
-    Box(button).Place({0, 0.5f}, {x, 0}, {330, 104});
+    Button& button = Kit::Action(bar, name, text, Role::Quiet, {0, 0.5f}, {x, 0}, {300, 104});
     button.GetGameObject().AddComponent<Menu::TuningButton>();
     return button;
 }
 
 // A window of the tuning area: a right-hand panel with its title and the header's back button.
-GameObject& TuningWindow(GameObject& canvas, const char* name, const char* title, const char* backName, Button*& backOut) {
-    Image& window = CreateImage(canvas, name, Color(0.04f, 0.06f, 0.11f, 0.9f), Sprites::RoundedRect(40), ImageType::Sliced);
-    Box(window).Place({1, 0.5f}, {-40, -30}, {760, 820});
-    Label& heading = CreateLabel(window.GetGameObject(), std::string(name) + "Title", title, 54.0f);
-    heading.font = FontFace::Bold;
+GameObject& TuningWindow(GameObject& area, const char* name, const char* title, const char* backName, Button*& backOut) {
+    Image& window = CreateImage(area, name, Style::Panel, Sprites::RoundedRect(40), ImageType::Sliced);
+    Box(window).Place({1, 0.5f}, {0, -20}, {760, 820});
+    Label& heading = Kit::Text(window.GetGameObject(), std::string(name) + "Title", title, Style::Type::Heading, Style::Text, true);
     heading.horizontalAlign = HorizontalAlign::Left;
-    Box(heading).Place({0, 1}, {40, -30}, {520, 80});
-    UiStyle quiet;
-    quiet.accent = Color(0.3f, 0.34f, 0.44f);
-    Button& back = CreateButton(window.GetGameObject(), backName, "BACK", quiet);
-    Box(back).Place({1, 1}, {-30, -30}, {190, 84});
+    Box(heading).Place({0, 1}, {40, -30}, {480, 80});
+    Button& back = Kit::Action(window.GetGameObject(), backName, "BACK", Role::Cancel, {1, 1}, {-30, -20}, {200, 100});
     back.GetGameObject().AddComponent<NavigationMark>().back = true;
     backOut = &back;
     window.GetGameObject().SetActive(false);
@@ -213,27 +163,22 @@ GameObject& TuningWindow(GameObject& canvas, const char* name, const char* title
 
 void UpgradeRow(GameObject& window, Menu::CarSelection& roster, UpgradeQuality quality, const char* title, float y) {
     const std::string name(UpgradeQualityName(quality));
-    Image& row = CreateImage(window, name + "Row", Color(0.1f, 0.13f, 0.21f, 0.95f), Sprites::RoundedRect(28), ImageType::Sliced);
+    Image& row = CreateImage(window, name + "Row", Style::Raised, Sprites::RoundedRect(Style::Radius::Button), ImageType::Sliced);
     Box(row).Place({0.5f, 1}, {0, y}, {680, 190});
-    Label& label = CreateLabel(row.GetGameObject(), name + "Title", title, 42.0f);
-    label.font = FontFace::Bold;
+    Label& label = Kit::Text(row.GetGameObject(), name + "Title", title, Style::Type::Value, Style::Text, true);
     label.horizontalAlign = HorizontalAlign::Left;
     Box(label).Place({0, 1}, {30, -22}, {330, 60});
-    Label& levelCaption = CreateLabel(row.GetGameObject(), name + "LevelCaption", "LEVEL", 28.0f, Soft);
+    Label& levelCaption = Kit::Text(row.GetGameObject(), name + "LevelCaption", "LEVEL", 28.0f, Style::Quiet);
     levelCaption.horizontalAlign = HorizontalAlign::Left;
     Box(levelCaption).Place({0, 0}, {30, 30}, {120, 50});
-    Label& level = CreateLabel(row.GetGameObject(), name + "Level", "0", 56.0f, Color(0.3f, 0.8f, 1.0f));
-    level.font = FontFace::Bold;
+    Label& level = Kit::Text(row.GetGameObject(), name + "Level", "0", 56.0f, Style::Meter, true);
     level.horizontalAlign = HorizontalAlign::Left;
     Box(level).Place({0, 0}, {150, 22}, {120, 70});
-    Label& ofMax = CreateLabel(row.GetGameObject(), name + "MaxLevel", "/ 9", 30.0f, Soft);
+    Label& ofMax = Kit::Text(row.GetGameObject(), name + "MaxLevel", "/ 9", Style::Type::Caption, Style::Quiet);
     ofMax.horizontalAlign = HorizontalAlign::Left;
     Box(ofMax).Place({0, 0}, {215, 30}, {120, 50});
 
-    UiStyle buy;
-    buy.accent = Color(0.2f, 0.68f, 0.36f);
-    Button& button = CreateButton(row.GetGameObject(), name + "Upgrade", "", buy);
-    Box(button).Place({1, 0.5f}, {-26, 0}, {270, 120});
+    Button& button = Kit::Action(row.GetGameObject(), name + "Upgrade", "", Role::Confirm, {1, 0.5f}, {-26, 0}, {270, 120});
     auto& upgrade = button.GetGameObject().AddComponent<Menu::UpgradeButton>();
     upgrade._saveKey = name;
     upgrade._carSelection = &roster;
@@ -242,35 +187,37 @@ void UpgradeRow(GameObject& window, Menu::CarSelection& roster, UpgradeQuality q
     if (quality == UpgradeQuality::Engine) button.GetGameObject().AddComponent<NavigationMark>().first = true;
 }
 
-// The row of tiles in the bar: a tap on a bought car's tile shows it; a car not bought shows dim
+// The row of tiles above the bar: a tap on a bought car's tile shows it; a car not bought shows dim
 // with a padlock until it is bought.
-void BuildCarTiles(GameObject& bar, Menu::CarSelection& roster) {
-    GameObject& row = CreateBox(bar, "CarTiles").GetGameObject();
-    Box(row).Place({0, 0.5f}, {770, 0}, {640, 110});
+void BuildCarTiles(GameObject& area, Menu::CarSelection& roster) {
+    constexpr Vector2 TileSize{150, Style::TouchMin};
+    constexpr float TileGap = 12.0f;
+    const auto& names = CarRoster();
+    GameObject& row = CreateBox(area, "CarTiles").GetGameObject();
+    Box(row).Place({0.5f, 0}, {0, 190}, {float(names.size()) * (TileSize.x + TileGap) - TileGap, TileSize.y});
     row.AddComponent<Menu::CarItems>();
     Ref<Menu::CarSelection> cars(&roster);
-    const auto& names = CarRoster();
     for (size_t i = 0; i < names.size(); ++i) {
-        UiStyle style;
-        style.accent = Color(0.14f, 0.18f, 0.28f);
-        style.fontSize = 22.0f;
-        style.cornerRadius = 18.0f;
-        Button& tile = CreateButton(row, "CarTile" + std::to_string(i), names[i].name, style);
-        Box(tile).Place({0, 0.5f}, {float(i) * 108.0f, 0}, {100, 96});
+        Button& tile = Kit::Action(row, "CarTile" + std::to_string(i), names[i].name, Role::Quiet, {0, 0.5f},
+                                   {float(i) * (TileSize.x + TileGap), 0}, TileSize);
+        if (Label* text = tile.GetGameObject().GetComponentInChildren<Label>(true)) {
+            text->maxFontSize = Style::Type::Small;
+            Box(*text).Stretch(8, 8, 8, 8);
+        }
         auto& item = tile.GetGameObject().AddComponent<Menu::CarItem>();
         item._carIndex = int(i);
         Ref<Image> face(tile.GetGameObject().GetComponent<Image>());
-        Image& padlock = CreateImage(tile.GetGameObject(), "TileLock", Gold, Sprites::IconSprite(Icon::Lock));
+        Image& padlock = CreateImage(tile.GetGameObject(), "TileLock", Style::Gold, Sprites::IconSprite(Icon::Lock));
         Box(padlock).Place({1, 1}, {-6, -6}, {28, 28});
         Ref<GameObject> lockMark(&padlock.GetGameObject());
         item._carUnlocked.AddCall([lockMark] {
             if (GameObject* m = lockMark.Get()) m->SetActive(false);
         });
         item._select.AddCall([face] {
-            if (Image* f = face.Get()) f->color = Color(1.0f, 0.55f, 0.12f);
+            if (Image* f = face.Get()) f->color = Style::Hero;
         });
         item._deselect.AddCall([face] {
-            if (Image* f = face.Get()) f->color = Color(0.14f, 0.18f, 0.28f);
+            if (Image* f = face.Get()) f->color = Style::Tile;
         });
         const int index = int(i);
         Ref<Menu::CarItem> itemRef(&item);
@@ -300,29 +247,38 @@ void Show(const MainScreen& s, GameObject* window) {
 void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
     Menu::CarSelection& roster = *screens.roster;
     GameObject& canvas = CreateCanvas(scene, "GarageCanvas");
-    BuildWallet(canvas);
-    BuildStats(canvas, roster);
+    GameObject& area = Kit::SafeArea(canvas);
+    BuildWallet(area);
+    BuildStats(area, roster);
 
     GameObject& main = CreateBox(canvas, "MainScreen").GetGameObject();
     Box(main).Stretch();
-    BuildCarChoice(main, roster);
+    // The bottom bar across the whole width (its buttons inside the safe margins): the tuning buttons
+    // on the left, the play button on the right, the car tiles in a row above it.
+    GameObject& downbar = CreateBox(main, "Downbar").GetGameObject();
+    Box(downbar).Stretch();
+    downbar.AddComponent<Menu::Downbar>();
+    Image& bar = CreateImage(downbar, "DownbarBackground", Style::Shade);
+    Box(bar).SetAnchors({0, 0}, {1, 0});
+    Box(bar).pivot = {0.5f, 0};
+    Box(bar).anchoredPosition = {0, 0};
+    Box(bar).sizeDelta = {0, 150};
+    GameObject& barArea = Kit::SafeArea(downbar, "DownbarArea");
+    GameObject& strip = CreateBox(barArea, "DownbarButtons").GetGameObject();
+    Box(strip).SetAnchors({0, 0}, {1, 0});
+    Box(strip).pivot = {0.5f, 0};
+    Box(strip).anchoredPosition = {0, 0};
+    Box(strip).sizeDelta = {0, 150};
+    Button& upgradeMenu = TuningBarButton(strip, "UpgradeMenuButton", "UPGRADE", 0);
+    Button& customizeMenu = TuningBarButton(strip, "CustomizeButton", "CUSTOMISE", 320);
+    BuildCarTiles(barArea, roster);
 
-    // The bottom bar: the tuning buttons on the left, the play button on the right.
-    Image& bar = CreateImage(main, "Downbar", Color(0.03f, 0.04f, 0.08f, 0.72f));
-    Box(bar).Place({0.5f, 0}, {0, 0}, {1920, 150});
-    RectTransform::Of(bar.GetGameObject())->SetAnchors({0, 0}, {1, 0});
-    RectTransform::Of(bar.GetGameObject())->sizeDelta = {0, 150};
-    bar.GetGameObject().AddComponent<Menu::Downbar>();
-    Button& upgradeMenu = TuningBarButton(bar.GetGameObject(), "UpgradeMenuButton", "UPGRADE", 40);
-    Button& customizeMenu = TuningBarButton(bar.GetGameObject(), "CustomizeButton", "CUSTOMISE", 400);
+    // Over the bar, so that nothing of it covers the play button.
+    GameObject& mainArea = Kit::SafeArea(main);
+    BuildCarChoice(mainArea, roster);
 
-    BuildCarTiles(bar.GetGameObject(), roster);
-
-    UiStyle playStyle;
-    playStyle.accent = Color(1.0f, 0.55f, 0.12f);
-    playStyle.fontSize = 56.0f;
-    Button& play = CreateButton(main, "PlayButton", "PLAY", playStyle);
-    Box(play).Place({1, 0}, {-40, 30}, {440, 150});
+    Button& play = Kit::Action(mainArea, "PlayButton", "PLAY", Role::Hero, {1, 0}, {0, 20}, {400, 130});
+    if (Label* word = play.GetGameObject().GetComponentInChildren<Label>(true)) word->fontSize = word->maxFontSize = 56.0f;
     play.GetGameObject().AddComponent<NavigationMark>().first = true;
     auto& buyCar = play.GetGameObject().AddComponent<Menu::BuyCarButton>();
     buyCar._carSelection = &roster;
@@ -356,14 +312,14 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
     // Upgrade window: one row per quality.
     Button* upgradeBack = nullptr;
     Button* customizeBack = nullptr;
-    GameObject& upgrade = TuningWindow(canvas, "UpgradeWindow", "UPGRADE", "UpgradeBackButton", upgradeBack);
+    GameObject& upgrade = TuningWindow(area, "UpgradeWindow", "UPGRADE", "UpgradeBackButton", upgradeBack);
     UpgradeRow(upgrade, roster, UpgradeQuality::Engine, "ENGINE", -140);
     UpgradeRow(upgrade, roster, UpgradeQuality::Speed, "TOP SPEED", -350);
     UpgradeRow(upgrade, roster, UpgradeQuality::Brake, "BRAKES", -560);
 
     // Customisation menu: its windows (paint, neon, glass, wheels) hang below the title.
-    GameObject& customize = TuningWindow(canvas, "CustomizeWindow", "CUSTOMISE", "CustomizeBackButton", customizeBack);
-    Label& soon = CreateLabel(customize, "CustomizeSoon", "Paint, neon, glass and wheels open here.", 36.0f, Soft);
+    GameObject& customize = TuningWindow(area, "CustomizeWindow", "CUSTOMISE", "CustomizeBackButton", customizeBack);
+    Label& soon = Kit::Text(customize, "CustomizeSoon", "Paint, neon, glass and wheels open here.", Style::Type::Body, Style::Quiet);
     Box(soon).Place({0.5f, 0.5f}, {0, 0}, {640, 200});
 
     MainScreen s{&main, &upgrade, &customize};

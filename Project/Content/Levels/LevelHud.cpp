@@ -1,5 +1,6 @@
 #include "Content/Levels/LevelHud.h"
 
+#include "Content/Style/Layout.h"
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
 #include "Scripts/Game/LevelCountdown.h"
@@ -34,73 +35,59 @@ namespace {
 using namespace Platform;
 using namespace Platform::Ui;
 
-const Color Ink(0.05f, 0.07f, 0.13f, 0.78f);
-const Color Gold(1.0f, 0.82f, 0.3f);
-const Color Scrim(0.02f, 0.03f, 0.06f, 0.55f);
-
-RectTransform& Box(Component& c) { return *RectTransform::Of(c.GetGameObject()); }
-RectTransform& Box(GameObject& go) { return *RectTransform::Of(go); }
+using Kit::Box;
+using Style::Role;
 
 // A dark read-out plate with a caption and a value; returns the value label.
 Label& ReadOut(GameObject& canvas, const char* name, const char* caption, Vector2 anchor, Vector2 position, Vector2 size,
                float fontSize = 44.0f) {
-    Image& plate = CreateImage(canvas, std::string(name) + "Plate", Ink, Sprites::RoundedRect(22), ImageType::Sliced);
-    plate.raycastTarget = false;
-    Box(plate).Place(anchor, position, size);
-    Label& head = CreateLabel(plate.GetGameObject(), "Caption", caption, 22.0f, Color(1, 1, 1, 0.7f));
+    Image& plate = Kit::Plate(canvas, std::string(name) + "Plate", Style::Ink, Style::Radius::Plate, anchor, position, size);
+    Label& head = Kit::Text(plate.GetGameObject(), "Caption", caption, Style::Type::Small, Style::Caption);
     Box(head).Place({0.5f, 1}, {0, -6}, {size.x, 28});
-    Label& value = CreateLabel(plate.GetGameObject(), name, "", fontSize);
-    value.font = FontFace::Bold;
+    Label& value = Kit::Text(plate.GetGameObject(), name, "", fontSize, Style::Text, true);
     Box(value).Stretch(8, 4, 8, 30);
     return value;
 }
 
 Scenes::SceneLoader* Loader(Runtime& runtime) { return Scenes::SceneLoader::Of(runtime); }
 
-Button& ActionButton(GameObject& parent, const char* name, const char* text, Vector2 position, Vector2 size, Color accent) {
-    UiStyle style;
-    style.accent = accent;
-    style.fontSize = 36.0f;
-    Button& button = CreateButton(parent, name, text, style);
-    Box(button).Place({0.5f, 0.5f}, position, size);
-    return button;
+Button& ActionButton(GameObject& parent, const char* name, const char* text, Vector2 position, Vector2 size, Role role) {
+    return Kit::Action(parent, name, text, role, {0.5f, 0.5f}, position, size);
 }
 
-// A pop-up: its own canvas over everything (so it takes the keys while open), a scrim and a panel.
+// A pop-up: a kit dialog (its own canvas over everything, so it takes the keys while open, a scrim
+// and a panel) whose title and buttons the level adds.
 GameObject& PopUpCanvas(Scene& scene, const char* name, Vector2 panelSize, GameObject** panelOut, int sortOrder = 20) {
-    GameObject& canvas = CreateCanvas(scene, name, sortOrder);
-    Image& scrim = CreateImage(canvas, "Scrim", Scrim);
-    scrim.raycastTarget = true;
-    Image& panel = CreatePanel(canvas, "Panel");
-    panel.color = Color(0.08f, 0.1f, 0.17f, 0.96f);
-    Box(panel).Place({0.5f, 0.5f}, {0, 0}, panelSize);
-    *panelOut = &panel.GetGameObject();
-    canvas.SetActive(false);
-    return canvas;
+    Kit::DialogSpec spec;
+    spec.name = name;
+    spec.panel = panelSize;
+    spec.withBody = false;
+    spec.sortOrder = sortOrder;
+    Kit::Dialog dialog = Kit::BuildDialog(scene, spec);
+    *panelOut = dialog.panel;
+    return *dialog.root;
 }
 
-Label& Title(GameObject& panel, const char* name, const char* text, float y, float size = 64.0f, Color color = Gold) {
-    Label& label = CreateLabel(panel, name, text, size, color);
-    label.font = FontFace::Bold;
-    Box(label).Place({0.5f, 1}, {0, y}, {900, size * 1.4f});
-    return label;
+Label& Title(GameObject& panel, const char* name, const char* text, float y, float size = Style::Type::Title,
+             Color color = Style::Gold) {
+    return Kit::Title(panel, name, text, y, 900, size, color);
 }
 
 // Next level, restart, garage: the end of every result path.
 void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
     Button& restart = ActionButton(panel, "RestartLevelButton", "RESTART", {withNext ? -40.0f : 150.0f, y}, {240, 100},
-                                   Color(0.12f, 0.58f, 1.0f));
+                                   Role::Primary);
     Runtime* rt = &runtime;
     restart.onClick.AddCall([rt] {
         if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
     });
     if (!withNext) restart.GetGameObject().AddComponent<NavigationMark>().first = true;
     Button& garage = ActionButton(panel, "LevelGarageButton", "GARAGE", {withNext ? -300.0f : -150.0f, y}, {240, 100},
-                                  Color(0.35f, 0.38f, 0.48f));
+                                  Role::Cancel);
     garage.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
     garage.GetGameObject().AddComponent<NavigationMark>().back = true;
     if (!withNext) return; // a failed level is played again, not skipped
-    Button& next = ActionButton(panel, "NextLevelButton", "NEXT LEVEL", {250, y}, {300, 100}, Color(0.2f, 0.7f, 0.35f));
+    Button& next = ActionButton(panel, "NextLevelButton", "NEXT LEVEL", {250, y}, {300, 100}, Role::Confirm);
     auto& nextLevel = next.GetGameObject().AddComponent<Game::NextLevelButton>();
     next.GetGameObject().AddComponent<NavigationMark>().first = true;
     Ref<Game::NextLevelButton> nextRef(&nextLevel);
@@ -115,11 +102,10 @@ void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
 }
 
 Label& Row(GameObject& panel, const char* name, const char* caption, float y) {
-    Label& head = CreateLabel(panel, std::string(name) + "Caption", caption, 36.0f, Color(1, 1, 1, 0.8f));
+    Label& head = Kit::Text(panel, std::string(name) + "Caption", caption, Style::Type::Body, Style::Caption);
     head.horizontalAlign = HorizontalAlign::Left;
     Box(head).Place({0.5f, 1}, {-180, y}, {460, 56});
-    Label& value = CreateLabel(panel, name, "", 40.0f, Gold);
-    value.font = FontFace::Bold;
+    Label& value = Kit::Text(panel, name, "", 40.0f, Style::Gold, true);
     value.horizontalAlign = HorizontalAlign::Right;
     Box(value).Place({0.5f, 1}, {240, y}, {300, 56});
     return value;
@@ -153,21 +139,21 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Box(root).Stretch();
     parts.root = &root;
 
-    // --- read-outs -------------------------------------------------------------------------
-    Label& time = ReadOut(root, "LevelTimeText", "TIME", {0.5f, 1}, {0, -84}, {300, 100});
+    // --- read-outs: below the HUD's top row of buttons -------------------------------------
+    GameObject& area = Kit::SafeArea(root);
+    Label& time = ReadOut(area, "LevelTimeText", "TIME", {0.5f, 1}, {0, -150}, {300, 100});
     parts.timeText = &time;
-    Label& counter = ReadOut(root, "CheckpointsText", "CHECKPOINTS", {1, 1}, {-36, -150}, {260, 100});
+    Label& counter = ReadOut(area, "CheckpointsText", "CHECKPOINTS", {1, 1}, {0, -150}, {260, 100});
     auto& presenter = root.AddComponent<Game::CheckpointsCounterPresenter>();
     presenter._checkpointsText = &counter;
     parts.counter = &presenter;
-    Label& collisions = ReadOut(root, "CollisionsText", "HITS", {1, 1}, {-36, -262}, {120, 100});
+    Label& collisions = ReadOut(area, "CollisionsText", "HITS", {1, 1}, {0, -262}, {120, 100});
     collisions.SetText("0");
     parts.collisionsText = &collisions;
-    Label& stars = ReadOut(root, "StarsText", "STARS", {1, 1}, {-170, -262}, {126, 100}, 40.0f);
-    stars.color = Gold;
-    Label& distance = ReadOut(root, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -196}, {180, 90}, 38.0f);
-    Label& hit = CreateLabel(root, "HitText", "", 64.0f, Color(1.0f, 0.35f, 0.3f));
-    hit.font = FontFace::Bold;
+    Label& stars = ReadOut(area, "StarsText", "STARS", {1, 1}, {-134, -262}, {126, 100}, 40.0f);
+    stars.color = Style::Gold;
+    Label& distance = ReadOut(area, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -262}, {180, 90}, 38.0f);
+    Label& hit = Kit::Text(area, "HitText", "", Style::Type::Title, Style::Danger, true);
     hit.shadowColor = Color(0, 0, 0, 0.6f);
     Box(hit).Place({0.5f, 0.5f}, {0, 220}, {900, 100});
     // What the statistics read as the time left (the clock shows the time driven on untimed levels).
@@ -178,8 +164,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     GameObject& countdownObject = CreateBox(root, "Countdown").GetGameObject();
     Box(countdownObject).Stretch();
     auto& group = countdownObject.AddComponent<OpacityGroup>();
-    Label& countdownText = CreateLabel(countdownObject, "CountdownText", "", 200.0f, Gold);
-    countdownText.font = FontFace::Bold;
+    Label& countdownText = Kit::Text(countdownObject, "CountdownText", "", Style::Type::Display, Style::Gold, true);
     countdownText.shadowColor = Color(0, 0, 0, 0.55f);
     countdownText.shadowOffset = {5, -5};
     Box(countdownText).Place({0.5f, 0.5f}, {0, 150}, {700, 300});
@@ -200,19 +185,13 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
 
     // --- pause and restart (on the driving screen) ------------------------------------------
     if (drivingScreen) {
-        UiStyle style;
-        style.accent = Color(0.05f, 0.07f, 0.13f, 0.7f);
-        style.cornerRadius = 50.0f;
-        style.fontSize = 30.0f;
-        GameObject& buttons = CreateBox(*drivingScreen, "LevelButtons").GetGameObject();
-        Box(buttons).Stretch();
-        Button& pause = CreateButton(buttons, "PauseButton", "PAUSE", style);
-        Box(pause).Place({0, 1}, {300, -36}, {200, 100});
+        // Beside the garage button, in the safe area.
+        GameObject& buttons = Kit::SafeArea(*drivingScreen, "LevelButtons");
+        Button& pause = Kit::Action(buttons, "PauseButton", "PAUSE", Role::Hud, {0, 1}, {270, -20}, {200, 110});
         pause.GetGameObject().AddComponent<NavigationMark>().back = true; // Escape pauses
         auto pauseRole = std::make_shared<Game::PauseButton>();
         pause.onClick.AddCall([pauseRole] { pauseRole->ShowPopUp(); });
-        Button& restart = CreateButton(buttons, "RestartButton", "RESTART", style);
-        Box(restart).Place({0, 1}, {514, -36}, {220, 100});
+        Button& restart = Kit::Action(buttons, "RestartButton", "RESTART", Role::Hud, {0, 1}, {490, -20}, {220, 110});
         auto restartRole = std::make_shared<Game::RestartButton>();
         restart.onClick.AddCall([restartRole] { restartRole->ShowPopUp(); });
         // Only in a level: the level screen shows them as it starts.
@@ -225,9 +204,9 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Title(*panel, "LeaveTitle", "LEAVE THE LEVEL?", -40);
     leave.AddComponent<Game::LeaveLevelPopup>(); // finds the scene's ad service as it starts
     leave.SetActive(true); // it hides itself at start, after subscribing
-    Button& leaveYes = ActionButton(*panel, "LeaveConfirmButton", "GARAGE", {170, -120}, {280, 100}, Color(0.9f, 0.3f, 0.25f));
+    Button& leaveYes = ActionButton(*panel, "LeaveConfirmButton", "GARAGE", {170, -120}, {280, 100}, Role::Danger);
     leaveYes.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
-    Button& leaveNo = ActionButton(*panel, "LeaveCancelButton", "CONTINUE", {-170, -120}, {280, 100}, Color(0.2f, 0.7f, 0.35f));
+    Button& leaveNo = ActionButton(*panel, "LeaveCancelButton", "CONTINUE", {-170, -120}, {280, 100}, Role::Confirm);
     auto leaveCancel = std::make_shared<Game::LeaveCancelButton>();
     leaveNo.onClick.AddCall([leaveCancel] { leaveCancel->HidePopUp(); });
     auto& leaveMark = leaveNo.GetGameObject().AddComponent<NavigationMark>();
@@ -238,12 +217,12 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Title(*panel, "RestartTitle", "RESTART THE LEVEL?", -40);
     restartCanvas.AddComponent<Game::RestartLevelPopup>();
     restartCanvas.SetActive(true); // hides itself once subscribed
-    Button& restartYes = ActionButton(*panel, "RestartConfirmButton", "RESTART", {170, -120}, {280, 100}, Color(0.12f, 0.58f, 1.0f));
+    Button& restartYes = ActionButton(*panel, "RestartConfirmButton", "RESTART", {170, -120}, {280, 100}, Role::Primary);
     Runtime* rt = &runtime;
     restartYes.onClick.AddCall([rt] {
         if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
     });
-    Button& restartNo = ActionButton(*panel, "RestartCancelButton", "CANCEL", {-170, -120}, {280, 100}, Color(0.35f, 0.38f, 0.48f));
+    Button& restartNo = ActionButton(*panel, "RestartCancelButton", "CANCEL", {-170, -120}, {280, 100}, Role::Cancel);
     auto restartCancel = std::make_shared<Game::RestartCancelButton>();
     restartNo.onClick.AddCall([restartCancel] { restartCancel->HidePopUp(); });
     restartNo.GetGameObject().AddComponent<NavigationMark>().back = true;
@@ -258,7 +237,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     EndButtons(*panel, runtime, -230, true);
 
     GameObject& failed = PopUpCanvas(scene, "LevelFailedPopUp", {1000, 640}, &panel, 22);
-    Title(*panel, "FailedTitle", "LEVEL FAILED", -30, 64.0f, Color(1.0f, 0.4f, 0.35f));
+    Title(*panel, "FailedTitle", "LEVEL FAILED", -30, Style::Type::Title, Style::Danger);
     auto& failedStats = failed.AddComponent<Game::FailedLevelStatsPopUp>();
     Label& failedTime = Row(*panel, "FailedTimeText", "Time", -150);
     failedStats._timeText = &failedTime;
@@ -271,18 +250,17 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
 
     GameObject& reward = PopUpCanvas(scene, "RewardPopUp", {1000, 600}, &panel, 21);
     Title(*panel, "RewardTitle", "REWARD", -30);
-    Label& rewardText = CreateLabel(*panel, "RewardText", "0", 110.0f, Gold);
-    rewardText.font = FontFace::Bold;
+    Label& rewardText = Kit::Text(*panel, "RewardText", "0", 110.0f, Style::Gold, true);
     Box(rewardText).Place({0.5f, 1}, {0, -190}, {800, 150});
     auto& rewardPopUp = reward.AddComponent<Game::RewardPopUp>();
     rewardPopUp._touchMoneyText = &rewardText;
     GameObject& choice = CreateBox(*panel, "RewardButtons").GetGameObject();
     Box(choice).Stretch();
     rewardPopUp._rewardButtons = &choice;
-    Button& doubleButton = ActionButton(choice, "DoubleRewardButton", "x2  WATCH AD", {190, -190}, {360, 110}, Color(0.95f, 0.6f, 0.1f));
+    Button& doubleButton = ActionButton(choice, "DoubleRewardButton", "x2  WATCH AD", {190, -190}, {360, 110}, Role::Hero);
     doubleButton.GetGameObject().AddComponent<NavigationMark>().first = true;
-    Button& noThanks = ActionButton(choice, "NoThanksButton", "NO, THANKS", {-200, -190}, {320, 110}, Color(0.35f, 0.38f, 0.48f));
-    Button& collect = ActionButton(*panel, "CollectButton", "COLLECT", {0, -190}, {360, 110}, Color(0.2f, 0.7f, 0.35f));
+    Button& noThanks = ActionButton(choice, "NoThanksButton", "NO, THANKS", {-200, -190}, {320, 110}, Role::Cancel);
+    Button& collect = ActionButton(*panel, "CollectButton", "COLLECT", {0, -190}, {360, 110}, Role::Confirm);
     collect.GetGameObject().SetActive(false);
     rewardPopUp._collectButton = &collect.GetGameObject();
     auto& sequence = root.AddComponent<Game::LevelResultSequence>();
@@ -296,11 +274,13 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     noThanks.GetGameObject().AddComponent<NavigationMark>().back = true;
 
     GameObject& statusCanvas = PopUpCanvas(scene, "LevelStatusPopUp", {1000, 420}, &panel, 21);
-    Label& result = Title(*panel, "ResultText", "", -60, 84.0f);
-    Label& resultStars = CreateLabel(*panel, "ResultStarsText", "", 90.0f, Gold);
+    Label& result = Title(*panel, "ResultText", "", -60, Style::Type::Big);
+    Label& resultStars = Kit::Text(*panel, "ResultStarsText", "", 90.0f, Style::Gold);
     Box(resultStars).Place({0.5f, 1}, {0, -230}, {700, 130});
     auto& statusPopUp = statusCanvas.AddComponent<Game::LevelStatusPopUp>();
     statusPopUp._resultText = &result;
+    statusPopUp._successfulColor = Style::Money;
+    statusPopUp._timeRanOutColor = Style::Danger;
     statusPopUp._rewardPopup = &rewardPopUp;
     sequence.status = &statusPopUp;
     statusPopUp._timeDown.AddCall(&sequence, &Game::LevelResultSequence::StatusDone);

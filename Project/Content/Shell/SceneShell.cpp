@@ -1,4 +1,5 @@
 #include "Content/Shell/SceneShell.h"
+#include "Content/Style/Layout.h"
 
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Analytics/FlurryInitializator.h"
@@ -24,28 +25,28 @@ using namespace Platform::Ui;
 
 // Above every game screen, below the ads SDK's cards (they come during the switch, over the shutter).
 constexpr int ShutterSortOrder = 20000;
-const Color Night(0.04f, 0.06f, 0.12f, 1.0f);
-const Color Accent(0.12f, 0.58f, 1.0f, 1.0f);
 
 void BuildLoadingScreen(GameObject& canvas, Scenes::SceneTransition& transition, const SceneShellOptions& options) {
     GameObject& screen = CreateBox(canvas, "LoadingScreen").GetGameObject();
     RectTransform::Of(screen)->Stretch();
-    Image& backdrop = CreateImage(screen, "LoadingBackdrop", Night);
+    Image& backdrop = CreateImage(screen, "LoadingBackdrop", Style::Night);
     backdrop.raycastTarget = true; // nothing behind the loading screen takes a press
     // The screen's input goes nowhere: no control on it takes the focus.
     screen.AddComponent<NavigationMark>().skip = true;
 
-    Label& title = CreateLabel(screen, "LoadingText", "", 64.0f);
-    title.font = FontFace::Bold;
+    Label& title = Kit::Text(screen, "LoadingText", "", Style::Type::Title, Style::Text, true);
     RectTransform::Of(title.GetGameObject())->Place({0.5f, 0.5f}, {0, 90}, {1400, 110});
 
-    Slider& bar = CreateSlider(screen, "LoadingBar", 0.0f, 1.0f, 0.0f);
+    UiStyle meter;
+    meter.accent = Style::Primary;
+    meter.track = Style::Track;
+    Slider& bar = CreateSlider(screen, "LoadingBar", 0.0f, 1.0f, 0.0f, meter);
     bar.interactable = false;
     RectTransform::Of(bar.GetGameObject())->Place({0.5f, 0.5f}, {0, -40}, {900, 40});
     if (Transform* handle = bar.GetGameObject().GetTransform().Find("Handle Slide Area")) handle->GetGameObject().SetActive(false);
 
-    Label& hint = CreateLabel(screen, "LoadingHint", "Tip: Down brakes, then reverses once the car stands still", 34.0f,
-                              Color(0.78f, 0.84f, 0.94f));
+    Label& hint = Kit::Text(screen, "LoadingHint", "Tip: Down brakes, then reverses once the car stands still", 34.0f,
+                            Style::Quiet);
     RectTransform::Of(hint.GetGameObject())->Place({0.5f, 0.0f}, {0, 120}, {1600, 60});
 
     auto& loader = screen.AddComponent<Scenes::SmoothLoader>();
@@ -67,10 +68,9 @@ void BuildShutter(Scene& scene, GameObject& owner, Scenes::SceneTransition& tran
     RectTransform::Of(shutter)->Stretch();
     auto& group = shutter.AddComponent<OpacityGroup>();
     group.Set(0.0f, false);
-    CreateImage(shutter, "ShutterPanel", Night);
-    Label& brand = CreateLabel(shutter, "ShutterTitle", "VORDANE CITY DRIVE", 72.0f, Color(1, 1, 1, 0.9f));
-    brand.font = FontFace::Bold;
-    Image& stripe = CreateImage(shutter, "ShutterStripe", Accent);
+    CreateImage(shutter, "ShutterPanel", Style::Night);
+    Kit::Text(shutter, "ShutterTitle", "VORDANE CITY DRIVE", 72.0f, Style::Text, true);
+    Image& stripe = CreateImage(shutter, "ShutterStripe", Style::Primary);
     RectTransform::Of(stripe.GetGameObject())->Place({0.5f, 0.5f}, {0, -70}, {420, 8});
 
     // Opacity drives the shutter; while it covers the screen nothing behind it takes a press.

@@ -94,7 +94,9 @@ TEST_F(DrawTest, ImageTypesProduceTheirGeometry) {
 TEST_F(DrawTest, ButtonTintFadesToThePressedColour) {
     Button* button = nullptr;
     ui.Load([&](Scene& s) {
-        button = &CreateButton(CreateCanvas(s, "Canvas"), "Play", "");
+        UiStyle blue; // the face's own colour, which the tint multiplies
+        blue.accent = Color(0.12f, 0.58f, 1.0f);
+        button = &CreateButton(CreateCanvas(s, "Canvas"), "Play", "", blue);
         RectTransform::Of(button->GetGameObject())->Place({0, 0}, {0, 0}, {300, 100});
         button->colors.fadeDuration = 0.1f;
     });

@@ -1,0 +1,140 @@
+// Every control of the garage, its windows, the city's HUD in each control layout and the level's
+// pop-ups, laid out on a 4:3 tablet, a small 5:3 phone and a wide 2400 × 1080 phone: labels inside
+// their buttons, buttons a finger can hit, nothing under the banner or in the rounded corners, no
+// control over another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Project/Career/CareerRun.h"
+#include "Project/Garage/GarageRun.h"
+#include "Project/UI/LayoutCheck.h"
+#include "Scripts/Services.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiTestSupport.h"
+
+namespace {
+
+using namespace TestSupport;
+
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize Sizes[] = {{1024, 768}, {800, 480}, {2400, 1080}};
+
+// The faults of the screen under the named roots at every size; `frame` lays the UI out again.
+template <class Frame>
+std::vector<std::string> FaultsAtEverySize(Platform::Runtime& runtime, Frame frame, const std::vector<std::string>& roots) {
+    std::vector<std::string> all;
+    for (const ScreenSize& size : Sizes) {
+        runtime.SetScreenSize(size.width, size.height);
+        frame();
+        std::vector<Platform::GameObject*> objects;
+        std::vector<ScreenControl> controls;
+        for (const std::string& name : roots) {
+            Platform::GameObject* go = runtime.Find(name);
+            EXPECT_NE(go, nullptr) << name;
+            objects.push_back(go);
+            if (go) CollectControls(*go, size.width, size.height, controls);
+        }
+        EXPECT_FALSE(controls.empty()) << "no control to check under " << roots.front();
+        for (std::string& fault : LayoutFaults(runtime, objects)) all.push_back(std::move(fault));
+    }
+    return all;
+}
+
+std::string Lines(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const std::string& f : faults) out += f + "\n";
+    return out;
+}
+
+// The check itself, on a screen built to break each rule once (1920 × 1080, one unit one pixel).
+TEST(ScreenLayout, TheCheckFindsEachKindOfFault) {
+    UiTest::UiFixture ui;
+    ui.test.runtime.SetScreenSize(1920, 1080);
+    ui.Load([](Platform::Scene& s) {
+        using namespace Platform::Ui;
+        GameObject& canvas = CreateCanvas(s, "Screen");
+        auto place = [&](const char* name, const char* text, Platform::Vector2 at, Platform::Vector2 size) {
+            Button& b = CreateButton(canvas, name, text);
+            RectTransform::Of(b.GetGameObject())->Place({0, 0}, at, size);
+            if (Label* l = b.GetGameObject().GetComponentInChildren<Label>(true)) l->autoSize = false;
+        };
+        place("Fine", "OK", {400, 400}, {200, 120});
+        place("Small", "", {700, 400}, {90, 120});
+        place("Wordy", "A VERY LONG WORD INDEED", {1000, 400}, {200, 120});
+        place("UnderBanner", "", {400, 1000}, {200, 120});
+        place("AtTheEdge", "", {20, 600}, {200, 120});
+        place("Over", "", {1400, 600}, {200, 120});
+        place("Under", "", {1500, 650}, {200, 120});
+    });
+    ui.Frame();
+    const std::string faults = Lines(LayoutFaults(ui.test.runtime, {ui.test.runtime.Find("Screen")}));
+    for (const char* expected : {"Small is 90x120 px, under the touch minimum", "Wordy's label", "UnderBanner lies in the banner",
+                                 "AtTheEdge lies outside the safe area", "Over overlaps Under"})
+        EXPECT_NE(faults.find(expected), std::string::npos) << expected << " in\n" << faults;
+    EXPECT_EQ(faults.find("Fine"), std::string::npos) << faults;
+}
+
+TEST(ScreenLayout, TheGarageAndItsWindowsFitEveryScreen) {
+    GarageRun run;
+    Platform::Runtime& rt = run.t.runtime;
+    auto frame = [&run] { run.Frame(); };
+    EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"GarageCanvas"})), "");
+    // Each window in turn, opened by its button (a window covers the garage, so it is a screen alone).
+    const struct {
+        const char* open;
+        const char* window;
+        const char* close; // null: the next window opens from this one
+    } windows[] = {
+        {"UpgradeMenuButton", "UpgradeWindow", "UpgradeBackButton"},
+        {"PlayButton", "TypeOfRaceWindow", nullptr},
+        {"CareerButton", "LevelsWindow", nullptr},
+    };
+    for (const auto& w : windows) {
+        ASSERT_TRUE(run.Click(w.open)) << w.open;
+        run.Frame();
+        ASSERT_TRUE(run.Shown(w.window)) << w.window;
+        EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {w.window})), "") << w.window;
+        if (w.close) {
+            ASSERT_TRUE(run.Click(w.close));
+            run.Frame();
+        }
+    }
+}
+
+TEST(ScreenLayout, TheCityHudFitsEveryScreenInEachControlLayout) {
+    for (CustomMobileInputType layout :
+         {CustomMobileInputType::MobileSteer, CustomMobileInputType::MobileArrows, CustomMobileInputType::Keyboard}) {
+        SCOPED_TRACE(int(layout));
+        CareerOptions options;
+        options.before = [layout](CityRun& r) { Vordane::SetControlLayout(r.t.runtime, layout); };
+        CareerRun run(options);
+        run.Seconds(1.0);
+        ASSERT_TRUE(run.Active("PauseButton")); // a level's HUD: its own buttons beside the city's
+        auto frame = [&run] { run.Seconds(CityRun::Step); };
+        EXPECT_EQ(Lines(FaultsAtEverySize(run.t.runtime, frame, {"DrivingHud", "LevelsMode"})), "");
+    }
+}
+
+TEST(ScreenLayout, TheLevelsPopUpsFitEveryScreen) {
+    CareerRun run({});
+    auto frame = [&run] { run.Seconds(CityRun::Step); };
+    for (const char* name :
+         {"LeavePopUp", "RestartPopUp", "RewardPopUp", "FinishedStatsPopUp", "LevelFailedPopUp"}) {
+        Platform::GameObject* popup = nullptr; // a hidden pop-up's canvas: a root of the scene
+        for (Platform::GameObject* root : run.t.runtime.ActiveScene()->RootObjects())
+            if (root->Name() == name) popup = root;
+        ASSERT_NE(popup, nullptr) << name;
+        popup->SetActive(true);
+        frame();
+        ASSERT_TRUE(popup->ActiveInHierarchy()) << name;
+        EXPECT_EQ(Lines(FaultsAtEverySize(run.t.runtime, frame, {name})), "") << name;
+        popup->SetActive(false);
+        frame();
+    }
+}
+
+} // namespace
