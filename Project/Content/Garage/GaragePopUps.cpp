@@ -61,7 +61,6 @@ void BuildPurchasePopUps(Scene& scene, GarageScreens& screens) {
                                         "WATCH AD", "NotEnoughMoneyCancelButton", "LATER");
     auto& shortPopUp = short_.root->AddComponent<Menu::NotEnoughMoneyPopup>();
     Ref<Menu::NotEnoughMoneyPopup> shortRef(&shortPopUp);
-    Ref<Ads::AdInitializator> ads(screens.ads);
     Ref<Label> shortText(short_.body);
     if (Menu::BuyCarButton* buy = screens.buyCar) {
         Ref<Menu::BuyCarButton> buyRef(buy);
@@ -76,8 +75,9 @@ void BuildPurchasePopUps(Scene& scene, GarageScreens& screens) {
             popup->SetCaller(b);
         });
     }
-    short_.actions[0]->onClick.AddCall([shortRef, ads, buyRef = Ref<Menu::BuyCarButton>(screens.buyCar)] {
-        Ads::AdInitializator* service = ads.Get();
+    Runtime* runtime = &scene.GetRuntime();
+    short_.actions[0]->onClick.AddCall([shortRef, runtime, buyRef = Ref<Menu::BuyCarButton>(screens.buyCar)] {
+        Ads::AdInitializator* service = Ads::AdInitializator::Of(*runtime);
         if (!service) return;
         service->ShowRewarded([shortRef, buyRef](bool watched) {
             Menu::NotEnoughMoneyPopup* popup = shortRef.Get();
@@ -98,7 +98,6 @@ void BuildPurchasePopUps(Scene& scene, GarageScreens& screens) {
     upgrade.body->SetText("Watch a video for free dollars?");
     upgrade.root->AddComponent<Menu::UnableToUpgradePopup>();
     auto& adButton = upgrade.actions[0]->GetGameObject().AddComponent<Menu::NotEnoughMoneyShowAdButton>();
-    adButton._ads = screens.ads;
     upgrade.actions[0]->onClick.AddCall(&adButton, &Menu::NotEnoughMoneyShowAdButton::ShowAd);
     upgrade.actions[1]->onClick.AddCall([] { Menu::NotEnoughMoneyCancelButton().HidePopUp(); });
 }

@@ -56,7 +56,6 @@ void BuildGarageScene(Scene& scene) {
     GarageScreens screens;
     screens.roster = &roster;
     screens.loader = shell.loader;
-    screens.ads = shell.transition ? shell.transition->GetComponent<Ads::AdInitializator>() : nullptr;
     BuildGarageScreens(scene, screens);
     BuildRaceWindows(scene, Ui::CreateCanvas(scene, "RaceWindowsCanvas", 20), *shell.loader);
     BuildPurchasePopUps(scene, screens);

@@ -23,7 +23,6 @@ namespace Vordane {
 struct GarageScreens {
     Menu::CarSelection* roster = nullptr;
     Scenes::SceneLoader* loader = nullptr;
-    Ads::AdInitializator* ads = nullptr;
     // Filled by BuildGarageScreens for the pop-ups.
     Menu::BuyCarButton* buyCar = nullptr;
 };

@@ -131,18 +131,22 @@ GameObject& BuildGuideArrow(Scene& scene) {
 
 } // namespace
 
-LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivingScreen, Game::LevelsSetup& setup,
-                            NavigationMark* garageBack) {
-    Runtime& runtime = scene.GetRuntime();
-    LevelHudParts parts;
-    GameObject& root = CreateBox(canvas, "LevelScreen").GetGameObject();
-    Box(root).Stretch();
-    parts.root = &root;
+namespace {
 
-    // --- read-outs: below the HUD's top row of buttons -------------------------------------
+struct ReadOuts {
+    Label* time = nullptr;
+    Label* stars = nullptr;
+    Label* hit = nullptr;
+    Label* distance = nullptr;
+};
+
+// Below the HUD's top row of buttons: the clock, the checkpoints, the hits and stars, the distance to
+// the next checkpoint, and the line a hit shows.
+ReadOuts BuildReadOuts(GameObject& root, LevelHudParts& parts) {
     GameObject& area = Kit::SafeArea(root);
-    Label& time = ReadOut(area, "LevelTimeText", "TIME", {0.5f, 1}, {0, -150}, {300, 100});
-    parts.timeText = &time;
+    ReadOuts out;
+    out.time = &ReadOut(area, "LevelTimeText", "TIME", {0.5f, 1}, {0, -150}, {300, 100});
+    parts.timeText = out.time;
     Label& counter = ReadOut(area, "CheckpointsText", "CHECKPOINTS", {1, 1}, {0, -150}, {260, 100});
     auto& presenter = root.AddComponent<Game::CheckpointsCounterPresenter>();
     presenter._checkpointsText = &counter;
@@ -150,17 +154,17 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Label& collisions = ReadOut(area, "CollisionsText", "HITS", {1, 1}, {0, -262}, {120, 100});
     collisions.SetText("0");
     parts.collisionsText = &collisions;
-    Label& stars = ReadOut(area, "StarsText", "STARS", {1, 1}, {-134, -262}, {126, 100}, 40.0f);
-    stars.color = Style::Gold;
-    Label& distance = ReadOut(area, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -262}, {180, 90}, 38.0f);
-    Label& hit = Kit::Text(area, "HitText", "", Style::Type::Title, Style::Danger, true);
-    hit.shadowColor = Color(0, 0, 0, 0.6f);
-    Box(hit).Place({0.5f, 0.5f}, {0, 220}, {900, 100});
-    // What the statistics read as the time left (the clock shows the time driven on untimed levels).
-    Label& timeLeft = CreateLabel(root, "TimeLeftText", "00:00:000", 10.0f, Color::Clear());
-    Box(timeLeft).Place({0, 0}, {0, 0}, {10, 10});
+    out.stars = &ReadOut(area, "StarsText", "STARS", {1, 1}, {-134, -262}, {126, 100}, 40.0f);
+    out.stars->color = Style::Gold;
+    out.distance = &ReadOut(area, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -262}, {180, 90}, 38.0f);
+    out.hit = &Kit::Text(area, "HitText", "", Style::Type::Title, Style::Danger, true);
+    out.hit->shadowColor = Color(0, 0, 0, 0.6f);
+    Box(*out.hit).Place({0.5f, 0.5f}, {0, 220}, {900, 100});
+    return out;
+}
 
-    // --- countdown -------------------------------------------------------------------------
+// "3", "2", "1", "GO!" over the middle of the screen.
+Game::LevelCountdown& BuildCountdown(GameObject& root) {
     GameObject& countdownObject = CreateBox(root, "Countdown").GetGameObject();
     Box(countdownObject).Stretch();
     auto& group = countdownObject.AddComponent<OpacityGroup>();
@@ -171,38 +175,29 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     auto& countdown = countdownObject.AddComponent<Game::LevelCountdown>();
     countdown._countdown = &countdownText;
     countdown._group = &group;
-    parts.countdown = &countdown;
+    return countdown;
+}
 
-    auto& screen = root.AddComponent<Game::LevelScreen>();
-    screen.setup = &setup;
-    screen.timeText = &time;
-    screen.starsText = &stars;
-    screen.hitText = &hit;
-    screen.distanceText = &distance;
-    screen.timeLeftText = &timeLeft;
-    screen.arrow = &BuildGuideArrow(scene);
-    screen.garageBack = garageBack;
+// Pause and restart on the driving screen, beside the garage button, in the safe area; hidden until a
+// level starts (the level screen shows them).
+GameObject& BuildLevelButtons(GameObject& drivingScreen) {
+    GameObject& buttons = Kit::SafeArea(drivingScreen, "LevelButtons");
+    Button& pause = Kit::Action(buttons, "PauseButton", "PAUSE", Role::Hud, {0, 1}, {270, -20}, {200, 110});
+    pause.GetGameObject().AddComponent<NavigationMark>().back = true; // Escape pauses
+    auto pauseRole = std::make_shared<Game::PauseButton>();
+    pause.onClick.AddCall([pauseRole] { pauseRole->ShowPopUp(); });
+    Button& restart = Kit::Action(buttons, "RestartButton", "RESTART", Role::Hud, {0, 1}, {490, -20}, {220, 110});
+    auto restartRole = std::make_shared<Game::RestartButton>();
+    restart.onClick.AddCall([restartRole] { restartRole->ShowPopUp(); });
+    buttons.SetActive(false);
+    return buttons;
+}
 
-    // --- pause and restart (on the driving screen) ------------------------------------------
-    if (drivingScreen) {
-        // Beside the garage button, in the safe area.
-        GameObject& buttons = Kit::SafeArea(*drivingScreen, "LevelButtons");
-        Button& pause = Kit::Action(buttons, "PauseButton", "PAUSE", Role::Hud, {0, 1}, {270, -20}, {200, 110});
-        pause.GetGameObject().AddComponent<NavigationMark>().back = true; // Escape pauses
-        auto pauseRole = std::make_shared<Game::PauseButton>();
-        pause.onClick.AddCall([pauseRole] { pauseRole->ShowPopUp(); });
-        Button& restart = Kit::Action(buttons, "RestartButton", "RESTART", Role::Hud, {0, 1}, {490, -20}, {220, 110});
-        auto restartRole = std::make_shared<Game::RestartButton>();
-        restart.onClick.AddCall([restartRole] { restartRole->ShowPopUp(); });
-        // Only in a level: the level screen shows them as it starts.
-        buttons.SetActive(false);
-        screen.levelButtons = &buttons;
-    }
-
+void BuildLeavePopUp(Scene& scene) {
     GameObject* panel = nullptr;
     GameObject& leave = PopUpCanvas(scene, "LeavePopUp", {900, 460}, &panel);
     Title(*panel, "LeaveTitle", "LEAVE THE LEVEL?", -40);
-    leave.AddComponent<Game::LeaveLevelPopup>(); // finds the scene's ad service as it starts
+    leave.AddComponent<Game::LeaveLevelPopup>(); // shows its banner through the runtime's ad service
     leave.SetActive(true); // it hides itself at start, after subscribing
     Button& leaveYes = ActionButton(*panel, "LeaveConfirmButton", "GARAGE", {170, -120}, {280, 100}, Role::Danger);
     leaveYes.onClick.AddCall([] { SceneEvents::SendLoadGarage(); });
@@ -212,13 +207,16 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     auto& leaveMark = leaveNo.GetGameObject().AddComponent<NavigationMark>();
     leaveMark.back = true;
     leaveMark.first = true;
+}
 
+void BuildRestartPopUp(Scene& scene) {
+    GameObject* panel = nullptr;
     GameObject& restartCanvas = PopUpCanvas(scene, "RestartPopUp", {900, 460}, &panel);
     Title(*panel, "RestartTitle", "RESTART THE LEVEL?", -40);
     restartCanvas.AddComponent<Game::RestartLevelPopup>();
     restartCanvas.SetActive(true); // hides itself once subscribed
     Button& restartYes = ActionButton(*panel, "RestartConfirmButton", "RESTART", {170, -120}, {280, 100}, Role::Primary);
-    Runtime* rt = &runtime;
+    Runtime* rt = &scene.GetRuntime();
     restartYes.onClick.AddCall([rt] {
         if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
     });
@@ -226,28 +224,41 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     auto restartCancel = std::make_shared<Game::RestartCancelButton>();
     restartNo.onClick.AddCall([restartCancel] { restartCancel->HidePopUp(); });
     restartNo.GetGameObject().AddComponent<NavigationMark>().back = true;
+}
 
-    // --- result chain ----------------------------------------------------------------------
+// The statistics of a finish in time: the bonus rows, then next level, restart, garage.
+Game::FinishedLevelStatsPopUp& BuildFinishedStats(Scene& scene) {
+    GameObject* panel = nullptr;
     GameObject& finished = PopUpCanvas(scene, "FinishedStatsPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "StatsTitle", "STATISTICS", -30);
-    auto& finishedStats = finished.AddComponent<Game::FinishedLevelStatsPopUp>();
-    finishedStats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", -150);
-    finishedStats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", -220);
-    finishedStats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", -300);
-    EndButtons(*panel, runtime, -230, true);
+    auto& stats = finished.AddComponent<Game::FinishedLevelStatsPopUp>();
+    stats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", -150);
+    stats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", -220);
+    stats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", -300);
+    EndButtons(*panel, scene.GetRuntime(), -230, true);
+    return stats;
+}
 
+// The statistics of a level lost, to the clock or to the hits: restart and garage only.
+Game::FailedLevelStatsPopUp& BuildFailedStats(Scene& scene) {
+    GameObject* panel = nullptr;
     GameObject& failed = PopUpCanvas(scene, "LevelFailedPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "FailedTitle", "LEVEL FAILED", -30, Style::Type::Title, Style::Danger);
-    auto& failedStats = failed.AddComponent<Game::FailedLevelStatsPopUp>();
+    auto& stats = failed.AddComponent<Game::FailedLevelStatsPopUp>();
     Label& failedTime = Row(*panel, "FailedTimeText", "Time", -150);
-    failedStats._timeText = &failedTime;
-    failedStats._timeRelatedText.emplace_back(&failedTime);
+    stats._timeText = &failedTime;
+    stats._timeRelatedText.emplace_back(&failedTime);
     Label& failedHits = Row(*panel, "FailedHitsText", "Hits", -220);
     failedHits.SetText("");
-    failedStats._touchRelatedText.emplace_back(&failedHits);
-    EndButtons(*panel, runtime, -230, false);
-    parts.failedMenu = &failed;
+    stats._touchRelatedText.emplace_back(&failedHits);
+    EndButtons(*panel, scene.GetRuntime(), -230, false);
+    return stats;
+}
 
+// The reward with its double-by-video and no-thanks buttons, and collect once doubled; the buttons
+// go through the sequence.
+Game::RewardPopUp& BuildReward(Scene& scene, Game::LevelResultSequence& sequence) {
+    GameObject* panel = nullptr;
     GameObject& reward = PopUpCanvas(scene, "RewardPopUp", {1000, 600}, &panel, 21);
     Title(*panel, "RewardTitle", "REWARD", -30);
     Label& rewardText = Kit::Text(*panel, "RewardText", "0", 110.0f, Style::Gold, true);
@@ -260,32 +271,75 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     Button& doubleButton = ActionButton(choice, "DoubleRewardButton", "x2  WATCH AD", {190, -190}, {360, 110}, Role::Hero);
     doubleButton.GetGameObject().AddComponent<NavigationMark>().first = true;
     Button& noThanks = ActionButton(choice, "NoThanksButton", "NO, THANKS", {-200, -190}, {320, 110}, Role::Cancel);
+    noThanks.GetGameObject().AddComponent<NavigationMark>().back = true;
     Button& collect = ActionButton(*panel, "CollectButton", "COLLECT", {0, -190}, {360, 110}, Role::Confirm);
     collect.GetGameObject().SetActive(false);
     rewardPopUp._collectButton = &collect.GetGameObject();
-    auto& sequence = root.AddComponent<Game::LevelResultSequence>();
-    sequence.setup = &setup;
-    sequence.reward = &rewardPopUp;
-    sequence.finishedStats = &finishedStats;
-    sequence.failedStats = &failedStats;
     doubleButton.onClick.AddCall(&sequence, &Game::LevelResultSequence::DoubleReward);
     noThanks.onClick.AddCall(&sequence, &Game::LevelResultSequence::NoThanks);
     collect.onClick.AddCall(&sequence, &Game::LevelResultSequence::Collect);
-    noThanks.GetGameObject().AddComponent<NavigationMark>().back = true;
+    return rewardPopUp;
+}
 
+// The headline of a finish and its stars; its wait over, it tells the sequence.
+Game::LevelStatusPopUp& BuildStatus(Scene& scene, Game::LevelResultSequence& sequence, Label** starsOut) {
+    GameObject* panel = nullptr;
     GameObject& statusCanvas = PopUpCanvas(scene, "LevelStatusPopUp", {1000, 420}, &panel, 21);
     Label& result = Title(*panel, "ResultText", "", -60, Style::Type::Big);
     Label& resultStars = Kit::Text(*panel, "ResultStarsText", "", 90.0f, Style::Gold);
     Box(resultStars).Place({0.5f, 1}, {0, -230}, {700, 130});
-    auto& statusPopUp = statusCanvas.AddComponent<Game::LevelStatusPopUp>();
-    statusPopUp._resultText = &result;
-    statusPopUp._successfulColor = Style::Money;
-    statusPopUp._timeRanOutColor = Style::Danger;
-    statusPopUp._rewardPopup = &rewardPopUp;
-    sequence.status = &statusPopUp;
-    statusPopUp._timeDown.AddCall(&sequence, &Game::LevelResultSequence::StatusDone);
-    screen.resultStarsText = &resultStars;
-    parts.status = &statusPopUp;
+    auto& status = statusCanvas.AddComponent<Game::LevelStatusPopUp>();
+    status._resultText = &result;
+    status._successfulColor = Style::Money;
+    status._timeRanOutColor = Style::Danger;
+    status._timeDown.AddCall(&sequence, &Game::LevelResultSequence::StatusDone);
+    *starsOut = &resultStars;
+    return status;
+}
+
+// The result pop-ups and the one component that runs them in order.
+void BuildResultPopUps(Scene& scene, GameObject& root, Game::LevelsSetup& setup, Game::LevelScreen& screen,
+                       LevelHudParts& parts) {
+    auto& sequence = root.AddComponent<Game::LevelResultSequence>();
+    sequence.setup = &setup;
+    sequence.finishedStats = &BuildFinishedStats(scene);
+    Game::FailedLevelStatsPopUp& failed = BuildFailedStats(scene);
+    sequence.failedStats = &failed;
+    parts.failedMenu = &failed.GetGameObject();
+    Game::RewardPopUp& reward = BuildReward(scene, sequence);
+    sequence.reward = &reward;
+    Label* stars = nullptr;
+    Game::LevelStatusPopUp& status = BuildStatus(scene, sequence, &stars);
+    status._rewardPopup = &reward;
+    sequence.status = &status;
+    screen.resultStarsText = stars;
+    parts.status = &status;
+}
+
+} // namespace
+
+LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivingScreen, Game::LevelsSetup& setup,
+                            NavigationMark* garageBack) {
+    LevelHudParts parts;
+    GameObject& root = CreateBox(canvas, "LevelScreen").GetGameObject();
+    Box(root).Stretch();
+    parts.root = &root;
+
+    const ReadOuts readOuts = BuildReadOuts(root, parts);
+    parts.countdown = &BuildCountdown(root);
+    auto& screen = root.AddComponent<Game::LevelScreen>();
+    screen.setup = &setup;
+    screen.timeText = readOuts.time;
+    screen.starsText = readOuts.stars;
+    screen.hitText = readOuts.hit;
+    screen.distanceText = readOuts.distance;
+    screen.arrow = &BuildGuideArrow(scene);
+    screen.garageBack = garageBack;
+    if (drivingScreen) screen.levelButtons = &BuildLevelButtons(*drivingScreen);
+
+    BuildLeavePopUp(scene);
+    BuildRestartPopUp(scene);
+    BuildResultPopUps(scene, root, setup, screen, parts);
 
     root.SetActive(false);
     return parts;

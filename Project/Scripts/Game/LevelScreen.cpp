@@ -56,8 +56,6 @@ void LevelScreen::LateUpdate() {
         if (!judge->timeLimit)
             if (Ui::Label* label = timeText.Get()) label->SetText(ParkingManager::FormatSpan(int64_t(judge->ElapsedSeconds() * 1000.0)));
         if (Ui::Label* label = resultStarsText.Get()) label->SetText(Stars(ParkingManager::StarsFor(judge->CollisionCount)));
-        if (Ui::Label* label = timeLeftText.Get())
-            label->SetText(judge->timeLimit ? ParkingManager::FormatSpan(judge->RemainingMilliseconds()) : "00:00:000");
     }
 
     CheckpointManager* chain = level ? level->Chain() : nullptr;

@@ -25,7 +25,7 @@ public:
     static constexpr float HitShowSeconds = 1.6f;
 
     Platform::Ref<LevelsSetup> setup;
-    Platform::Ref<Platform::Ui::Label> timeText, starsText, hitText, distanceText, timeLeftText;
+    Platform::Ref<Platform::Ui::Label> timeText, starsText, hitText, distanceText;
     Platform::Ref<Platform::Ui::Label> resultStarsText; // the result pop-up's stars
     Platform::Ref<Platform::GameObject> arrow;        // in the world, over the car
     Platform::Ref<Platform::GameObject> levelButtons; // pause and restart, shown with the screen

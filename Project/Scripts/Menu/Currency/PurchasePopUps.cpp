@@ -50,7 +50,7 @@ void NotEnoughMoneyShowAdButton::OnCreate() {
 }
 
 void NotEnoughMoneyShowAdButton::ShowAd() {
-    Ads::AdInitializator* ads = _ads.Get() ? _ads.Get() : Ads::AdInitializator::Of(GetRuntime());
+    Ads::AdInitializator* ads = Ads::AdInitializator::Of(GetRuntime());
     if (!ads) return;
     Ref<NotEnoughMoneyShowAdButton> self(this);
     ads->ShowRewarded([self](bool watched) {

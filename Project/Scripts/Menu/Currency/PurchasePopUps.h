@@ -78,12 +78,11 @@ private:
     Platform::ConnectionSet _subscriptions;
 };
 
-// The prompts' watch-an-ad button: a watched video pays `_adCost` dollars (500 until the free-reward
-// pop-up announces its amount) and closes the prompt.
+// The prompts' watch-an-ad button: a watched video (through the runtime's ad service) pays `_adCost`
+// dollars (500 until the free-reward pop-up announces its amount) and closes the prompt.
 class NotEnoughMoneyShowAdButton : public Platform::Component {
 public:
     int _adCost = 500;
-    Platform::Ref<Ads::AdInitializator> _ads;
 
     void ShowAd();
     void GainMoney();
