@@ -1,6 +1,6 @@
 #include "Vehicle/InputSystem.h"
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Vehicle/CameraManager.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Content/City/CityScene.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Game/Autopilot.h"
 #include "Scripts/Services.h"
 #include "platform/core/Log.h"

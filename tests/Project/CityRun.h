@@ -10,7 +10,7 @@
 
 #include "Assembly/GameAssembly.h"
 #include "Content/City/CityScene.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Services.h"
 #include "support/InstantProbe.h"
 #include "Vehicle/PlayerCar.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Content/City/CityScene.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Game/InstantiateCar.h"

@@ -5,7 +5,7 @@
 #include "Assembly/GameAssembly.h"
 #include "Content/Cars/CarModel.h"
 #include "Content/Cars/Hatchback.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Game/InstantiateCar.h"
 #include "Vehicle/VehicleController2017.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CarFixture.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Vehicle/CameraManager.h"
 #include "Vehicle/InputSystem.h"
 #include "platform/input/Input.h"

@@ -3,7 +3,7 @@
 // store, a mover driven by the named axes, and a clock label run by a routine.
 #include <string_view>
 
-#include "Gameplay/SaveKeys.h" // DemoClicksKey, what the button counts into
+#include "Saves/SaveKeys.h" // DemoClicksKey, what the button counts into
 
 namespace Platform {
 class Scene;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Services.h"

@@ -5,7 +5,7 @@
 // runtime's store each time; nothing is cached.
 #include <string>
 
-#include "ParkManager/LevelResult.h"
+#include "Career/LevelResult.h"
 
 namespace Platform {
 class Runtime;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ParkManager/CheckpointManager.h"
-#include "ParkManager/ParkingManager.h"
+#include "Career/CheckpointManager.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Game/Level.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Vehicle/InputSystem.h"

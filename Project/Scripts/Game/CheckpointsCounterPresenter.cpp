@@ -1,7 +1,7 @@
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
 
 #include "Scripts/Career/ActiveLevel.h"
-#include "ParkManager/CheckpointManager.h"
+#include "Career/CheckpointManager.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Services.h"
 #include "platform/prefs/PrefsStore.h"

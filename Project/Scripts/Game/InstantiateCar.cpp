@@ -1,10 +1,10 @@
 #include "Scripts/Game/InstantiateCar.h"
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/CarParts.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Services.h"
-#include "ParkManager/FlashLight.h"
+#include "Career/FlashLight.h"
 #include "Vehicle/CrashEffects.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Creates the player's car from the roster entry saved under CarIndexKey (Gameplay/SaveKeys.h) at the
+// Creates the player's car from the roster entry saved under CarIndexKey (Saves/SaveKeys.h) at the
 // spawn point, and puts it back there, at rest, whenever it falls into a death zone.
 #include <vector>
 

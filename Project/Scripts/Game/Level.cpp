@@ -1,6 +1,6 @@
 #include "Scripts/Game/Level.h"
 
-#include "ParkManager/ParkingManager.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
 #include "Scripts/Game/LevelCountdown.h"
 #include "Vehicle/VehicleController2017.h"

@@ -2,9 +2,9 @@
 // One career level in the city: its judge, its chain of checkpoints, where the car starts and the
 // level's time limit. The level set-up activates it, hands it the spawned car and the countdown; the
 // car's first landing starts the countdown, and "GO!" starts the judge.
-#include "ParkManager/CheckpointManager.h"
-#include "ParkManager/LevelParkingData.h"
-#include "ParkManager/ParkingManager.h"
+#include "Career/CheckpointManager.h"
+#include "Career/LevelParkingData.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
 #include "Scripts/Game/LevelCountdown.h"
 #include "Vehicle/VehicleController2017.h"

@@ -1,7 +1,7 @@
 #include "Scripts/Game/LevelDump.h"
 
-#include "ParkManager/CheckpointManager.h"
-#include "ParkManager/ParkingManager.h"
+#include "Career/CheckpointManager.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Game/Level.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "platform/core/Json.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ParkManager/CheckpointManager.h"
-#include "ParkManager/ParkingManager.h"
+#include "Career/CheckpointManager.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Game/Level.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Vehicle/PlayerCar.h"

@@ -1,7 +1,7 @@
 #include "Scripts/Game/LevelsSetup.h"
 
-#include "Gameplay/SaveKeys.h"
-#include "ParkManager/ParkingManager.h"
+#include "Saves/SaveKeys.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Career/ActiveLevel.h"
 #include "Scripts/Career/CareerRecord.h"
 #include "Scripts/Game/InstantiateCar.h"

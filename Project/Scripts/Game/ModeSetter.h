@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/WiredEvent.h"

@@ -1,6 +1,6 @@
 #include "Scripts/Menu/GarageDump.h"
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Scenes/SceneEnum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

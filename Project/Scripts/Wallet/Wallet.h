@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Wallet/CurrencyEvents.h"
 
 namespace Platform {

@@ -10,7 +10,7 @@
 #include "Project/Cars/ProvingGround.h"
 #include "Content/Cars/Hatchback.h"
 #include "Content/City/CityScene.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleAudio2017.h"

@@ -5,7 +5,7 @@
 #include "Project/Career/CareerRun.h"
 #include "Scripts/Data/LevelsData.h"
 #include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
-#include "ParkManager/FlashLight.h"
+#include "Career/FlashLight.h"
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"

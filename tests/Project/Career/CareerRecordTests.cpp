@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ParkManager/ParkingManager.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Career/CareerRecord.h"
 #include "Scripts/Career/LevelCatalogue.h"

@@ -3,8 +3,8 @@
 // again on the following level, and the garage button returns.
 #include <gtest/gtest.h>
 
-#include "Gameplay/SaveKeys.h"
-#include "ParkManager/ParkingManager.h"
+#include "Saves/SaveKeys.h"
+#include "Career/ParkingManager.h"
 #include "Project/Shell/ShellRun.h"
 #include "Scripts/Game/Autopilot.h"
 #include "Scripts/Game/Level.h"

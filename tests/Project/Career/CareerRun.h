@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Content/Levels/CareerLevels.h"
-#include "ParkManager/CheckpointManager.h"
-#include "ParkManager/ParkingManager.h"
+#include "Career/CheckpointManager.h"
+#include "Career/ParkingManager.h"
 #include "Project/CityRun.h"
 #include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Game/Autopilot.h"

@@ -6,7 +6,7 @@
 
 #include "Content/Garage/RaceWindows.h"
 #include "Content/Shell/SceneShell.h"
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Menu/LevelsWindow/LevelsWindow.h"
 #include "Scripts/Menu/MenuUIEvents.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Project/Shell/ShellRun.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/Customization/CarLoad.h"

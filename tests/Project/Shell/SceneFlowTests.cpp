@@ -3,7 +3,7 @@
 // interstitial holding a switch until it closes.
 #include <gtest/gtest.h>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Game/ModeSetter.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneLoader.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Game/ModeSetter.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneLoader.h"

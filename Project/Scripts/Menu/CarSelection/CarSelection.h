@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/CarData.h"
 #include "Scripts/Menu/CarEntity.h"
 #include "platform/core/Component.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Menu/TuningWindowsEvents.h"
 #include "Scripts/Services.h"
 #include "platform/core/Log.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Career/CareerRecord.h"

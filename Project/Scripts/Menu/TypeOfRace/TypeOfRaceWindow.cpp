@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Services.h"

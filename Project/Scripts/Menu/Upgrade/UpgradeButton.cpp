@@ -1,6 +1,6 @@
 #include "Scripts/Menu/Upgrade/UpgradeButton.h"
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Services.h"

@@ -1,6 +1,6 @@
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Services.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/GameObject.h"

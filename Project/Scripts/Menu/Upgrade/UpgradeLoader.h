@@ -11,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "platform/core/Component.h"
 

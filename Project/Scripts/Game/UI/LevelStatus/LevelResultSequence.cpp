@@ -1,6 +1,6 @@
 #include "Scripts/Game/UI/LevelStatus/LevelResultSequence.h"
 
-#include "ParkManager/ParkingManager.h"
+#include "Career/ParkingManager.h"
 #include "Scripts/Game/Level.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"

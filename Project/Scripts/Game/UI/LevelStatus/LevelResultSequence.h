@@ -4,7 +4,7 @@
 // reward, and once the reward is settled (no thanks, or collect after the doubling video) the
 // statistics of a finish in time or of a finish out of time. A level failed by collisions shows its
 // statistics at once (the judge opens them). No pop-up opens another.
-#include "ParkManager/LevelResult.h"
+#include "Career/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

@@ -5,7 +5,7 @@
 // result before it shows.
 #include <vector>
 
-#include "ParkManager/LevelResult.h"
+#include "Career/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"

@@ -4,7 +4,7 @@
 // result sequence it is done.
 #include <string>
 
-#include "ParkManager/LevelResultPopup.h"
+#include "Career/LevelResultPopup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/WiredEvent.h"

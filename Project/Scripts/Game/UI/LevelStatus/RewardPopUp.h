@@ -3,7 +3,7 @@
 // half (rounded down to whole dollars) after a finish out of time. The double button plays a rewarded
 // video through the ad service, which pays the shown amount itself once it is watched; the pop-up then
 // shows twice the amount and pays only the rest, so the wallet gets exactly what the label says, once.
-#include "ParkManager/LevelResult.h"
+#include "Career/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "ParkManager/DefaultCheckpoint.h"
+#include "Career/DefaultCheckpoint.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -1,12 +1,12 @@
-#include "ParkManager/ParkingManager.h"
+#include "Career/ParkingManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "ParkManager/CheckpointManager.h"
-#include "ParkManager/DefaultCheckpoint.h"
-#include "ParkManager/LevelResultPopup.h"
+#include "Career/CheckpointManager.h"
+#include "Career/DefaultCheckpoint.h"
+#include "Career/LevelResultPopup.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/SoundFactory.h"
 #include "Vehicle/VehicleController2017.h"

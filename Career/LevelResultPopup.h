@@ -1,6 +1,6 @@
 #pragma once
 // What the judge opens when a level ends by its finish, given the level's result.
-#include "ParkManager/LevelResult.h"
+#include "Career/LevelResult.h"
 #include "platform/core/Component.h"
 
 class LevelResultPopup : public Platform::Component {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ParkManager/LevelParkingData.h"
-#include "ParkManager/LevelResult.h"
+#include "Career/LevelParkingData.h"
+#include "Career/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

@@ -2,7 +2,7 @@
 // Gates: taken when the player's car enters the trigger volume; the gate then widens by
 // _resizeExtent in 0.1 s, shrinks to nothing in 0.2 s and switches itself off. The car has several
 // colliders tagged "Player" (body, roof), so a gate counts once per activation, not once per collider.
-#include "ParkManager/CheckpointChecker.h"
+#include "Career/CheckpointChecker.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {

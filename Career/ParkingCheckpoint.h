@@ -3,8 +3,8 @@
 // count comes back to the total; the chain listens only to its current checkpoint.
 #include <vector>
 
-#include "ParkManager/CheckpointChecker.h"
-#include "ParkManager/ParkingTrigger.h"
+#include "Career/CheckpointChecker.h"
+#include "Career/ParkingTrigger.h"
 #include "platform/core/GameObject.h"
 
 class ParkingCheckpoint : public CheckpointChecker {

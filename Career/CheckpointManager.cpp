@@ -1,6 +1,6 @@
-#include "ParkManager/CheckpointManager.h"
+#include "Career/CheckpointManager.h"
 
-#include "ParkManager/FlashLight.h"
+#include "Career/FlashLight.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"

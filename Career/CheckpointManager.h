@@ -4,7 +4,7 @@
 // has them, blink towards the current checkpoint.
 #include <vector>
 
-#include "ParkManager/CheckpointChecker.h"
+#include "Career/CheckpointChecker.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

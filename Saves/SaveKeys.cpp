@@ -1,4 +1,4 @@
-#include "Gameplay/SaveKeys.h"
+#include "Saves/SaveKeys.h"
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"

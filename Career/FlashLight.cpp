@@ -1,4 +1,4 @@
-#include "ParkManager/FlashLight.h"
+#include "Career/FlashLight.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ParkManager/ParkingCheckpoint.h"
-#include "ParkManager/ParkingTrigger.h"
+#include "Career/ParkingCheckpoint.h"
+#include "Career/ParkingTrigger.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/TestRuntime.h"

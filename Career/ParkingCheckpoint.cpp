@@ -1,4 +1,4 @@
-#include "ParkManager/ParkingCheckpoint.h"
+#include "Career/ParkingCheckpoint.h"
 
 void ParkingCheckpoint::OnCreate() {
     _triggersAmount = 0;

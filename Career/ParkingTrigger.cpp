@@ -1,4 +1,4 @@
-#include "ParkManager/ParkingTrigger.h"
+#include "Career/ParkingTrigger.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
