@@ -57,6 +57,8 @@ public:
     // A new banner; it starts loading at once (after initialisation, when that is still running).
     std::shared_ptr<BannerView> CreateBanner(BannerSize size = BannerSize::Standard,
                                              BannerPosition position = BannerPosition::TopCenter);
+    // Views made and not destroyed.
+    size_t BannerCount() const { return banners_.size(); }
     FullScreenAd& Interstitial() { return interstitial_; }
     FullScreenAd& Rewarded() { return rewarded_; }
     bool IsShowingFullScreenAd() const { return interstitial_.IsShowing() || rewarded_.IsShowing(); }

@@ -67,6 +67,9 @@ void AdInitializator::OnDestroy() {
     HideBanner();
     _bannerHandlers.Clear();
     _fullScreenHandlers.Clear();
+    // The view goes with its scene; the SDK would keep it (and its panel) for the rest of the run.
+    if (_bannerView) _bannerView->Destroy();
+    _bannerView.reset();
 }
 
 void AdInitializator::SubscribeBanner() {

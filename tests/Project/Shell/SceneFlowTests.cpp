@@ -92,6 +92,7 @@ TEST(SceneFlow, EachPlayButtonLoadsTheCityInItsModeBehindTheLoadingScreenAndTheG
     }
     EXPECT_EQ(run.Switches().closings, switches);
     EXPECT_EQ(run.Switches().activations, switches);
+    EXPECT_EQ(run.ads->BannerCount(), 1u) << "each scene's banner view goes with its scene";
 }
 
 TEST(SceneFlow, TwoRequestsInOneFrameLoadTheSecondWithOneClosing) {
