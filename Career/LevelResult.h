@@ -4,10 +4,14 @@
 // time or not) or fails by its collisions.
 #include <cstdint>
 
+// What a level pays, all of it when it is won (the doubling video adds `level` once more).
 struct LevelRewardParts {
     int level = 0;   // dollars: the level's reward in full for a finish in time, half (rounded down) otherwise
+    // The bonuses of a finish in time (0 otherwise):
     int time = 0;    // dollars: minutes left × 100 + seconds left × 10 (timed levels only)
     int clean = 0;   // dollars: (3 − counted collisions) × 100 × the clean-driving multiplier, at least 0
+
+    int Total() const { return level + time + clean; }
 };
 
 struct LevelResult {

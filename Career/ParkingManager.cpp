@@ -37,8 +37,9 @@ void ParkingManager::OnEnable() {
 
 LevelRewardParts ParkingManager::RewardFor(const LevelResult& result, bool timed, int reward, int cleanMultiplier) {
     LevelRewardParts parts;
-    // Whole dollars: a half of an odd reward rounds down.
+    // Whole dollars: a half of an odd reward rounds down. Only a finish in time earns the bonuses.
     parts.level = result.inTime ? reward : int(double(reward) * 0.5);
+    if (!result.inTime) return parts;
     const int64_t left = timed ? std::max<int64_t>(result.remainingMs, 0) : 0;
     parts.time = int(left / 60000) * 100 + int(left / 1000 % 60) * 10;
     parts.clean = (3 - std::clamp(result.hits, 0, 3)) * cleanMultiplier * 100;

@@ -6,6 +6,7 @@
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Services.h"
+#include "Scripts/Wallet/Wallet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
@@ -41,6 +42,12 @@ void CareerRecord::Ended(const LevelResult& result) const {
     if (result.hits <= 2) store.SetInt(Key(StarKey, result.index), 3 - result.hits);
     if (result.inTime) KeepBestTime(store, result.index, result.seconds);
     Add(store, TotalPassedKey, 1);
+    const int reward = result.reward.Total();
+    if (reward <= 0) return;
+    if (Menu::Wallet* wallet = Menu::Wallet::Of(*runtime_))
+        wallet->AddDollars(reward);
+    else
+        Platform::Log::Error("career: no wallet; the reward of " + std::to_string(reward) + " dollars is not paid");
 }
 
 void CareerRecord::CollisionCounted() const { Add(Prefs(*runtime_), TotalCollisionsKey, 1); }

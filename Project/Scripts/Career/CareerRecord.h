@@ -23,8 +23,9 @@ public:
     explicit CareerRecord(const Platform::Runtime& runtime) : runtime_(&runtime) {}
 
     // A level's end, as its judge made it: a finish marks the level done, keeps its stars (three less
-    // the hits, when it has any), its time when in time and the fastest so far, and counts a pass; a
-    // failure counts a failure.
+    // the hits, when it has any), its time when in time and the fastest so far, counts a pass and
+    // pays the whole reward at once (nothing earned waits for a pop-up's button); a failure counts a
+    // failure.
     void Ended(const LevelResult& result) const;
     // One counted collision, into the lifetime total.
     void CollisionCounted() const;

@@ -199,6 +199,7 @@ TEST(CareerLevel, ATimeOutShowsZerosAndALaterFinishStoresCompletionAsAFailure) {
     o.autopilot = true;
     o.levels = FirstLevel(true, 4, 501);
     CareerRun run(o);
+    const int before = Dollars(run);
     ASSERT_TRUE(run.RunUntil([&] { return run.Judge() && run.Judge()->TimeRanOut(); }, 20));
     EXPECT_EQ(run.Text("LevelTimeText"), "00:00:00");
     ASSERT_TRUE(run.RunUntil([&] { return Finished(run); }, 60));
@@ -206,10 +207,10 @@ TEST(CareerLevel, ATimeOutShowsZerosAndALaterFinishStoresCompletionAsAFailure) {
     EXPECT_FALSE(run.prefs->HasKey(*ComposeKey(Vordane::MinutesKey, 0))) << "no best time from a run out of time";
     run.Seconds(0.1);
     EXPECT_EQ(run.Text("ResultText"), "TIME IS UP");
-    // Half the reward, rounded down to whole dollars, shown and paid.
+    // Half the reward, rounded down to whole dollars, shown and paid (with the level, no bonus).
     ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 5));
     EXPECT_EQ(run.Text("RewardText"), "250");
-    const int before = Dollars(run);
+    EXPECT_EQ(Dollars(run) - before, 250);
     ASSERT_TRUE(Click(run, "NoThanksButton"));
     run.Seconds(0.1);
     EXPECT_EQ(Dollars(run) - before, 250);
@@ -236,6 +237,8 @@ struct PaymentCase {
     int paid;
 };
 
+// What the pop-ups show is what the wallet gets, once; all of it is paid as the level is won, so
+// leaving at the reward pop-up loses nothing, and the video adds the doubled half.
 TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
     for (const PaymentCase& c : {PaymentCase{false, 500, "500", 500}, PaymentCase{true, 500, "1000", 1000}}) {
         CareerOptions o;
@@ -244,9 +247,10 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
         o.ads.initializeSeconds = 0.0;
         o.adOutcomes = {{Platform::Ads::AdFormat::Rewarded, Platform::Ads::AdOutcome::Complete}};
         CareerRun run(o);
+        const int before = Dollars(run);
         ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 70));
         EXPECT_EQ(run.Text("RewardText"), std::to_string(c.reward));
-        const int before = Dollars(run);
+        EXPECT_EQ(Dollars(run) - before, c.reward + 300) << "paid as the level was won";
         if (c.doubled) {
             ASSERT_TRUE(Click(run, "DoubleRewardButton"));
             ASSERT_TRUE(run.RunUntil([&] { return run.Active("CollectButton"); }, 10));

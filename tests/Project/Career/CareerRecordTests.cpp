@@ -27,7 +27,7 @@ TEST(LevelResult, RewardPartsFollowTheClockTheHitsAndTheFinish) {
     };
     const Case cases[] = {
         {true, true, 500, 83'456, 0, 1, {500, 100 + 230, 300}},  // 1:23 left, clean
-        {false, true, 501, 0, 1, 1, {250, 0, 200}},              // out of time: half, rounded down
+        {false, true, 501, 0, 1, 1, {250, 0, 0}},                // out of time: half, rounded down, no bonus
         {true, false, 400, 99'000, 2, 1, {400, 0, 100}},         // untimed: no time bonus
         {true, true, 300, 59'999, 5, 2, {300, 590, 0}},          // more hits than stars: nothing, never less
         {true, true, 300, -20, 0, 2, {300, 0, 600}},             // a clock past zero reads as zero

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Scripts/Career/CareerRecord.h"
-#include "Scripts/Wallet/Wallet.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -27,15 +26,9 @@ void FinishedLevelStatsPopUp::Start() {
     const LevelRewardParts& parts = _result.reward;
     Show(_timeMoneyText, std::to_string(parts.time) + "$");
     Show(_touchMoneyText, std::to_string(parts.clean) + "$");
+    // Paid with the level's record when it was won.
     _totalMoney = parts.time + parts.clean;
     Show(_totalMoneyText, std::to_string(_totalMoney) + "$");
-    if (!_paid && _totalMoney > 0) {
-        if (Menu::Wallet* wallet = Menu::Wallet::Of(GetRuntime()))
-            wallet->AddDollars(_totalMoney);
-        else
-            Log::Error("LevelStats: no wallet; the bonus of " + std::to_string(_totalMoney) + " dollars is not paid");
-    }
-    _paid = true;
 }
 
 void FailedLevelStatsPopUp::Start() {

@@ -1,7 +1,7 @@
 #pragma once
 // The statistics after the reward, from the level's result. Finished: the time left and the
-// collisions avoided turned into dollars (the result's time and clean-driving parts), shown and paid
-// at once. Failed: the reason the level was lost, tinted red. The result sequence hands each its
+// collisions avoided turned into dollars (the result's time and clean-driving parts, paid when the
+// level was won). Failed: the reason the level was lost, tinted red. The result sequence hands each its
 // result before it shows.
 #include <vector>
 
@@ -28,7 +28,6 @@ public:
 private:
     LevelResult _result;
     int _totalMoney = 0;
-    bool _paid = false;
 };
 
 class FailedLevelStatsPopUp : public Platform::Component {

@@ -24,6 +24,7 @@ void RewardPopUp::Start() {
 void RewardPopUp::SetMoney(const LevelResult& result) {
     _currentLevel = result.index;
     _baseMoney = result.reward.level;
+    _paid = _baseMoney; // with the level's record, as it was won
     Log::Info("Level: " + std::to_string(_currentLevel) + ", earn: " + std::to_string(_baseMoney));
     SetTouchMoney(1.0f);
 }

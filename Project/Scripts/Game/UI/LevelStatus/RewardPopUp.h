@@ -1,8 +1,9 @@
 #pragma once
 // The level's money reward, as the level's result gives it: the full reward after a finish in time,
-// half (rounded down to whole dollars) after a finish out of time. The double button plays a rewarded
-// video through the ad service, which pays the shown amount itself once it is watched; the pop-up then
-// shows twice the amount and pays only the rest, so the wallet gets exactly what the label says, once.
+// half (rounded down to whole dollars) after a finish out of time, already paid with the level's
+// record when it was won. The double button plays a rewarded video through the ad service, which pays
+// the shown amount once more when it is watched; the pop-up then shows twice the amount. What it shows
+// is what the wallet got, once, whatever button ends it (or none).
 #include "Career/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
