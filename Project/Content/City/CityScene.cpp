@@ -179,7 +179,8 @@ void BuildCityScene(Scene& scene) {
     auto& autopilot = driving.AddComponent<Game::Autopilot>();
     autopilot.input = &input;
 
-    GameObject& hud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
+    const DrivingHudParts drivingHud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
+    GameObject& hud = *drivingHud.canvas;
     const CityModeGroups groups = BuildCityShell(scene, hud);
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
@@ -187,8 +188,7 @@ void BuildCityScene(Scene& scene) {
     if (Transform* plaza = city.GetTransform().Find("Plaza"))
         for (size_t i = 0; i < plaza->ChildCount(); ++i)
             if (plaza->GetChild(i)->GetGameObject().Name().rfind("Ramp", 0) == 0) ramps.push_back(&plaza->GetChild(i)->GetGameObject());
-    Transform* controls = hud.GetTransform().Find("TouchControls");
-    BuildCareerLevels(levels, *layout, *groups.levels, &hud, controls ? &controls->GetGameObject() : nullptr, ramps,
+    BuildCareerLevels(levels, *layout, *groups.levels, &hud, drivingHud.touchControls, ramps,
                       Game::LevelCatalogue::Of(scene.GetRuntime()).Levels(), &autopilot, groups.garageBack);
 }
 

@@ -176,7 +176,7 @@ Button& RoundButton(GameObject& area, const char* name, const char* text, float 
 
 } // namespace
 
-GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
+DrivingHudParts BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     GameObject& canvas = CreateCanvas(scene, "DrivingHud");
     GameObject& area = Kit::SafeArea(canvas, "HudButtons");
 
@@ -216,6 +216,7 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     }
 
     RectTransform& controls = Box(Kit::SafeArea(canvas, "TouchControls"));
+    DrivingHudParts parts{&canvas, &controls.GetGameObject()};
     GameObject& arrows = BuildArrows(controls.GetGameObject());
     if (targets.layout == CustomMobileInputType::MobileSteer) BuildSteeringWheel(controls.GetGameObject());
     if (targets.input) {
@@ -236,7 +237,7 @@ GameObject& BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
         hint.verticalAlign = VerticalAlign::Middle;
         Box(hint).Stretch(22, 8, 16, 8);
     }
-    return canvas;
+    return parts;
 }
 
 } // namespace Vordane

@@ -31,6 +31,10 @@ struct DrivingHudTargets {
 // Returns the canvas ("DrivingHud"). Named objects for scripts: "CameraButton", "FlipButton", "RecoverButton",
 // "HornButton", "SpeedText", "TouchControls", "SteeringWheel", "ArrowKeys" ("SteerLeft",
 // "SteerRight"), "ThrottlePedal", "BrakePedal", "HandBrakeButton".
-Platform::GameObject& BuildDrivingHud(Platform::Scene& scene, const DrivingHudTargets& targets);
+struct DrivingHudParts {
+    Platform::GameObject* canvas = nullptr;
+    Platform::GameObject* touchControls = nullptr; // the on-screen driving controls (hidden at a level's end)
+};
+DrivingHudParts BuildDrivingHud(Platform::Scene& scene, const DrivingHudTargets& targets);
 
 } // namespace Vordane
