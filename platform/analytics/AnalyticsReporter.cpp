@@ -31,6 +31,21 @@ const char* KindOf(mode_t mode) {
                             : "not a regular file";
 }
 
+// Whether the regular file open at fd ends in a newline (or is empty). Read through a second
+// descriptor, as the first one only writes; when that cannot be done, false: an empty line costs a
+// reader nothing, an event glued onto a damaged line is lost.
+bool EndsWithNewline(const std::filesystem::path& path, const struct stat& written) {
+    if (written.st_size == 0) return true;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat info {};
+    char last = 0;
+    const bool same = fstat(fd, &info) == 0 && info.st_dev == written.st_dev && info.st_ino == written.st_ino;
+    const bool read = same && pread(fd, &last, 1, written.st_size - 1) == 1;
+    close(fd);
+    return read && last == '\n';
+}
+
 } // namespace
 
 AnalyticsReporter::AnalyticsReporter(AnalyticsSettings settings, const WallClock* wallClock)
@@ -83,6 +98,8 @@ bool AnalyticsReporter::EnsureOpen() {
     }
     fd_ = fd;
     size_ = std::uintmax_t(info.st_size);
+    // A damaged file (a crash mid-line, a truncated copy) may end inside a line.
+    lineOpen_ = !EndsWithNewline(path, info);
     return true;
 }
 
@@ -119,7 +136,11 @@ bool AnalyticsReporter::LogEvent(std::string_view name, const EventParameters& p
     line += '\n';
     std::lock_guard lock(mutex_);
     if (!EnsureOpen()) return false;
-    if (size_ > 0 && size_ + line.size() > settings_.maxFileBytes && !Rotate()) return false;
+    if (size_ > 0 && size_ + line.size() + (lineOpen_ ? 1 : 0) > settings_.maxFileBytes && !Rotate()) return false;
+    if (lineOpen_) {
+        line.insert(line.begin(), '\n');
+        lineOpen_ = false;
+    }
     size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = write(fd_, line.data() + written, line.size() - written);

@@ -2,7 +2,8 @@
 // The analytics stand-in: each event becomes one JSON object on its own line, appended to
 // analytics.jsonl in the given folder:
 //   {"time":"2026-01-01T12:00:00.000","event":"LevelCompleted","params":{"level_number":"5"}}
-// Nothing is sent anywhere. Past the size cap the file is renamed analytics.1.jsonl (replacing the
+// Nothing is sent anywhere. Each event starts on a line of its own, also in a file left ending inside
+// a line (it is closed first, so its damage stays on its own line). Past the size cap the file is renamed analytics.1.jsonl (replacing the
 // previous one) and a new file begins, so at most two caps of disk are used. The API key is a
 // setting that never reaches the file or the log. Only a regular file is written: a named pipe, a
 // directory, a device or a symbolic link in the file's place is refused with one error line, and the
@@ -62,7 +63,8 @@ private:
     std::mutex mutex_;
     int fd_ = -1;
     std::uintmax_t size_ = 0;
-    bool failed_ = false; // one error line, then quiet
+    bool lineOpen_ = false; // the file ends inside a line: the next event starts with a newline
+    bool failed_ = false;   // one error line, then quiet
 };
 
 } // namespace Platform::Analytics

@@ -109,6 +109,41 @@ TEST(AnalyticsReporter, RotatesOnceAtTheCap) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
 }
 
+TEST(AnalyticsReporter, EachEventStartsOnItsOwnLineWhateverTheFileEndsWith) {
+    struct Case {
+        const char* what;
+        std::string before; // the file as found
+        size_t keptLines;   // lines of it that stay as they were
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"whole lines", "{\"event\":\"Old\"}\n", 1},
+        {"a line cut short", "{\"event\":\"Old\"}\n{\"time\":\"2026-01-0", 2},
+        {"garbage without a newline", std::string("\x01\x7f\xff garbage", 12), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        std::ofstream(folder.path / "analytics.jsonl", std::ios::binary) << c.before;
+        {
+            AnalyticsReporter reporter({true, folder.path, ""});
+            ASSERT_TRUE(reporter.LogEvent("First"));
+            ASSERT_TRUE(reporter.LogEvent("Second"));
+        }
+        // Reopened: the file now ends properly, so no empty line is added.
+        ASSERT_TRUE(AnalyticsReporter({true, folder.path, ""}).LogEvent("Third"));
+        std::ifstream in(folder.path / "analytics.jsonl", std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.keptLines + 3);
+        EXPECT_EQ(ReadAll(folder.path / "analytics.jsonl").substr(0, c.before.size()), c.before);
+        const char* names[] = {"First", "Second", "Third"};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(nlohmann::json::parse(lines[c.keptLines + i])["event"], names[i]) << lines[c.keptLines + i];
+        }
+    }
+}
+
 TEST(AnalyticsReporter, OffWritesNothing) {
     TempFolder folder;
     AnalyticsReporter reporter({false, folder.path / "data", Key});

@@ -183,6 +183,42 @@ TEST_F(PrefsFaultTest, ALockHeldByAnotherProcessDelaysSavingButLosesNothing) {
     }
 }
 
+TEST_F(PrefsFaultTest, ATransactionCommittedOnABusyFileWaitsAndIsSavedWhole) {
+    using namespace std::chrono_literals;
+    PrefsStore::Open(dir_.Path())->SetInt("Dollars", 1000);
+    ClearLog();
+    {
+        ForeignLock lock(dir_.File(), 600ms);
+        ASSERT_TRUE(lock.Held());
+        auto store = Open();
+        const std::uint64_t writes = store->CommittedWrites();
+        EXPECT_TRUE(store->Apply([](PrefsStore& s) {
+            s.SetInt("Dollars", 700);
+            s.SetInt("Car2", 1);
+            s.SetString("Look2", "red");
+        }));
+        EXPECT_EQ(store->PendingWrites(), 3u);
+        store->SetInt("Coins", 4); // joins the waiting ones
+        // Nothing of it is in the file while it waits.
+        EXPECT_EQ(PrefsStore::OpenReadOnly(dir_.Path())->DumpJson(), R"({"Dollars": {"int": 1000}})");
+        {
+            // Changes of a transaction still open are not the file's yet: a sync retrying the
+            // waiting ones writes what was last committed.
+            PrefsStore::Transaction open(*store);
+            store->SetInt("Dollars", 1);
+            while (!lock.Released()) std::this_thread::sleep_for(10ms);
+            store->Sync();
+            EXPECT_EQ(store->PendingWrites(), 0u);
+        }
+        EXPECT_EQ(store->GetInt("Dollars"), 700);
+        EXPECT_EQ(store->CommittedWrites(), writes + 1) << "the waiting changes went in one commit";
+    }
+    EXPECT_EQ(Open()->DumpJson(),
+              R"({"Car2": {"int": 1}, "Coins": {"int": 4}, "Dollars": {"int": 700}, "Look2": {"string": "red"}})");
+    EXPECT_EQ(Lines(Platform::LogLevel::Warning, "saving is delayed"), 1) << Dump();
+    EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(PrefsFaultTest, ThingsThatAreNotFilesAreSetAsideWithoutBlocking) {
     struct Case {
         const char* name;

@@ -2,8 +2,11 @@
 
 #include "PrefsTestSupport.h"
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -113,6 +116,87 @@ TEST_F(PrefsStoreTest, DumpJsonWritesValuesExactly) {
         c.set(*store);
         EXPECT_EQ(store->DumpJson(), c.json) << c.name;
     }
+}
+
+TEST_F(PrefsStoreTest, AddSaturatingStopsAtTheIntLimits) {
+    struct Case {
+        std::optional<int> saved; // nullopt: absent
+        int delta;
+        int absent;
+        int sum;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1, 0, 1},
+        {std::nullopt, 5, 100, 105},
+        {41, 1, 0, 42},
+        {INT_MAX, 1, 0, INT_MAX},
+        {INT_MAX - 1, INT_MAX, 0, INT_MAX},
+        {INT_MIN, -1, 0, INT_MIN},
+        {INT_MIN, INT_MAX, 0, -1},
+        {-5, INT_MIN, 0, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.saved.value_or(-999)) + " + " + std::to_string(c.delta));
+        auto store = PrefsStore::InMemory();
+        if (c.saved) store->SetInt("TotalPassed", *c.saved);
+        EXPECT_EQ(store->AddSaturating("TotalPassed", c.delta, c.absent), c.sum);
+        EXPECT_EQ(store->GetInt("TotalPassed"), c.sum);
+    }
+    // Another kind counts as absent (with the usual warning) and is replaced.
+    store_->SetString("TotalFailed", "many");
+    EXPECT_EQ(store_->AddSaturating("TotalFailed", 2), 2);
+    EXPECT_EQ(store_->GetInt("TotalFailed"), 2);
+    EXPECT_EQ(Count(Platform::LogLevel::Warning), 1) << Dump();
+}
+
+TEST_F(PrefsStoreTest, CheckedReadsRefuseUnusableNumbersWithOneWarningAndKeepThem) {
+    const float day = 86400.0f;
+    struct Case {
+        float saved;
+        bool usable;
+        const char* shown; // in the warning
+    };
+    const Case floats[] = {
+        {0.0f, true, ""},   {day, true, ""},        {42.5f, true, ""},
+        {-1.0f, false, "-1"}, {86401.0f, false, "86401"}, {1e30f, false, "1e+30"},
+        {std::nanf(""), false, "nan"}, {INFINITY, false, "inf"}, {-INFINITY, false, "-inf"},
+    };
+    for (const Case& c : floats) {
+        SCOPED_TRACE(c.saved);
+        auto store = PrefsStore::InMemory();
+        ClearLog();
+        store->SetFloat("Seconds3", c.saved);
+        for (int frame = 0; frame < 3; ++frame) {
+            const std::optional<float> read = store->GetFloatChecked("Seconds3", 0.0f, day);
+            ASSERT_EQ(read.has_value(), c.usable);
+            if (c.usable) {
+                EXPECT_EQ(*read, c.saved);
+            }
+        }
+        ASSERT_EQ(Count(Platform::LogLevel::Warning), c.usable ? 0 : 1) << Dump();
+        if (!c.usable) {
+            EXPECT_NE(lines_[0].text.find("\"Seconds3\" holds " + std::string(c.shown) + ","), std::string::npos)
+                << lines_[0].text;
+        }
+        // Kept as saved, bit for bit.
+        const float kept = store->GetFloat("Seconds3");
+        EXPECT_EQ(std::memcmp(&kept, &c.saved, sizeof kept), 0);
+    }
+
+    ClearLog();
+    EXPECT_EQ(store_->GetFloatChecked("Minutes0", 0.0f, 1440.0f), std::nullopt); // absent: nothing to say
+    store_->SetString("Minutes0", "five");
+    EXPECT_EQ(store_->GetFloatChecked("Minutes0", 0.0f, 1440.0f), std::nullopt); // the kind warning only
+    for (const int stars : {0, 3}) {
+        store_->SetInt("Star1", stars);
+        EXPECT_EQ(store_->GetIntChecked("Star1", 0, 3), stars);
+    }
+    for (const int stars : {99, -5, INT_MAX}) {
+        store_->SetInt("Star" + std::to_string(stars), stars);
+        EXPECT_EQ(store_->GetIntChecked("Star" + std::to_string(stars), 0, 3), std::nullopt);
+        EXPECT_EQ(store_->GetInt("Star" + std::to_string(stars)), stars);
+    }
+    EXPECT_EQ(Count(Platform::LogLevel::Warning), 4) << Dump();
 }
 
 } // namespace
