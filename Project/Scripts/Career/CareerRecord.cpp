@@ -1,5 +1,6 @@
 #include "Scripts/Career/CareerRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Saves/SaveKeys.h"
@@ -16,18 +17,34 @@ namespace {
 
 std::string Key(std::string_view prefix, int index) { return ComposeKey(prefix, index).value_or(std::string(prefix)); }
 
-void Add(Platform::PrefsStore& store, std::string_view key, int amount) { store.SetInt(key, store.GetInt(key) + amount); }
+// A best time means minutes within a day and seconds within a minute; anything else reads as none.
+constexpr float MaxMinutes = 24.0f * 60.0f;
+constexpr float MaxSeconds = 59.999f;
 
-// The stored pair is always one run's: the fastest finish in time. A slower one leaves both keys.
+std::optional<BestTime> ReadBest(const Platform::PrefsStore& store, int index) {
+    const std::optional<float> minutes = store.GetFloatChecked(Key(MinutesKey, index), 0.0f, MaxMinutes);
+    const std::optional<float> seconds = store.GetFloatChecked(Key(SecondsKey, index), 0.0f, MaxSeconds);
+    if (!minutes || !seconds) return std::nullopt;
+    return BestTime{*minutes, *seconds};
+}
+
+// The stored pair is always one run's: the fastest finish in time. A slower one leaves both keys; a
+// damaged pair counts as none.
 void KeepBestTime(Platform::PrefsStore& store, int index, double seconds) {
-    const int total = int(std::floor(seconds));
-    const std::string minutesKey = Key(MinutesKey, index), secondsKey = Key(SecondsKey, index);
-    if (store.HasKey(minutesKey) && store.HasKey(secondsKey)) {
-        const float stored = std::floor(store.GetFloat(minutesKey)) * 60.0f + std::floor(store.GetFloat(secondsKey));
+    const int total = int(std::clamp(std::floor(seconds), 0.0, double(MaxMinutes) * 60.0));
+    if (const std::optional<BestTime> best = ReadBest(store, index)) {
+        const float stored = std::floor(best->minutes) * 60.0f + std::floor(best->seconds);
         if (stored <= float(total)) return;
     }
-    store.SetFloat(minutesKey, float(total / 60));
-    store.SetFloat(secondsKey, float(total % 60));
+    store.SetFloat(Key(MinutesKey, index), float(total / 60));
+    store.SetFloat(Key(SecondsKey, index), float(total % 60));
+}
+
+// Levels done from the first one on, without a gap, up to `limit`.
+int CompletedRun(const Platform::PrefsStore& store, int limit) {
+    int k = 0;
+    while (k < limit && store.HasKey(Key(CompletedKey, k))) ++k;
+    return k;
 }
 
 } // namespace
@@ -35,22 +52,34 @@ void KeepBestTime(Platform::PrefsStore& store, int index, double seconds) {
 void CareerRecord::Ended(const LevelResult& result) const {
     Platform::PrefsStore& store = Prefs(*runtime_);
     if (!result.finished) {
-        Add(store, TotalFailedKey, 1);
+        store.AddSaturating(TotalFailedKey, 1);
         return;
     }
+    // The level's record and its reward in one write: a kill at any moment leaves both or neither.
+    Platform::PrefsStore::Transaction won(store);
     store.SetInt(Key(CompletedKey, result.index), 1);
     if (result.hits <= 2) store.SetInt(Key(StarKey, result.index), 3 - result.hits);
     if (result.inTime) KeepBestTime(store, result.index, result.seconds);
-    Add(store, TotalPassedKey, 1);
-    const int reward = result.reward.Total();
-    if (reward <= 0) return;
-    if (Menu::Wallet* wallet = Menu::Wallet::Of(*runtime_))
-        wallet->AddDollars(reward);
-    else
-        Platform::Log::Error("career: no wallet; the reward of " + std::to_string(reward) + " dollars is not paid");
+    store.AddSaturating(TotalPassedKey, 1);
+    const int inProgress = CompletedRun(store, ProgressLimit) + 1;
+    if (store.GetInt(LevelsInProgressKey, 1) != inProgress) store.SetInt(LevelsInProgressKey, inProgress);
+    if (const int reward = result.reward.Total(); reward > 0) {
+        if (Menu::Wallet* wallet = Menu::Wallet::Of(*runtime_))
+            wallet->AddDollars(reward);
+        else
+            Platform::Log::Error("career: no wallet; the reward of " + std::to_string(reward) + " dollars is not paid");
+    }
+    won.Commit();
 }
 
-void CareerRecord::CollisionCounted() const { Add(Prefs(*runtime_), TotalCollisionsKey, 1); }
+void CareerRecord::CollisionCounted() const { Prefs(*runtime_).AddSaturating(TotalCollisionsKey, 1); }
+
+int CareerRecord::LevelsInProgress() const {
+    Platform::PrefsStore& store = Prefs(*runtime_);
+    const int inProgress = CompletedRun(store, ProgressLimit) + 1;
+    store.SetInt(LevelsInProgressKey, inProgress);
+    return inProgress;
+}
 
 int CareerRecord::LevelToPlay() const { return Prefs(*runtime_).GetInt(LevelIdKey, 0); }
 
@@ -67,9 +96,6 @@ bool CareerRecord::Advance(int index) const {
     return true;
 }
 
-BestTime CareerRecord::Best(int index) const {
-    const Platform::PrefsStore& store = Prefs(*runtime_);
-    return {store.GetFloat(Key(MinutesKey, index)), store.GetFloat(Key(SecondsKey, index))};
-}
+std::optional<BestTime> CareerRecord::Best(int index) const { return ReadBest(Prefs(*runtime_), index); }
 
 } // namespace Vordane::Game

@@ -3,7 +3,9 @@
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
 #include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Services.h"
 #include "Scripts/Wallet/Wallet.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/core/Log.h"
 
 namespace Vordane::Menu {
@@ -13,12 +15,18 @@ void BuyButton::TryBuy() {
     _pending = true;
     auto answer = [this](bool result) { PurchaseResult(result); };
     Wallet* wallet = Wallet::Of(GetRuntime());
-    if (!wallet)
+    if (!wallet) {
         Platform::Log::Error("BuyButton: no wallet; nothing is bought");
-    else if (_vip)
+        _pending = false;
+        return;
+    }
+    // The debit and what it buys (granted by the answer, at once) in one write.
+    Platform::PrefsStore::Transaction purchase(Prefs(GetRuntime()));
+    if (_vip)
         wallet->TryRemoveCoins(price, answer);
     else
         wallet->TryRemoveDollars(price, answer);
+    purchase.Commit();
     _pending = false;
 }
 

@@ -61,11 +61,9 @@ void LevelGUI::Initialize() {
 }
 
 std::string LevelGUI::StoredTime() const {
-    const PrefsStore& prefs = Prefs(GetRuntime());
-    const std::string minutesKey = ComposeKey(MinutesKey, level - 1).value_or("");
-    const std::string secondsKey = ComposeKey(SecondsKey, level - 1).value_or("");
-    if (!prefs.HasKey(minutesKey) && !prefs.HasKey(secondsKey)) return _levelGUIData.textInProgress;
-    return ToText(prefs.GetFloat(minutesKey)) + ":" + std::to_string(int(std::trunc(prefs.GetFloat(secondsKey))));
+    const std::optional<Game::BestTime> best = Game::CareerRecord(GetRuntime()).Best(level - 1);
+    if (!best) return _levelGUIData.textInProgress;
+    return ToText(best->minutes) + ":" + std::to_string(int(std::trunc(best->seconds)));
 }
 
 void LevelGUI::Press() {

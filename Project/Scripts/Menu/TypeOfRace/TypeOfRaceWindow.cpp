@@ -5,6 +5,7 @@
 
 #include "Saves/SaveKeys.h"
 #include "Scripts/Analytics/AnalyticsEvents.h"
+#include "Scripts/Career/CareerRecord.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Services.h"
 #include "platform/core/Format.h"
@@ -39,10 +40,7 @@ void TypeOfRaceWindow::OnDisable() {
 }
 
 void TypeOfRaceWindow::SetCareerProgress() {
-    PrefsStore& prefs = Prefs(GetRuntime());
-    int k = 0;
-    while (k < MaxLevels && prefs.HasKey(ComposeKey(CompletedKey, k).value_or(""))) ++k;
-    prefs.SetInt(LevelsInProgressKey, k + 1);
+    Game::CareerRecord(GetRuntime()).LevelsInProgress();
 }
 
 std::string TypeOfRaceWindow::GetCareerProgress() {

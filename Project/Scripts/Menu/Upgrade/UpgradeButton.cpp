@@ -51,10 +51,14 @@ void UpgradeButton::Click() {
 void UpgradeButton::TryBuy() {
     if (!IsPending() || IsMaxed()) return;
     _asking = true;
-    if (Wallet* wallet = Wallet::Of(GetRuntime()))
+    if (Wallet* wallet = Wallet::Of(GetRuntime())) {
+        // The debit and the level it buys (set by the wallet's success notice, at once) in one write.
+        Platform::PrefsStore::Transaction upgrade(Prefs(GetRuntime()));
         wallet->RemoveDollars(_price);
-    else
+        upgrade.Commit();
+    } else {
         Platform::Log::Error("UpgradeButton: no wallet; the upgrade is not paid");
+    }
     _asking = false;
 }
 

@@ -39,7 +39,7 @@ void FailedLevelStatsPopUp::Start() {
         Show(_timeText, "00:00");
         return;
     }
-    const BestTime best = CareerRecord(GetRuntime()).Best(_result.index);
+    const BestTime best = CareerRecord(GetRuntime()).Best(_result.index).value_or(BestTime{});
     Show(_timeText, std::to_string(int(best.minutes)) + ":" + std::to_string(int(std::trunc(best.seconds))));
     for (auto& l : _touchRelatedText)
         if (Ui::Label* label = l.Get()) label->color = Red;
