@@ -5,13 +5,15 @@
 // response with a status below 400 arrives within the timeout; anything else (no response, refused
 // connection, timeout, an error status) is a failure with a reason.
 //
-// Destroying a running check cancels it; the worker stops within a fraction of a second.
+// Nothing here ever waits for the worker: destroying a running check (its scene ending, the game
+// quitting) abandons it at once. Its answer is dropped (OnDone's call is never made) and the worker,
+// told to stop, finishes by itself within about a second, holding only the state it shares with
+// the check, never the check itself.
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace Platform {
 class Runtime;
@@ -30,8 +32,8 @@ public:
     HttpCheck& operator=(const HttpCheck&) = delete;
     ~HttpCheck();
 
-    // The next completion also runs `done` on the runtime's main thread (at the start of the frame
-    // after it). The runtime must outlive this check.
+    // Each later completion also runs `done` on the runtime's main thread (at the start of the frame
+    // after it), unless the check is destroyed first. The runtime must outlive this check.
     void OnDone(Runtime& runtime, std::function<void()> done);
 
     // Starts the request. A refused address (not http or https) logs an error and completes at once
@@ -41,28 +43,25 @@ public:
     // Whether Start takes this address: http:// or https://, any letter case, and a host.
     static bool IsAcceptedUrl(std::string_view url);
 
-    bool IsRunning() const { return running_.load(std::memory_order_acquire); }
-    bool IsDone() const { return done_.load(std::memory_order_acquire); }
+    bool IsRunning() const;
+    bool IsDone() const;
     // Valid once done.
-    bool Succeeded() const { return IsDone() && succeeded_; }
-    long StatusCode() const { return IsDone() ? status_ : 0; } // 0: no response
-    const std::string& Error() const;                          // empty on success
+    bool Succeeded() const;
+    long StatusCode() const;        // 0: no response
+    const std::string& Error() const; // empty on success
+
+    // Workers of this process still running, abandoned ones included: they end by themselves.
+    static int LiveWorkers();
+
+    // One request and what it found; shared by the check and its worker.
+    struct Request;
 
 private:
-    void Run(std::string url);
-    void Finish(bool succeeded, long status, std::string error);
-
     HttpSettings settings_;
-    std::thread worker_;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> done_{false};
-    std::atomic<bool> cancel_{false};
-    bool succeeded_ = false;
-    long status_ = 0;
-    std::string error_;
-
+    std::shared_ptr<Request> request_; // the latest one started; null before the first
     Runtime* notify_ = nullptr;
     std::function<void()> onDone_;
+    // Expires with the check: a completion posted before it went is dropped when its frame comes.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

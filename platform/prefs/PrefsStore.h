@@ -149,7 +149,7 @@ private:
     void RollBackFrame(const Transaction* owner, std::size_t index);
     bool CloseInnerFrames(const Transaction* owner, std::size_t index);
     void Undo(Frame& frame);
-    // Makes the keys waiting for the busy file, and the first warning about it.
+    // The file turned out busy: warns once and starts the retry clock (the caller adds the keys).
     void StartWaiting();
     // Retries every waiting change in one commit; true when none is left waiting.
     bool SavePending();

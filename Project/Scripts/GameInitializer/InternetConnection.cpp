@@ -19,7 +19,9 @@ public:
     std::string Error() const override { return check_.Error(); }
 
 private:
-    Platform::Net::HttpCheck check_; // destroyed with the routine: a stopped check cancels its request
+    // Destroyed with the routine: a check whose scene ends is abandoned at once, its request left to
+    // stop on its worker and its answer dropped, so a scene switch or quitting never waits on it.
+    Platform::Net::HttpCheck check_;
 };
 
 // Counts the check as running for as long as it is held.

@@ -1,7 +1,8 @@
 #pragma once
 // The boot flow's connectivity check: one GET of a plain public page, then, after a short pause so
 // the boot screen does not flicker, GameInitializerUIEvents says whether the game is online. A check
-// runs once; another one starts only when asked (at Start, or by the retry pop-up).
+// runs once; another one starts only when asked (at Start, or by the retry pop-up). The main thread
+// never waits on the request: a check still under way when its scene ends is dropped unannounced.
 //
 // The address and the timing are the runtime's settings (the app may point the check elsewhere);
 // tests replace the GET itself through the probe factory.

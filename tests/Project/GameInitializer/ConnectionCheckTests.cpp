@@ -2,6 +2,12 @@
 // request per check, a retry that comes back online, and the real GET against a closed local port.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,6 +16,7 @@
 #include "Scripts/GameInitializer/GameInitializerUIEvents.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/GameInitializer/RetryConnectionPopup.h"
+#include "platform/net/HttpCheck.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -109,6 +116,71 @@ TEST_F(ConnectionCheckTest, ClosedLocalPortReadsAsOffline) {
     EXPECT_EQ(offline, 1);
     EXPECT_EQ(online, 0);
     EXPECT_TRUE(PopUpShown());
+}
+
+// A server on the loopback interface that takes the request and never says a word.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "cannot listen on the loopback interface";
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (client_ >= 0) close(client_);
+        close(listener_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // Accepts the check's connection and reads its request; true once all of it has arrived.
+    bool TakeRequest() {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 10000) != 1) return false;
+        client_ = accept(listener_, nullptr, nullptr);
+        std::string request;
+        char buffer[1024];
+        while (client_ >= 0 && request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = recv(client_, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            request.append(buffer, size_t(n));
+        }
+        return client_ >= 0;
+    }
+
+private:
+    int listener_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(ConnectionCheckTest, LeavingTheSceneDuringACheckNeverWaitsForItAndDropsItsAnswer) {
+    SilentServer silent;
+    InternetConnection::SetSite(test.runtime, silent.Url());
+    InternetConnection::Settings(test.runtime).timeoutSeconds = 60.0;
+    const int workers = Net::HttpCheck::LiveWorkers();
+    Build(/*fake=*/false);
+    ASSERT_TRUE(silent.TakeRequest());
+    EXPECT_TRUE(InternetConnection::IsChecking(test.runtime));
+
+    // The switch's frame ends the check's routine with the scene; the worker is not waited for.
+    test.runtime.RegisterScene("City", [](Scene& s) { s.CreateObject("Road"); });
+    test.runtime.LoadScene("City");
+    test.Frame();
+    EXPECT_EQ(test.runtime.ActiveScene()->Name(), "City");
+    EXPECT_FALSE(InternetConnection::IsChecking(test.runtime));
+    EXPECT_EQ(Net::HttpCheck::LiveWorkers(), workers + 1) << "still waiting on the server, on its own";
+
+    // It stops by itself; its answer is never announced.
+    for (int i = 0; i < 1000 && Net::HttpCheck::LiveWorkers() > workers; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Net::HttpCheck::LiveWorkers(), workers);
+    test.Frames(3);
+    EXPECT_EQ(offline + online, 0);
 }
 
 } // namespace

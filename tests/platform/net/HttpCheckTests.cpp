@@ -46,6 +46,7 @@ public:
     }
     std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     const std::string& Request() const { return request_; } // read once the check is done
+    bool Received() const { return received_.load(); }      // the whole request has arrived
 
 private:
     void Serve() {
@@ -57,6 +58,7 @@ private:
             if (n <= 0) break;
             request_.append(buffer, size_t(n));
         }
+        received_ = true;
         if (!reply_.empty()) {
             (void)send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
         } else {
@@ -69,16 +71,19 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> received_{false};
     std::string request_;
     std::thread thread_;
 };
 
-// Waits for the worker with a bound far above any timeout used here, so a request that would hang
-// fails the test instead of the run.
-bool WaitDone(const HttpCheck& check) {
-    for (int i = 0; i < 2000 && !check.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return check.IsDone();
+// Waits with a bound far above any timeout used here, so a request that would hang fails the test
+// instead of the run.
+template <class F>
+bool WaitFor(F condition) {
+    for (int i = 0; i < 2000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
 }
+bool WaitDone(const HttpCheck& check) { return WaitFor([&] { return check.IsDone(); }); }
 
 int ClosedLocalPort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -146,6 +151,26 @@ TEST(HttpCheck, DestroyingARunningCheckCancelsIt) {
     // Without the cancel the worker would sit out its whole timeout.
     EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     destroyed.get();
+}
+
+TEST(HttpCheck, DestroyingAPendingCheckAbandonsItWithoutWaitingForTheWorker) {
+    TestSupport::TestRuntime test;
+    LocalServer silent("");
+    const int before = HttpCheck::LiveWorkers();
+    int calls = 0;
+    {
+        HttpCheck check({60.0});
+        check.OnDone(test.runtime, [&] { ++calls; });
+        ASSERT_TRUE(check.Start(silent.Url()));
+        ASSERT_TRUE(WaitFor([&] { return silent.Received(); })); // the worker now waits on the answer
+        EXPECT_EQ(HttpCheck::LiveWorkers(), before + 1);
+    }
+    // Not joined: the worker was still waiting on the silent server when the check went.
+    EXPECT_EQ(HttpCheck::LiveWorkers(), before + 1);
+    // Told to stop, it ends by itself, long before its timeout, and its answer goes nowhere.
+    ASSERT_TRUE(WaitFor([&] { return HttpCheck::LiveWorkers() == before; }));
+    test.Frames(2);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(HttpCheck, RefusesAddressesThatAreNotHttp) {
