@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Assembly/GameAssembly.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
@@ -45,10 +46,20 @@ struct ShellRun {
         t.runtime.LoadScene(first);
         Frame();
     }
-    Vordane::GameSettings Settings(const Platform::Ads::AdsSettings& adSettings) {
+    // On a store of the test's (a file in a folder, say) instead of one in memory, with what the
+    // scripted ads serve.
+    ShellRun(std::unique_ptr<Platform::PrefsStore> store, std::string first, std::vector<Vordane::ScriptedAd> adOutcomes = {})
+        : prefs(std::move(store)), game(t.runtime, Settings(ScriptedAds(), std::move(adOutcomes))), input(game.Input()),
+          ads(&game.Ads()),
+          ui(Platform::Ui::UiSystem::Of(t.runtime)) {
+        t.runtime.LoadScene(first);
+        Frame();
+    }
+    Vordane::GameSettings Settings(const Platform::Ads::AdsSettings& adSettings, std::vector<Vordane::ScriptedAd> adOutcomes = {}) {
         Vordane::GameSettings settings;
         settings.store = prefs.get();
         settings.ads = adSettings;
+        settings.adOutcomes = std::move(adOutcomes);
         // Online unless a test says otherwise: no real request leaves a test.
         settings.connectionProbe = [this] { return std::make_unique<InstantProbe>(online); };
         return settings;

@@ -1,0 +1,198 @@
+// A player's session killed after every write it makes, and cut off by a file-size limit: what the
+// file keeps is always whole. Money spent means the item is owned, a won level means its reward is
+// paid, nothing is paid twice, and progress never goes back.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Project/Shell/ShellRun.h"
+#include "Saves/SaveKeys.h"
+#include "Scripts/Career/LevelCatalogue.h"
+#include "Scripts/Data/CarRoster.h"
+#include "Scripts/Data/UpgradeTables.h"
+#include "Scripts/Game/Autopilot.h"
+#include "Scripts/Game/LevelsSetup.h"
+#include "Scripts/Scenes/SceneEvents.h"
+#include "Scripts/Services.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace {
+
+using namespace TestSupport;
+using Platform::PrefsStore;
+using Vordane::ComposeKey;
+namespace fs = std::filesystem;
+
+constexpr int Seed = 20000;                 // dollars before the session
+constexpr int Rewards[] = {500, 700};       // the two levels'
+constexpr int BoughtCar = 1;
+
+// Two quick untimed levels (the first level's course) with rewards of their own.
+std::shared_ptr<const std::vector<Vordane::LevelSpec>> TwoLevels() {
+    auto levels = std::make_shared<std::vector<Vordane::LevelSpec>>();
+    for (int reward : Rewards) {
+        Vordane::LevelSpec level = Vordane::CareerLevels()[0];
+        level.timed = false;
+        level.reward = reward;
+        levels->push_back(level);
+    }
+    return levels;
+}
+
+struct Folder {
+    fs::path path;
+    explicit Folder(const std::string& name) : path(fs::temp_directory_path() / (name + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        PrefsStore::Open(path)->SetInt(Vordane::DollarsKey, Seed);
+    }
+    ~Folder() { fs::remove_all(path); }
+};
+
+bool RunUntil(ShellRun& run, const std::function<bool()>& done, double limit) {
+    for (double s = 0; s < limit; s += ShellRun::Step) {
+        if (done()) return true;
+        run.Frame();
+    }
+    return done();
+}
+
+bool InLevel(ShellRun& run, int index) {
+    if (run.SceneName() != "City" || run.Switches().s_isSwitching) return false;
+    Platform::GameObject* go = run.Find("LevelsSetup");
+    auto* setup = go ? go->GetComponent<Vordane::Game::LevelsSetup>() : nullptr;
+    return setup && setup->ActiveIndex() == index;
+}
+
+// The session: a car and two engine steps bought in the garage, then two levels won, the second with
+// its reward doubled by a video, and back to the garage. Every write it makes goes to `store`; how
+// many it committed goes to `writes`. `expectedError`: a part of an error line the run may log.
+void PlaySession(std::unique_ptr<PrefsStore> store, std::uint64_t* writes = nullptr, const char* expectedError = nullptr) {
+    // Rewarded videos that are watched to the end: each scene's ad service loads one.
+    ShellRun run(std::move(store), "Garage", std::vector<Vordane::ScriptedAd>(4, {Platform::Ads::AdFormat::Rewarded, Platform::Ads::AdOutcome::Complete}));
+    if (expectedError) run.log.ExpectError(expectedError);
+    Vordane::SetTrafficLevel(run.t.runtime, 0.0f);
+    Vordane::Game::AutopilotSwitch::Of(run.t.runtime).on = true;
+    Vordane::Game::LevelCatalogue::Of(run.t.runtime).Use(TwoLevels());
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+
+    ASSERT_TRUE(run.Click("NextCarButton"));
+    ASSERT_TRUE(run.Click("PlayButton"));
+    ASSERT_TRUE(run.Click("ConfirmPurchaseButton"));
+    run.Frame();
+    ASSERT_TRUE(run.Click("UpgradeMenuButton"));
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(run.Click("EngineUpgrade"));
+        ASSERT_TRUE(run.Click("ConfirmPurchaseButton"));
+        run.Frame();
+    }
+    ASSERT_TRUE(run.Click("UpgradeBackButton"));
+
+    run.prefs->SetInt(Vordane::LevelIdKey, 0); // as the levels window's first button stores it
+    SceneEvents::SendLoadLevels();
+    ASSERT_TRUE(RunUntil(run, [&] { return InLevel(run, 0); }, 30));
+    ASSERT_TRUE(RunUntil(run, [&] { return run.Find("RewardPopUp") != nullptr; }, 60));
+    ASSERT_TRUE(run.Click("NoThanksButton"));
+    run.Seconds(0.2);
+    ASSERT_TRUE(run.Click("NextLevelButton"));
+    ASSERT_TRUE(RunUntil(run, [&] { return InLevel(run, 1); }, 30));
+    ASSERT_TRUE(RunUntil(run, [&] { return run.Find("RewardPopUp") != nullptr; }, 60));
+    ASSERT_TRUE(run.Click("DoubleRewardButton"));
+    ASSERT_TRUE(RunUntil(run, [&] { return run.Find("CollectButton") != nullptr; }, 20));
+    ASSERT_TRUE(run.Click("CollectButton"));
+    run.Seconds(0.2);
+    ASSERT_TRUE(run.Click("LevelGarageButton"));
+    ASSERT_TRUE(run.RunUntilScene("Garage", 30));
+    if (writes) *writes = run.prefs->CommittedWrites();
+}
+
+struct Saved {
+    int dollars = 0;
+    int levelsWon = 0;
+    int totalPassed = 0;
+    int actions = 0; // of the session's five that move money: the car, two engine steps, two levels
+};
+
+// What the file holds, checked for whole actions; failures are added to the running test.
+Saved CheckWhole(const fs::path& folder, const std::string& when) {
+    SCOPED_TRACE(when);
+    const std::unique_ptr<PrefsStore> store = PrefsStore::Open(folder);
+    Saved saved;
+    saved.dollars = store->GetInt(Vordane::DollarsKey, 4500);
+    int spent = 0;
+    if (store->GetInt(*ComposeKey(Vordane::BoughtCarKey, BoughtCar), 0) != 0) spent += Vordane::CarRoster()[BoughtCar].cost;
+    const int engine = store->GetInt(*ComposeKey(Vordane::EngineUpgradeKey, BoughtCar), 0);
+    for (int level = 0; level < engine; ++level) spent += Vordane::GameUpgradeTables().StepPrice(level);
+    int earned = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!store->HasKey(*ComposeKey(Vordane::CompletedKey, i))) continue;
+        ++saved.levelsWon;
+        // Untimed: the reward and the clean-driving bonus the saved stars stand for.
+        earned += Rewards[i] + store->GetInt(*ComposeKey(Vordane::StarKey, i), 0) * 100;
+    }
+    saved.totalPassed = store->GetInt(Vordane::TotalPassedKey, 0);
+    saved.actions = (spent >= Vordane::CarRoster()[BoughtCar].cost ? 1 : 0) + engine + saved.levelsWon;
+    EXPECT_EQ(saved.totalPassed, saved.levelsWon) << "a pass counted with its level";
+    const int unexplained = saved.dollars - (Seed - spent + earned);
+    // The one doubling video pays the second level's reward once more, in a write of its own.
+    const bool doubled = saved.levelsWon == 2 && unexplained == Rewards[1];
+    EXPECT_TRUE(unexplained == 0 || doubled)
+        << saved.dollars << " dollars for " << spent << " spent and " << earned << " earned";
+    return saved;
+}
+
+TEST(SaveKillPoints, EveryWriteOfASessionLeavesAWholeSave) {
+    std::uint64_t writes = 0;
+    {
+        Folder folder("vordane-session-");
+        PlaySession(PrefsStore::Open(folder.path), &writes);
+        ASSERT_FALSE(HasFatalFailure());
+        const Saved end = CheckWhole(folder.path, "the whole session");
+        ASSERT_EQ(end.levelsWon, 2) << "the session ran to its end";
+    }
+    ASSERT_GT(writes, 5u);
+    Saved before;
+    for (std::uint64_t n = 0; n <= writes; ++n) {
+        Folder folder("vordane-killed-");
+        Platform::PrefsOpenOptions options;
+        options.killAfterWrites = int(n);
+        PlaySession(PrefsStore::Open(folder.path, options));
+        ASSERT_FALSE(HasFatalFailure()) << "killed after write " << n;
+        const Saved saved = CheckWhole(folder.path, "killed after write " + std::to_string(n));
+        EXPECT_GE(saved.levelsWon, before.levelsWon) << "progress never goes back, write " << n;
+        EXPECT_GE(saved.totalPassed, before.totalPassed) << n;
+        before = saved;
+    }
+}
+
+// The file stops growing part-way (a full disk, a quota): the write that does not fit fails whole, the
+// session goes on in memory (the store says so), and the file keeps whole actions only.
+TEST(SaveKillPoints, AFileSizeLimitMidSessionLeavesAWholeSave) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    bool cutMidSession = false;
+    // The session's file grows by about 110 KB (its journal included): limits across that range cut it
+    // at different writes.
+    for (std::uintmax_t extra = 64 * 1024; extra <= 128 * 1024; extra += 4096) {
+        Folder folder("vordane-fsize-");
+        const std::uintmax_t start = fs::file_size(folder.path / "settings.db");
+        rlimit limit = unlimited;
+        limit.rlim_cur = rlim_t(start + extra);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        PlaySession(PrefsStore::Open(folder.path), nullptr, "settings: "); // the store says it stops saving
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        ASSERT_FALSE(HasFatalFailure()) << extra;
+        const Saved saved = CheckWhole(folder.path, "file limited to " + std::to_string(start + extra) + " bytes");
+        cutMidSession = cutMidSession || (saved.actions > 0 && saved.actions < 5);
+    }
+    EXPECT_TRUE(cutMidSession) << "no limit fell between two of the session's purchases";
+}
+
+} // namespace
