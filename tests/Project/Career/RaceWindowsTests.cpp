@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "Content/Garage/RaceWindows.h"
 #include "Content/Shell/SceneShell.h"
@@ -145,6 +146,28 @@ TEST(RaceWindows, ADamagedProgressCountShowsWithinTheCareer) {
         for (const auto& [level, line] : log.lines) said += level == LogLevel::Warning && line.find("LevelsInProgress") != std::string::npos;
         EXPECT_EQ(said, 1) << saved;
         EXPECT_EQ(garage.prefs->GetInt(Vordane::LevelsInProgressKey), 1) << saved;
+    }
+}
+
+// A saved best time that is not a time reads as none: the level shows no time, no abort, one warning.
+TEST(RaceWindows, ADamagedBestTimeShowsAsNoTime) {
+    const float hostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, -5.0f};
+    for (const float bad : hostile) {
+        for (const bool inSeconds : {false, true}) {
+            TestSupport::LogCapture log;
+            Garage garage([&](PrefsStore& p) {
+                Completed({0})(p);
+                p.SetFloat(*ComposeKey(inSeconds ? Vordane::SecondsKey : Vordane::MinutesKey, 0), bad);
+            });
+            garage.OpenLevels();
+            EXPECT_EQ(garage.Level(1).state, LevelGUIState::Completed);
+            EXPECT_EQ(garage.Text("LevelButton1/LevelTime"), garage.Level(1)._levelGUIData.textInProgress) << bad;
+            const std::string key = *ComposeKey(inSeconds ? Vordane::SecondsKey : Vordane::MinutesKey, 0);
+            int said = 0;
+            for (const auto& [level, line] : log.lines) said += level == LogLevel::Warning && line.find(key) != std::string::npos;
+            EXPECT_EQ(said, 1) << bad << " in " << key;
+        }
     }
 }
 
