@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,6 +101,65 @@ void BM_ShellSceneSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShellSceneSwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// A server on the loopback interface whose kernel takes the connection and which never answers: the
+// connection check waits for its timeout.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ok_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 8) == 0 &&
+              getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(listener_); }
+    bool Ok() const { return ok_; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    bool ok_ = false;
+};
+
+// The garage's connection check waiting on a silent server while the player switches to the city and
+// later quits: the longest frame of the switch (it must never wait on the check) and the time the
+// game takes to shut down with the check still in flight.
+void BM_ShellSwitchDuringASilentCheck(benchmark::State& state) {
+    SilentServer server;
+    if (!server.Ok()) return state.SkipWithError("cannot listen on the loopback interface");
+    double worst = 0.0, quit = 0.0;
+    for (auto _ : state) {
+        Vordane::GameSettings settings = Bench::Headless();
+        settings.site = server.Url();
+        auto game = std::make_unique<Bench::Game>(LogLevel::Error, settings);
+        game->runtime.LoadScene("Garage");
+        for (int i = 0; i < 30; ++i) game->Frame(); // the check is under way, unanswered
+        SceneTransition::SwitchScene(game->runtime, SceneEnum::City, "Level");
+        for (int frames = 0; frames < 3600; ++frames) {
+            const auto start = std::chrono::steady_clock::now();
+            game->Frame();
+            worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (game->runtime.ActiveSceneName() == Vordane::Scenes::SceneName(SceneEnum::City) &&
+                !SceneTransition::State(game->runtime).s_isSwitching)
+                break;
+        }
+        game->runtime.LoadScene("Garage"); // another check, then quit while it waits
+        for (int i = 0; i < 30; ++i) game->Frame();
+        const auto start = std::chrono::steady_clock::now();
+        game.reset();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        quit = std::max(quit, took);
+        state.SetIterationTime(took);
+    }
+    state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["quit_ms"] = quit * 1000.0;
+}
+BENCHMARK(BM_ShellSwitchDuringASilentCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Arg 0: the garage standing; 1: the loading screen's bar running.
 void BM_ShellFrameAllocations(benchmark::State& state) {
