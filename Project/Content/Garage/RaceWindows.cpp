@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Content/Style/Layout.h"
+#include "Scripts/Analytics/OnlineButton.h"
 #include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Menu/LevelsWindow/LevelsWindow.h"
 #include "Scripts/Menu/MenuUIEvents.h"
@@ -66,6 +67,8 @@ void BuildTypeOfRace(GameObject& canvas, Scenes::SceneLoader& loader) {
     });
     Button& online = WindowButton(*panel, "OnlineButton", "ONLINE", {400, 20}, {360, 240}, Role::Primary);
     Ref<Scenes::SceneLoader> loaderRef(&loader);
+    auto& onlineReport = online.GetGameObject().AddComponent<Analytics::OnlineButton>();
+    online.onClick.AddCall(&onlineReport, &Analytics::OnlineButton::SendPlayOnline);
     online.onClick.AddCall([loaderRef] {
         if (Scenes::SceneLoader* l = loaderRef.Get()) l->LoadOnline();
     });

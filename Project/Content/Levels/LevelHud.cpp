@@ -249,7 +249,7 @@ Game::FailedLevelStatsPopUp& BuildFailedStats(Scene& scene) {
     stats._timeText = &failedTime;
     stats._timeRelatedText.emplace_back(&failedTime);
     Label& failedHits = Row(*panel, "FailedHitsText", "Hits", -220);
-    failedHits.SetText("");
+    stats._touchText = &failedHits;
     stats._touchRelatedText.emplace_back(&failedHits);
     EndButtons(*panel, scene.GetRuntime(), -230, false);
     return stats;

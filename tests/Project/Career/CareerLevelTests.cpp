@@ -209,12 +209,14 @@ TEST(CareerLevel, ATimeOutShowsZerosAndALaterFinishStoresCompletionAsAFailure) {
     EXPECT_EQ(run.Text("ResultText"), "TIME IS UP");
     // Half the reward, rounded down to whole dollars, shown and paid (with the level, no bonus).
     ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 5));
-    EXPECT_EQ(run.Text("RewardText"), "250");
+    EXPECT_EQ(run.Text("RewardText"), "$250");
     EXPECT_EQ(Dollars(run) - before, 250);
     ASSERT_TRUE(Click(run, "NoThanksButton"));
     run.Seconds(0.1);
     EXPECT_EQ(Dollars(run) - before, 250);
     EXPECT_TRUE(run.Active("LevelFailedPopUp"));
+    EXPECT_EQ(run.Text("FailedTimeText"), "0:00") << "the clock ran out";
+    EXPECT_EQ(run.Text("FailedHitsText"), "0") << "every row filled";
 }
 
 TEST(CareerLevel, TheBestTimeKeepsTheFasterRunsMinutesAndSeconds) {
@@ -240,7 +242,7 @@ struct PaymentCase {
 // What the pop-ups show is what the wallet gets, once; all of it is paid as the level is won, so
 // leaving at the reward pop-up loses nothing, and the video adds the doubled half.
 TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
-    for (const PaymentCase& c : {PaymentCase{false, 500, "500", 500}, PaymentCase{true, 500, "1000", 1000}}) {
+    for (const PaymentCase& c : {PaymentCase{false, 500, "$500", 500}, PaymentCase{true, 500, "$1,000", 1000}}) {
         CareerOptions o;
         o.autopilot = true;
         o.levels = FirstLevel(false, 59, c.reward);
@@ -249,7 +251,7 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
         CareerRun run(o);
         const int before = Dollars(run);
         ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 70));
-        EXPECT_EQ(run.Text("RewardText"), std::to_string(c.reward));
+        EXPECT_EQ(run.Text("RewardText"), "$" + std::to_string(c.reward));
         EXPECT_EQ(Dollars(run) - before, c.reward + 300) << "paid as the level was won";
         if (c.doubled) {
             ASSERT_TRUE(Click(run, "DoubleRewardButton"));
@@ -263,7 +265,7 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
         run.Seconds(0.1);
         // The reward, then the statistics' own bonus, each exactly as shown.
         ASSERT_TRUE(run.Active("FinishedStatsPopUp"));
-        EXPECT_EQ(run.Text("TotalMoneyText"), "300$") << "no hits, no time left on an untimed level";
+        EXPECT_EQ(run.Text("TotalMoneyText"), "$300") << "no hits, no time left on an untimed level";
         EXPECT_EQ(Dollars(run) - before, c.paid + 300) << c.shown;
         run.Seconds(1.0);
         EXPECT_EQ(Dollars(run) - before, c.paid + 300) << "paid once";

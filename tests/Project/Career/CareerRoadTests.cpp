@@ -41,7 +41,14 @@ TEST(CareerRoad, GarageToLevelToRewardToTheNextLevelAndBack) {
     ASSERT_TRUE(run.Click("NoThanksButton"));
     run.Seconds(0.2);
     const std::string bonus(run.Find("TotalMoneyText")->GetComponent<Ui::Label>()->Text());
-    EXPECT_EQ(run.prefs->GetInt(Vordane::DollarsKey) - dollars, std::stoi(shown) + std::stoi(bonus));
+    // Written as "$1,500": the digits are the amount.
+    const auto amount = [](const std::string& text) {
+        std::string digits;
+        for (char c : text)
+            if (c >= '0' && c <= '9') digits += c;
+        return digits.empty() ? -1 : std::stoi(digits);
+    };
+    EXPECT_EQ(run.prefs->GetInt(Vordane::DollarsKey) - dollars, amount(shown) + amount(bonus));
     EXPECT_EQ(run.prefs->GetInt(*Vordane::ComposeKey(Vordane::CompletedKey, 0)), 1);
 
     ASSERT_TRUE(run.Click("NextLevelButton"));

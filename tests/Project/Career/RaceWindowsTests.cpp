@@ -2,6 +2,10 @@
 // progress, the progress text, paging, and what the buttons do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Scripts/Analytics/AnalyticsEvents.h"
+
 #include <climits>
 #include <limits>
 
@@ -116,6 +120,7 @@ TEST(RaceWindows, LevelStatesAndProgressFromSavedProgress) {
         {{}, {S::InProgress, S::Locked, S::Locked, S::Locked, S::Locked}, "0/20", "0% DONE"},
         {{0}, {S::Completed, S::InProgress, S::Locked, S::Locked, S::Locked}, "1/20", "5% DONE"},
         {{0, 1}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10% DONE"},
+        {{0, 1, 2}, {S::Completed, S::Completed, S::Completed, S::InProgress, S::Locked}, "3/20", "15% DONE"},
         // Level 4 done but 3 not: 4 shows locked, the run of completed levels stops at 2.
         {{0, 1, 3}, {S::Completed, S::Completed, S::InProgress, S::Locked, S::Locked}, "2/20", "10% DONE"},
     };
@@ -125,7 +130,7 @@ TEST(RaceWindows, LevelStatesAndProgressFromSavedProgress) {
         for (int n = 1; n <= 5; ++n) EXPECT_EQ(garage.Level(n).state, c.first5[size_t(n - 1)]) << "level " << n;
         for (int n = 1; n <= 5; ++n) {
             const bool done = garage.Level(n).state == S::Completed;
-            EXPECT_EQ(garage.Text("LevelButton" + std::to_string(n) + "/LevelTime") == "1:5", done) << n;
+            EXPECT_EQ(garage.Text("LevelButton" + std::to_string(n) + "/LevelTime") == "1:05", done) << n;
         }
         EXPECT_EQ(garage.prefs->GetInt(Vordane::LevelsInProgressKey), int(c.progress[0] - '0') + 1);
         garage.OpenTypeOfRace();
@@ -224,6 +229,21 @@ TEST(RaceWindows, FreeRideAndOnlineLoadTheirModes) {
     garage.OpenTypeOfRace();
     ASSERT_TRUE(garage.Click("FreeRideButton"));
     EXPECT_EQ(city, 1);
+}
+
+// Each mode's button says which it was; online's went missing once.
+TEST(RaceWindows, TheModeButtonsReportThemselves) {
+    using Vordane::Analytics::SingleEventButtons;
+    for (auto [button, expected] : {std::pair{"FreeRideButton", SingleEventButtons::FreeMode},
+                                    std::pair{"OnlineButton", SingleEventButtons::PlayOnline}}) {
+        Garage garage;
+        std::vector<SingleEventButtons> said;
+        auto heard = Vordane::Analytics::AnalyticsEvents::OnSingleEventButtonClicked.Connect(
+            [&](SingleEventButtons b) { said.push_back(b); });
+        garage.OpenTypeOfRace();
+        ASSERT_TRUE(garage.Click(button));
+        EXPECT_EQ(std::count(said.begin(), said.end(), expected), 1) << button;
+    }
 }
 
 } // namespace

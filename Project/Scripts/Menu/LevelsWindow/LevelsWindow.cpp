@@ -9,6 +9,7 @@
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Services.h"
+#include "Scripts/UI/ShownValues.h"
 #include "platform/core/Format.h"
 #include "platform/core/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
@@ -63,7 +64,7 @@ void LevelGUI::Initialize() {
 std::string LevelGUI::StoredTime() const {
     const std::optional<Game::BestTime> best = Game::CareerRecord(GetRuntime()).Best(level - 1);
     if (!best) return _levelGUIData.textInProgress;
-    return ToText(best->minutes) + ":" + std::to_string(int(std::trunc(best->seconds)));
+    return MinutesSecondsText(int(best->minutes) * 60 + int(std::trunc(best->seconds)));
 }
 
 void LevelGUI::Press() {

@@ -53,7 +53,8 @@ std::string TypeOfRaceWindow::GetCareerProgress() {
         _warnedProgress = true;
     }
     if (Ui::Label* label = _levelsProgress.Get()) label->SetText(std::to_string(done) + Delimiter + std::to_string(MaxLevels));
-    const std::string percent = done <= 0 ? "0" : ToText(float(done) / float(MaxLevels) * float(PercentMultiplier));
+    // Whole per cents, worked out in integers: 3 of 20 is "15", never "15.000001".
+    const std::string percent = std::to_string((done * PercentMultiplier + MaxLevels / 2) / MaxLevels);
     MenuUIEvents::SendCareerProgress(percent);
     return percent;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scripts/Career/CareerRecord.h"
+#include "Scripts/UI/ShownValues.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -24,23 +25,26 @@ void Show(const Ref<Ui::Label>& label, const std::string& text) {
 
 void FinishedLevelStatsPopUp::Start() {
     const LevelRewardParts& parts = _result.reward;
-    Show(_timeMoneyText, std::to_string(parts.time) + "$");
-    Show(_touchMoneyText, std::to_string(parts.clean) + "$");
+    Show(_timeMoneyText, DollarsText(parts.time));
+    Show(_touchMoneyText, DollarsText(parts.clean));
     // Paid with the level's record when it was won.
     _totalMoney = parts.time + parts.clean;
-    Show(_totalMoneyText, std::to_string(_totalMoney) + "$");
+    Show(_totalMoneyText, DollarsText(_totalMoney));
 }
 
 void FailedLevelStatsPopUp::Start() {
+    Show(_touchText, std::to_string(_result.hits));
     if (_result.hits <= 2) {
         for (auto& l : _timeRelatedText)
             if (Ui::Label* label = l.Get()) label->color = Red;
         if (Ui::Image* frame = _timeFrame.Get()) frame->color = Red;
-        Show(_timeText, "00:00");
+        Show(_timeText, MinutesSecondsText(0)); // the clock ran out
         return;
     }
-    const BestTime best = CareerRecord(GetRuntime()).Best(_result.index).value_or(BestTime{});
-    Show(_timeText, std::to_string(int(best.minutes)) + ":" + std::to_string(int(std::trunc(best.seconds))));
+    // Lost to the hits: the level's best time, or this run's when it has none.
+    const std::optional<BestTime> best = CareerRecord(GetRuntime()).Best(_result.index);
+    const int seconds = best ? int(best->minutes) * 60 + int(std::trunc(best->seconds)) : int(_result.seconds);
+    Show(_timeText, MinutesSecondsText(seconds));
     for (auto& l : _touchRelatedText)
         if (Ui::Label* label = l.Get()) label->color = Red;
     if (Ui::Image* frame = _touchFrame.Get()) frame->color = Red;

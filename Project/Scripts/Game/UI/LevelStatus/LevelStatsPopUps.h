@@ -35,6 +35,7 @@ public:
     Platform::Ref<Platform::Ui::Label> _timeText;
     std::vector<Platform::Ref<Platform::Ui::Label>> _timeRelatedText, _touchRelatedText;
     Platform::Ref<Platform::Ui::Image> _timeFrame, _touchFrame;
+    Platform::Ref<Platform::Ui::Label> _touchText; // the hits counted
 
     void Init(const LevelResult& result) { _result = result; }
     void Start() override;

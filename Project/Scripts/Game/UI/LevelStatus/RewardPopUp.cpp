@@ -5,6 +5,7 @@
 #include "Scripts/Career/ActiveLevel.h"
 #include "Scripts/Career/CareerRecord.h"
 #include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/UI/ShownValues.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -32,7 +33,7 @@ void RewardPopUp::SetMoney(const LevelResult& result) {
 // 2: the doubled reward; anything else: the reward as the level's result gave it.
 void RewardPopUp::SetTouchMoney(float multiplier) {
     _totalMoney = multiplier >= 2.0f ? _baseMoney * 2 : _baseMoney;
-    if (Ui::Label* label = _touchMoneyText.Get()) label->SetText(std::to_string(_totalMoney));
+    if (Ui::Label* label = _touchMoneyText.Get()) label->SetText(DollarsText(_totalMoney));
 }
 
 void RewardPopUp::PlayDoubleAdd() {
