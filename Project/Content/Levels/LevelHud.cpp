@@ -91,13 +91,8 @@ void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
     auto& nextLevel = next.GetGameObject().AddComponent<Game::NextLevelButton>();
     next.GetGameObject().AddComponent<NavigationMark>().first = true;
     Ref<Game::NextLevelButton> nextRef(&nextLevel);
-    next.onClick.AddCall([nextRef, rt] {
-        Game::NextLevelButton* b = nextRef.Get();
-        if (b && b->IncreaseLevelIndex()) {
-            if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
-        } else {
-            SceneEvents::SendLoadGarage(); // career complete: the garage's levels window says so
-        }
+    next.onClick.AddCall([nextRef] {
+        if (Game::NextLevelButton* b = nextRef.Get()) b->Press();
     });
 }
 
