@@ -64,7 +64,7 @@ void ParkingManager::Initialize(const LevelParkingData& levelData) {
     _vehicle = PlayerCar::Of(GetRuntime()).Handle();
     VehicleController2017* car = _vehicle.Get();
     _carBody = car ? car->GetComponent<RigidBody>() : nullptr;
-    _spanMs = (int64_t(minutes) * 60 + seconds) * 1000;
+    _spanMs = LimitMilliseconds();
     ShowTime();
     if (car) car->canControll = false;
     if (Ui::Label* label = _text.Get()) _defaultCountdownColor = label->color;
@@ -100,7 +100,10 @@ void ParkingManager::Update() {
         if (_spanMs <= 0) {
             TimeFailed();
         } else {
-            _spanMs -= int64_t(double(dt) * 1000.0 + 1e-3); // whole ms; the epsilon keeps 0.02 s from reading as 19 ms
+            // Derived from the game time run, not reduced frame by frame: whole milliseconds dropped
+            // every frame would slow the clock by up to a millisecond a frame. The epsilon keeps
+            // 0.02 s from reading as 19 ms.
+            _spanMs = LimitMilliseconds() - int64_t(_elapsed * 1000.0 + 1e-3);
             if (Ui::Label* label = _text.Get()) label->color = _spanMs <= 10000 ? _closeToEndColor : _defaultCountdownColor;
             ShowTime();
         }
@@ -130,7 +133,8 @@ LevelResult ParkingManager::MakeResult(bool finished) const {
     result.finished = finished;
     result.inTime = !_timeFailed;
     result.stars = finished ? StarsFor(CollisionCount) : 0;
-    result.seconds = _elapsed;
+    // A finish in time took at most the limit; the frame it came on may end a little past it.
+    result.seconds = timeLimit && result.inTime ? std::min(_elapsed, double(LimitMilliseconds()) / 1000.0) : _elapsed;
     result.remainingMs = timeLimit ? std::max<int64_t>(_spanMs, 0) : 0;
     result.hits = CollisionCount;
     result.reward = RewardFor(result, timeLimit, _reward, _cleanMultiplier);

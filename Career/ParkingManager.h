@@ -95,6 +95,7 @@ private:
     void Freeze();
     void ShowTime();
     void Tint(Platform::Color color);
+    int64_t LimitMilliseconds() const { return (int64_t(minutes) * 60 + seconds) * 1000; }
 
     int _levelId = 0;
     int _reward = 0;

@@ -45,6 +45,10 @@ void DesktopPedals::Update() {
         brake_ = brake;
         Settle(*system);
     }
+    const VehicleController2017* car = PlayerCar::Of(GetRuntime()).Get();
+    const float kmh = car ? std::fabs(car->CurrentSpeed()) : 0.0f;
+    if (brake_ && !gas_ && car && car->reversing && reverseEase > 0.0f)
+        system->motorInput = -std::clamp((reversePace - kmh) / reverseEase, 0.0f, 1.0f);
 
     const float dt = GetTime().DeltaTime();
     const float held = float((in->GetKey(Key::Right) || in->GetKey(Key::D)) - (in->GetKey(Key::Left) || in->GetKey(Key::A)));
@@ -56,8 +60,6 @@ void DesktopPedals::Update() {
         const float step = steerReturn * dt;
         keySteer_ = std::fabs(keySteer_) <= step ? 0.0f : keySteer_ - std::copysign(step, keySteer_);
     }
-    const VehicleController2017* car = PlayerCar::Of(GetRuntime()).Get();
-    const float kmh = car ? std::fabs(car->CurrentSpeed()) : 0.0f;
     const float limit = std::max(steerFloor, 1.0f / (1.0f + kmh / steerHalfSpeed));
     float steer = keySteer_ * limit;
     // Without a key held, the raw axis is what holds it (the pad's stick, a script): analogue, so

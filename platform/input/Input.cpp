@@ -151,7 +151,7 @@ Touch* Input::FindTouch(int fingerId) {
     return nullptr;
 }
 
-void Input::TouchDown(int fingerId, Vector2 position) {
+void Input::TouchDown(int fingerId, Vector2 position, bool fromMouse) {
     if (Touch* t = FindTouch(fingerId)) {
         t->position = position;
         return;
@@ -163,7 +163,7 @@ void Input::TouchDown(int fingerId, Vector2 position) {
         touchCapWarned_ = true;
         return; // its moves and its lift find no touch and are ignored too
     }
-    touches_.push_back({fingerId, position, Vector2::Zero(), TouchPhase::Began});
+    touches_.push_back({fingerId, position, Vector2::Zero(), TouchPhase::Began, fromMouse});
 }
 
 void Input::TouchMove(int fingerId, Vector2 position) {

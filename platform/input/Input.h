@@ -25,6 +25,9 @@ struct Touch {
     Vector2 position;      // pixels, origin bottom-left
     Vector2 deltaPosition; // since the previous frame
     TouchPhase phase = TouchPhase::Began;
+    // The left mouse button standing in for a finger (for what reads touches only). The UI routes
+    // the mouse as its own pointer, so it skips these: one click must not press twice.
+    bool fromMouse = false;
 };
 
 class Input {
@@ -85,7 +88,7 @@ public:
     void ClearAxis(std::string_view name);
     void MouseMove(Vector2 position);
     void MouseButton(int button, bool pressed);
-    void TouchDown(int fingerId, Vector2 position);
+    void TouchDown(int fingerId, Vector2 position, bool fromMouse = false);
     void TouchMove(int fingerId, Vector2 position);
     void TouchUp(int fingerId, Vector2 position);
     // Everything released (focus lost), the gamepad included.

@@ -172,7 +172,7 @@ void SdlEvents::Handle(const SDL_Event& e) {
             for (const Finger& f : fingers_) zeroFree = zeroFree && f.touchId != 0;
             if (zeroFree) {
                 mouseTouch_ = true;
-                input_.TouchDown(0, p);
+                input_.TouchDown(0, p, true);
             }
         } else if (button == 0 && !down && mouseTouch_) {
             mouseTouch_ = false;

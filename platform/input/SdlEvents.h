@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL events into Input calls and window state: keys by their SDL names, the mouse (also as
-// touch 0 while its left button is held, so desktop play works like a phone), fingers as touches,
+// touch 0 while its left button is held, so desktop play works like a phone; marked as the mouse's,
+// so the UI, which routes the mouse itself, does not press twice), fingers as touches,
 // the first game controller (whose sticks and triggers also hold the named axes the game binds
 // while off centre). Losing focus releases everything. Positions become pixels with the origin at
 // the bottom-left of Screen. Its own library (platform_input_sdl), so platform_core needs no SDL.

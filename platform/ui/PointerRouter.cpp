@@ -159,7 +159,9 @@ void PointerRouter::Feed(const Input& input) {
     ended.clear();
     for (int i = 0; i < input.TouchCount(); ++i) {
         const Touch& t = input.GetTouch(i);
-        if (t.fingerId < 0) continue; // negative ids belong to the mouse
+        // Negative ids belong to the mouse, and so does a touch standing in for its left button: the
+        // mouse is routed above, once.
+        if (t.fingerId < 0 || t.fromMouse) continue;
         seen.push_back(t.fingerId);
         switch (t.phase) {
         case TouchPhase::Began:

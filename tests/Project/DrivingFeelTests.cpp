@@ -2,7 +2,9 @@
 // keys: a wall is never the end of a drive, and the recover key gets the car out of anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Project/CityRun.h"
 #include "Scripts/Game/CarRecover.h"
@@ -84,6 +86,31 @@ TEST(DrivingFeel, IntoAWallThenReversingOutAndDrivingOn) {
     city.input.KeyUp(Key::Left);
     city.Seconds(1.0);
     EXPECT_GT(std::fabs(city.Car().CurrentSpeed()), 15.0f) << "driving again";
+}
+
+// Reverse from the desktop's BRAKE key is a parking pace: it gets going at once, then eases off
+// at about 15-20 km/h however long it is held, for the slowest and the fastest car.
+TEST(DrivingFeel, ReverseOnTheBrakeKeyEasesOffAtAParkingPace) {
+    for (int car : {0, 5}) {
+        SCOPED_TRACE(car);
+        CityRun city(car, CityRun::EmptyStreets);
+        const Vector3 start = city.CarTransform().Position();
+        const Vector3 forward = city.CarTransform().Forward();
+        city.input.KeyDown(Key::Down);
+        float top = 0.0f, atOne = 0.0f, atThree = 0.0f;
+        for (int i = 1; i <= 250; ++i) { // 5 s
+            city.Seconds(CityRun::Step);
+            top = std::max(top, city.Car().CurrentSpeed());
+            if (i == 50) atOne = city.Car().CurrentSpeed();
+            if (i == 150) atThree = city.Car().CurrentSpeed();
+        }
+        city.input.KeyUp(Key::Down);
+        std::printf("[ reverse ] car %d: %.1f km/h after 1 s, %.1f after 3 s, top %.1f\n", car, atOne, atThree, top);
+        EXPECT_GT(atOne, 8.0f) << "gets going at once";
+        EXPECT_GE(atThree, 14.0f);
+        EXPECT_LE(top, 21.0f);
+        EXPECT_GT(Vector3::Dot(start - city.CarTransform().Position(), forward), 12.0f) << "backwards";
+    }
 }
 
 // A hit on a wall at speed: the car bounces back a little instead of stopping dead, throws sparks at

@@ -12,6 +12,7 @@
 #include "Scripts/Game/UI/LevelStatus/LevelStatusPopUp.h"
 #include "Scripts/Game/UI/LevelStatus/NextLevelButton.h"
 #include "Scripts/Game/UI/LevelStatus/RewardPopUp.h"
+#include "Scripts/Game/UI/Pause/LevelPause.h"
 #include "Scripts/Game/UI/Restart/RestartLevelPopup.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneLoader.h"
@@ -91,13 +92,8 @@ void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
     auto& nextLevel = next.GetGameObject().AddComponent<Game::NextLevelButton>();
     next.GetGameObject().AddComponent<NavigationMark>().first = true;
     Ref<Game::NextLevelButton> nextRef(&nextLevel);
-    next.onClick.AddCall([nextRef, rt] {
-        Game::NextLevelButton* b = nextRef.Get();
-        if (b && b->IncreaseLevelIndex()) {
-            if (Scenes::SceneLoader* loader = Loader(*rt)) loader->LoadLevels();
-        } else {
-            SceneEvents::SendLoadGarage(); // career complete: the garage's levels window says so
-        }
+    next.onClick.AddCall([nextRef] {
+        if (Game::NextLevelButton* b = nextRef.Get()) b->Press();
     });
 }
 
@@ -182,8 +178,9 @@ Game::LevelCountdown& BuildCountdown(GameObject& root) {
 // level starts (the level screen shows them).
 GameObject& BuildLevelButtons(GameObject& drivingScreen) {
     GameObject& buttons = Kit::SafeArea(drivingScreen, "LevelButtons");
-    Button& pause = Kit::Action(buttons, "PauseButton", "PAUSE", Role::Hud, {0, 1}, {270, -20}, {200, 110});
-    pause.GetGameObject().AddComponent<NavigationMark>().back = true; // Escape pauses
+    // Named for what it does: it asks before leaving, and the level runs on under that pop-up (the
+    // real pause is Escape, the pad's Start or the app leaving the screen).
+    Button& pause = Kit::Action(buttons, "PauseButton", "LEAVE", Role::Hud, {0, 1}, {270, -20}, {200, 110});
     auto pauseRole = std::make_shared<Game::PauseButton>();
     pause.onClick.AddCall([pauseRole] { pauseRole->ShowPopUp(); });
     Button& restart = Kit::Action(buttons, "RestartButton", "RESTART", Role::Hud, {0, 1}, {490, -20}, {220, 110});
@@ -207,6 +204,30 @@ void BuildLeavePopUp(Scene& scene) {
     auto& leaveMark = leaveNo.GetGameObject().AddComponent<NavigationMark>();
     leaveMark.back = true;
     leaveMark.first = true;
+}
+
+// The real pause: game time stopped until RESUME (or Escape, or the pad's Start again).
+void BuildPausePopUp(Scene& scene, GameObject& root, Game::LevelsSetup& setup) {
+    GameObject* panel = nullptr;
+    GameObject& canvas = PopUpCanvas(scene, "PausePopUp", {1000, 460}, &panel, 24);
+    Title(*panel, "PauseTitle", "PAUSED", -40);
+    auto& pause = root.AddComponent<Game::LevelPause>();
+    pause.popUp = &canvas;
+    pause.setup = &setup;
+    Ref<Game::LevelPause> pauseRef(&pause);
+    Button& resume = ActionButton(*panel, "ResumeButton", "RESUME", {300, -120}, {280, 100}, Role::Confirm);
+    resume.onClick.AddCall([pauseRef] {
+        if (Game::LevelPause* p = pauseRef.Get()) p->Resume();
+    });
+    resume.GetGameObject().AddComponent<NavigationMark>().first = true;
+    Button& restart = ActionButton(*panel, "PauseRestartButton", "RESTART", {0, -120}, {280, 100}, Role::Primary);
+    restart.onClick.AddCall([pauseRef] {
+        if (Game::LevelPause* p = pauseRef.Get()) p->Restart();
+    });
+    Button& garage = ActionButton(*panel, "PauseGarageButton", "GARAGE", {-300, -120}, {280, 100}, Role::Cancel);
+    garage.onClick.AddCall([pauseRef] {
+        if (Game::LevelPause* p = pauseRef.Get()) p->Garage();
+    });
 }
 
 void BuildRestartPopUp(Scene& scene) {
@@ -339,6 +360,7 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
 
     BuildLeavePopUp(scene);
     BuildRestartPopUp(scene);
+    BuildPausePopUp(scene, root, setup);
     BuildResultPopUps(scene, root, setup, screen, parts);
 
     root.SetActive(false);

@@ -10,6 +10,7 @@
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatsPopUps.h"
 #include "Scripts/Scenes/SceneEvents.h"
+#include "Scripts/Scenes/SceneTransition.h"
 #include "platform/ads/Ads.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
@@ -311,22 +312,99 @@ TEST(CareerMenus, PauseShowsTheLeavePopUpWithTheBigBannerAndCancelRestoresBoth) 
     EXPECT_FALSE(run.Active("RestartPopUp"));
 }
 
-TEST(CareerMenus, EscapePausesAndEscapeAgainCarriesOn) {
-    CareerRun run({});
-    const auto press = [&](Key key) {
+// Escape, the pad's Start and the app leaving the screen stop the level under the pause pop-up;
+// RESUME (or Escape, or Start, again) lets it run on from where it stopped.
+TEST(CareerMenus, APauseStopsTheLevelUntilResumed) {
+    enum class How { Escape, Start, AppPaused };
+    for (How how : {How::Escape, How::Start, How::AppPaused}) {
+        SCOPED_TRACE(int(how));
+        CareerOptions o;
+        o.autopilot = true; // the car moves, the clock runs
+        o.levels = FirstLevel(true, 50, 500);
+        CareerRun run(o);
+        ASSERT_TRUE(run.RunUntil([&] { return run.Started(); }, 10));
+        run.Seconds(1.0);
+        run.input.GetGamepad().Connect("pad");
+        const auto press = [&] {
+            run.input.NewFrame();
+            if (how == How::Escape) run.input.KeyDown(Key::Escape);
+            if (how == How::Start) run.input.GetGamepad().SetButton(GamepadButton::Start, true);
+            if (how == How::AppPaused) run.t.runtime.SetPaused(true), run.t.runtime.SetPaused(false);
+            run.t.Frame(CityRun::Step);
+            run.input.NewFrame();
+            run.input.KeyUp(Key::Escape);
+            run.input.GetGamepad().SetButton(GamepadButton::Start, false);
+            run.t.Frame(CityRun::Step);
+        };
+        press();
+        EXPECT_TRUE(run.Active("PausePopUp"));
+        EXPECT_FALSE(run.Active("LeavePopUp"));
+        const double clock = run.Judge()->ElapsedSeconds();
+        const Vector3 at = run.CarTransform().Position();
+        run.Seconds(2.0);
+        EXPECT_EQ(run.Judge()->ElapsedSeconds(), clock) << "the clock stands";
+        EXPECT_LT((run.CarTransform().Position() - at).Magnitude(), 0.01f) << "the car stands";
+        if (how == How::AppPaused) {
+            ASSERT_TRUE(Click(run, "ResumeButton"));
+        } else {
+            press();
+        }
+        run.Seconds(1.0);
+        EXPECT_FALSE(run.Active("PausePopUp"));
+        EXPECT_NEAR(run.Judge()->ElapsedSeconds() - clock, 1.0, 0.1) << "and runs on";
+    }
+}
+
+// Escape closes the leave pop-up without pausing, and does nothing once the level has ended.
+TEST(CareerMenus, EscapeClosesTheLeavePopUpWithoutPausingAndNeverPausesAnEndedLevel) {
+    CareerOptions o;
+    o.autopilot = true;
+    CareerRun run(o);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Started(); }, 10));
+    const auto escape = [&] {
         run.input.NewFrame();
-        run.input.KeyDown(key);
+        run.input.KeyDown(Key::Escape);
         run.t.Frame(CityRun::Step);
         run.input.NewFrame();
-        run.input.KeyUp(key);
+        run.input.KeyUp(Key::Escape);
         run.t.Frame(CityRun::Step);
         run.Seconds(0.1);
     };
-    press(Key::Escape);
+    ASSERT_TRUE(Click(run, "PauseButton"));
+    run.Seconds(0.1);
     EXPECT_TRUE(run.Active("LeavePopUp"));
-    EXPECT_EQ(run.t.runtime.ActiveSceneName(), "City");
-    press(Key::Escape);
+    escape();
     EXPECT_FALSE(run.Active("LeavePopUp"));
+    EXPECT_FALSE(run.Active("PausePopUp"));
+    EXPECT_EQ(run.t.runtime.GetTime().TimeScale(), 1.0f);
+    ASSERT_TRUE(run.RunUntil([&] { return Finished(run); }, 60));
+    run.t.runtime.SetPaused(true);
+    run.t.runtime.SetPaused(false);
+    escape();
+    EXPECT_FALSE(run.Active("PausePopUp"));
+    EXPECT_EQ(run.t.runtime.GetTime().TimeScale(), 1.0f);
+}
+
+// RESTART and GARAGE from the pause switch scenes with game time running again.
+TEST(CareerMenus, RestartAndGarageFromThePauseLeaveWithTimeRunning) {
+    for (const char* button : {"PauseRestartButton", "PauseGarageButton"}) {
+        SCOPED_TRACE(button);
+        CareerRun run({});
+        ASSERT_TRUE(run.RunUntil([&] { return run.Started(); }, 10));
+        int garage = 0;
+        auto toGarage = SceneEvents::OnLoadGarage.Connect([&] { ++garage; });
+        run.t.runtime.SetPaused(true);
+        run.t.runtime.SetPaused(false);
+        run.Seconds(0.1);
+        ASSERT_TRUE(run.Active("PausePopUp"));
+        EXPECT_EQ(run.t.runtime.GetTime().TimeScale(), 0.0f);
+        const int closings = Vordane::Scenes::SceneTransition::State(run.t.runtime).closings;
+        ASSERT_TRUE(Click(run, button));
+        EXPECT_EQ(run.t.runtime.GetTime().TimeScale(), 1.0f);
+        EXPECT_EQ(garage, std::string(button) == "PauseGarageButton" ? 1 : 0);
+        EXPECT_EQ(Vordane::Scenes::SceneTransition::State(run.t.runtime).closings, closings + 1);
+        EXPECT_EQ(run.prefs->GetString(Vordane::CurrentSceneKey), "Levels");
+    }
 }
 
 TEST(CareerMenus, WithoutAnAdServiceThePopUpsStillOpenAndClose) {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Saves/SaveKeys.h"
+#include "Career/ParkingManager.h"
+#include "Scripts/Career/ActiveLevel.h"
+#include "Scripts/Game/Level.h"
+#include "Scripts/Game/LevelsSetup.h"
 #include "Scripts/Game/ModeSetter.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneLoader.h"
@@ -131,6 +135,38 @@ TEST(SceneFlow, AnInterstitialHoldsTheSwitchUntilItEndsAndAnAllowSignalWithNothi
 } // namespace
 
 namespace {
+
+// NEXT LEVEL pressed again and again while the shutter closes and the next level loads: one press,
+// one level on and one switch.
+TEST(SceneFlow, NextLevelPressedDuringTheShutterAdvancesOnceAndLoadsOnce) {
+    ShellRun run;
+    ASSERT_TRUE(run.RunUntilScene("Garage"));
+    ASSERT_TRUE(run.Click("PlayButton"));
+    ASSERT_TRUE(run.Click("CareerButton"));
+    ASSERT_TRUE(run.Click("LevelButton1"));
+    ASSERT_TRUE(run.RunUntilScene("City"));
+    const auto setup = [&] { return run.Find("LevelsSetup")->GetComponent<Vordane::Game::LevelsSetup>(); };
+    const auto judge = [&] { return setup()->ActiveLevel() ? setup()->ActiveLevel()->Judge() : nullptr; };
+    for (int i = 0; i < 200 && !(judge() && judge()->LevelStarted()); ++i) run.Frame();
+    ASSERT_TRUE(judge() && judge()->LevelStarted());
+    judge()->CrossedFinish();
+    for (int i = 0; i < 100 && !run.Click("NoThanksButton"); ++i) run.Frame();
+    run.Seconds(0.2);
+    const int closings = run.Switches().closings, activations = run.Switches().activations;
+    ASSERT_TRUE(run.Click("NextLevelButton"));
+    // Pressed on every frame the button can still be pressed, until the next city has opened.
+    int presses = 1;
+    for (int i = 0; i < 400 && (run.Switches().activations == activations || run.Switches().s_isSwitching); ++i) {
+        run.Frame();
+        presses += run.Click("NextLevelButton");
+    }
+    ASSERT_TRUE(run.RunUntilScene("City"));
+    EXPECT_GT(presses, 2);
+    EXPECT_EQ(run.Switches().closings, closings + 1);
+    EXPECT_EQ(run.prefs->GetInt(Vordane::LevelIdKey), 1);
+    ASSERT_NE(setup()->ActiveLevel(), nullptr);
+    EXPECT_EQ(Vordane::Game::ActiveLevel::Of(run.t.runtime).index, 1);
+}
 
 TEST(SceneFlow, InTheCityTheKeysDriveAndEscapeReturnsToTheGarage) {
     ShellRun run(ShellRun::ScriptedAds(), "City");

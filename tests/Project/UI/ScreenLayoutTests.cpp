@@ -123,7 +123,7 @@ TEST(ScreenLayout, TheLevelsPopUpsFitEveryScreen) {
     CareerRun run({});
     auto frame = [&run] { run.Seconds(CityRun::Step); };
     for (const char* name :
-         {"LeavePopUp", "RestartPopUp", "RewardPopUp", "FinishedStatsPopUp", "LevelFailedPopUp"}) {
+         {"LeavePopUp", "RestartPopUp", "PausePopUp", "RewardPopUp", "FinishedStatsPopUp", "LevelFailedPopUp"}) {
         Platform::GameObject* popup = nullptr; // a hidden pop-up's canvas: a root of the scene
         for (Platform::GameObject* root : run.t.runtime.ActiveScene()->RootObjects())
             if (root->Name() == name) popup = root;

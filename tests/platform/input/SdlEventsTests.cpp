@@ -1,5 +1,5 @@
 // SDL events into input: keys by name, mouse as touch 0, fingers, focus, the game controller and the
-// named axes it is bound to.
+// named axes it is bound to; a real click reaching a button once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -7,6 +7,10 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlEvents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiTestSupport.h"
 
 namespace {
 
@@ -178,6 +182,69 @@ TEST_F(SdlEventsTest, TheControllerDrivesButtonsAndHoldsItsBoundAxesWhileOffCent
     EXPECT_TRUE(pad.GetButton(GamepadButton::Start));
     EXPECT_EQ(GamepadButtonFromName("LeftShoulder"), GamepadButton::LeftShoulder);
     EXPECT_FALSE(GamepadAxisFromName("wheel").has_value());
+}
+
+// The events SDL delivers for one press in a desktop window (motion, then the left button's down and
+// up from the real mouse), and for a finger on a touch screen (the finger, then SDL's mouse echo).
+TEST(SdlEventsClick, OnePressIsOneClickOnAButton) {
+    struct Case {
+        const char* what;
+        bool finger;
+        bool oneFrame; // down and up between two frames
+    };
+    for (const Case c : {Case{"mouse", false, false}, Case{"quick mouse", false, true}, Case{"finger", true, false},
+                         Case{"quick finger", true, true}}) {
+        SCOPED_TRACE(c.what);
+        UiTest::UiFixture ui{1920, 1080}; // canvas units are pixels
+        SdlEvents events{ui.input, nullptr, {}};
+        int clicks = 0;
+        ui.Load([&](Scene& s) {
+            GameObject& canvas = Ui::CreateCanvas(s, "Canvas", 0);
+            Ui::Button& b = Ui::CreateButton(canvas, "Right", ">");
+            Ui::RectTransform::Of(b.GetGameObject())->Place({0, 0}, {100, 100}, {200, 100}); // y 100..200 from the bottom
+            b.onClick.AddCall([&] { ++clicks; });
+        });
+        ui.Frame();
+        auto send = [&](Uint32 type, bool press) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_FINGERDOWN || type == SDL_FINGERUP) {
+                e.tfinger.fingerId = 7;
+                e.tfinger.x = 200.0f / 1920.0f;
+                e.tfinger.y = 1.0f - 150.0f / 1080.0f;
+            } else if (type == SDL_MOUSEMOTION) {
+                e.motion.x = 200;
+                e.motion.y = 930;
+                e.motion.which = c.finger ? SDL_TOUCH_MOUSEID : 0;
+            } else {
+                e.button.x = 200;
+                e.button.y = 930;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.which = c.finger ? SDL_TOUCH_MOUSEID : 0;
+            }
+            events.Handle(e);
+        };
+        auto press = [&] {
+            if (c.finger) send(SDL_FINGERDOWN, true);
+            send(SDL_MOUSEMOTION, true);
+            send(SDL_MOUSEBUTTONDOWN, true);
+        };
+        auto release = [&] {
+            if (c.finger) send(SDL_FINGERUP, false);
+            send(SDL_MOUSEBUTTONUP, false);
+        };
+        if (c.oneFrame) {
+            ui.Frame([&](Input&) { press(), release(); });
+        } else {
+            ui.Frame([&](Input&) { press(); });
+            ui.Frame([&](Input&) { release(); });
+        }
+        ui.Frame();
+        ui.Frame();
+        EXPECT_EQ(clicks, 1);
+    }
 }
 
 } // namespace

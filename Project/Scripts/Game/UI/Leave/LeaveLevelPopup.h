@@ -1,7 +1,8 @@
 #pragma once
-// The pause (leave) pop-up and its buttons. The pop-up listens to GameUIEvents for the whole scene,
-// hidden or not; while it is open the ad banner is the big one (when the ad service is initialised).
-// Pausing does not stop the game: the clock and the car keep running.
+// The leave pop-up (the HUD's LEAVE button, PauseButton) and its buttons. The pop-up listens to
+// GameUIEvents for the whole scene, hidden or not; while it is open the ad banner is the big one (when
+// the ad service is initialised). It does not stop the game: the clock and the car keep running (the
+// real pause is LevelPause).
 #include "Scripts/UI/PopUp.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

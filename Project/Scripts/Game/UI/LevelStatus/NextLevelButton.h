@@ -12,6 +12,15 @@ public:
 
     // True when a next level was stored; false when the career is complete.
     bool IncreaseLevelIndex();
+    // The button's press: the next level stored and loaded, or the garage when the career is
+    // complete. Only the first press acts: the button stays pressable while the shutter closes and
+    // up to the frame the next scene takes over, and a later press must neither advance again nor
+    // ask for another switch.
+    void Press();
+    bool Pressed() const { return _pressed; }
+
+private:
+    bool _pressed = false;
 };
 
 } // namespace Vordane::Game
