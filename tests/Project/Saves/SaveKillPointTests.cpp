@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -157,6 +158,7 @@ TEST(SaveKillPoints, EveryWriteOfASessionLeavesAWholeSave) {
         ASSERT_EQ(end.levelsWon, 2) << "the session ran to its end";
     }
     ASSERT_GT(writes, 5u);
+    std::printf("[ sweep ] the session commits %llu writes; each is a kill point\n", static_cast<unsigned long long>(writes));
     Saved before;
     for (std::uint64_t n = 0; n <= writes; ++n) {
         Folder folder("vordane-killed-");
