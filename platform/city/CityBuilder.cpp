@@ -24,6 +24,8 @@ using CityDetail::MeshWriter;
 // Blocks per chunk side: a chunk's meshes are culled together, so this trades draw calls (fewer,
 // bigger chunks) against what the renderer can skip behind the camera.
 constexpr int ChunkBlocks = 2;
+constexpr float BedrockDepth = 20.0f; // m below the road
+constexpr float BedrockInset = 0.02f; // m below the surface it backs
 
 // What it takes to knock a prop over. Its joint gives way when holding it would take more than the
 // break force within a step: a 1300 kg car meeting it at v m/s needs about 1300 v / 0.02 N, so a
@@ -81,6 +83,7 @@ public:
         BuildChunks(root);
         BuildPlaza(root);
         BuildEdge(root);
+        BuildBedrock(root);
         BuildSpawnPoints(root);
         return root;
     }
@@ -391,6 +394,22 @@ private:
             meshes.push_back(std::move(mesh));
         }
         if (!parts.empty()) Render(Create("Ramps", &plaza), MeshBuilder::Merge(parts), materials_.props);
+    }
+
+    // The ground's colliders are sheets with no thickness: a small body knocked hard enough moves
+    // more than its own size in a step and ends half beneath one, which then pushes it down. Solid
+    // boxes just under the road and under each block's top push anything that gets through back up;
+    // rays and wheels still meet the sheets first.
+    void BuildBedrock(GameObject& root) {
+        GameObject& bedrock = Create("Bedrock", &root);
+        const Bounds land = city_.bounds;
+        const float depth = BedrockDepth;
+        Box(bedrock, Bounds::FromMinMax({land.Min().x, -depth, land.Min().z}, {land.Max().x, -BedrockInset, land.Max().z}));
+        for (const CityBlock& block : city_.blocks) {
+            const Vector3 lo = block.area.Min(), hi = block.area.Max();
+            if (hi.y - BedrockInset <= 0.0f) continue;
+            Box(bedrock, Bounds::FromMinMax({lo.x, -depth, lo.z}, {hi.x, hi.y - BedrockInset, hi.z}));
+        }
     }
 
     void BuildEdge(GameObject& root) {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a CityLayout into scene objects under one root named "City": merged render meshes (one per
 // chunk of blocks and material, one per road strip, so the whole city draws in a few dozen calls),
-// static colliders (mesh colliders for the ground, boxes for buildings, big trees and the sea wall),
+// static colliders (mesh colliders for the ground, solid boxes just under it so nothing knocked hard
+// ends beneath it, boxes for buildings, big trees and the sea wall),
 // knockable props (lamps, small trees, bins, hydrants: bodies held by breakable joints, drawn in the
 // merged meshes until they fall; see KnockableProp), the death-zone triggers and the spawn points
 // "SpawnPoint", "SpawnPoint1", ...

@@ -34,6 +34,27 @@ using namespace Platform;
 // The car's root sits at axle height: it starts a little above the ground and settles.
 constexpr float SpawnLift = 0.6f;
 constexpr float PaintHeight = 0.012f; // markings just above the ground, below any wheel
+// A cone this far under where it was placed has gone through the ground; this far from it, out of play.
+constexpr float ConeLostDepth = 1.0f;   // m
+constexpr float ConeLostRange = 150.0f; // m
+
+// Puts a cone that left play (under the ground, or far off) back where the level placed it, standing
+// and still.
+class ConeKeeper final : public Component {
+public:
+    Vector3 home;
+    Quaternion homeRotation;
+
+    void FixedUpdate() override {
+        auto* body = GetComponent<RigidBody>();
+        if (!body || body->IsKinematic()) return;
+        const Vector3 d = body->Position() - home;
+        if (d.y > -ConeLostDepth && d.x * d.x + d.z * d.z < ConeLostRange * ConeLostRange) return;
+        body->SetPositionAndRotation(home, homeRotation);
+        body->SetVelocity(Vector3::Zero());
+        body->SetAngularVelocity(Vector3::Zero());
+    }
+};
 
 struct Looks {
     MaterialPtr gate = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.55f, 0.1f));
@@ -165,6 +186,9 @@ void BuildObstacle(Scene& scene, GameObject& parent, const ObstacleSpec& spec, c
         auto& body = cone.AddComponent<RigidBody>();
         body.SetMass(4.0f);
         body.SetCenterOfMass({0, 0.2f, 0});
+        auto& keeper = cone.AddComponent<ConeKeeper>();
+        keeper.home = cone.GetTransform().Position();
+        keeper.homeRotation = cone.GetTransform().Rotation();
         cone.AddComponent<CollisionItem>().triggerManager = &judge;
         break;
     }
