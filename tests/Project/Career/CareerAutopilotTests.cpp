@@ -1,6 +1,6 @@
 // Every career level fits the city, and the autopilot finishes each one in time through the real input
-// path (traffic off, so the run is the same each time); a bay moved into a building is reported as not
-// finishable.
+// path (traffic off, so the run is the same each time), with a timed level's limit tight enough to
+// matter; a bay moved into a building is reported as not finishable.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +15,13 @@ namespace {
 using namespace TestSupport;
 
 constexpr double LevelLimit = 150.0; // s of game time for an untimed level
+
+// Which levels run against the clock: all of the second half and the first half's last. A clean
+// human run takes about 1.3 to 1.6 times the autopilot's time, so a limit between 1.3 and 1.8 times it
+// is made by a clean run and missed by a sloppy one.
+constexpr bool Timed[20] = {false, false, false, false, false, false, false, false, false, true,
+                            true,  true,  true,  true,  true,  true,  true,  true,  true,  true};
+constexpr double FewestLimits = 1.3, MostLimits = 1.8; // the limit over the autopilot's time
 
 struct Outcome {
     bool finished = false;
@@ -61,6 +68,13 @@ TEST_P(TheAutopilot, FinishesTheLevelInTime) {
     std::printf("[ autopilot ] level %2d \"%s\": %s, %d stars, %.1f s\n", level + 1, Vordane::CareerLevels()[size_t(level)].name.c_str(),
                 o.finished ? (o.inTime ? "finished in time" : "finished out of time") : "NOT FINISHED", o.stars, o.seconds);
     EXPECT_TRUE(o.finished && o.inTime);
+    const Vordane::LevelSpec& spec = Vordane::CareerLevels()[size_t(level)];
+    EXPECT_EQ(spec.timed, Timed[level]);
+    if (spec.timed && o.finished) {
+        const double ratio = (spec.minutes * 60 + spec.seconds) / o.seconds;
+        EXPECT_GE(ratio, FewestLimits) << "limit " << spec.minutes * 60 + spec.seconds << " s is too tight";
+        EXPECT_LE(ratio, MostLimits) << "limit " << spec.minutes * 60 + spec.seconds << " s is too soft";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, TheAutopilot, testing::Range(0, 20));
