@@ -1,7 +1,8 @@
-// The built city in a physics world: lanes on road surfaces, solid obstacles, spawn points, the
-// death zones over the water, and what a chase camera has to draw.
+// The built city in a physics world: lanes on road surfaces, solid obstacles, ground that holds what
+// is thrown at it, spawn points, the death zones over the water, and what a chase camera has to draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -93,6 +94,50 @@ TEST_F(CityScene, GroundHeightsAndTags) {
     for (size_t i = 0; i < city.lamps.size(); i += 11) {
         ASSERT_TRUE(Below(city.lamps[i].base, hit, 8.0f));
         EXPECT_GT(hit.point.y, city.lamps[i].base.y + 4.0f) << "lamp " << i;
+    }
+}
+
+// Cone-sized bodies thrown into a tumble end on the ground, not half under its sheet, which would
+// then hold them under and let them fall: on the road, a pavement and the plaza, at a spread of
+// landing attitudes.
+TEST_F(CityScene, SmallBodiesThrownHardStayOnTheGround) {
+    Build();
+    const CityBlock& block = city.blocks[0];
+    const struct {
+        const char* where;
+        Vector3 at;
+        float ground;
+    } places[] = {
+        {"road", {city.streetX[1], 0, 0.5f * (city.streetZ[0] + city.streetZ[1])}, 0.0f},
+        {"pavement", block.area.Min() + Vector3(3.0f, 0, block.area.extents.z), city.settings.kerbHeight},
+        {"plaza", city.blocks[size_t(city.plazaBlock)].area.center, 0.0f},
+    };
+    for (const auto& place : places) {
+        for (float tilt = 0.0f; tilt < 360.0f; tilt += 20.0f) {
+            GameObject& cone = w.Rt().CreateObject("Thrown");
+            // Coming down from its arc at 17 m/s, spinning, as a cone a bumper has flicked up; its
+            // weight low in it.
+            cone.GetTransform().SetPositionAndRotation(place.at + Vector3(0, place.ground + 1.5f, 0),
+                                                       Quaternion::Euler(tilt, 0, 0.5f * tilt));
+            auto& body = cone.AddComponent<RigidBody>();
+            body.SetMass(4.0f);
+            cone.AddComponent<BoxCollider>(Vector3(0.34f, 0.72f, 0.34f)).SetCenter({0, 0.36f, 0});
+            body.SetCenterOfMass({0, 0.2f, 0});
+            w.Steps(1);
+            body.SetVelocity({12, -14, -10});
+            body.SetAngularVelocity({30, 20, 0});
+            float lowest = 1e9f;
+            for (int i = 0; i < 40; ++i) {
+                w.Steps(1);
+                lowest = std::min(lowest, body.WorldCenterOfMass().y - place.ground);
+            }
+            // It may dig in for a step as it lands, but it ends on top.
+            const float last = body.WorldCenterOfMass().y - place.ground;
+            if (lowest < -0.3f || last < 0.0f)
+                ADD_FAILURE() << place.where << ", tilted " << tilt << ": went " << -lowest << " m under, ended at " << last;
+            w.Rt().Destroy(cone);
+            w.Steps(1);
+        }
     }
 }
 
