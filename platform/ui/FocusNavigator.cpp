@@ -6,6 +6,8 @@
 #include "platform/core/Clickable.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/NavigationMark.h"
@@ -311,12 +313,81 @@ void FocusNavigator::Feed(const Input& input, float dt, const std::vector<Ref<Ca
     if (escape || padBack) Back(canvases, !escape);
 }
 
+float FocusNavigator::FocusedCornerRadius() const {
+    const Selectable* s = Focused();
+    const auto* image = s ? dynamic_cast<const Image*>(s->targetGraphic.Get()) : nullptr;
+    const RectTransform* rt = s ? RectTransform::Of(s->GetGameObject()) : nullptr;
+    if (!image || !rt || image->type != ImageType::Sliced || image->sprite.border.IsZero()) return 0.0f;
+    const float ppu = image->sprite.pixelsPerUnit > 0.0f ? image->sprite.pixelsPerUnit : 1.0f;
+    const float local = rt->Size().x;
+    if (!(local > 0.0f)) return 0.0f;
+    const float toScreen = ScreenRectOf(*s).width / local;
+    return image->sprite.border.left / ppu * toScreen;
+}
+
+namespace {
+
+// A rounded band 2R+1 pixels square, symmetric both ways: from the outer edge in, `rim` pixels of
+// shadow, `width` of the ring colour, `rim` of shadow again, then clear. Its corners are R pixels.
+std::shared_ptr<Texture> RingTexture(int radius, float width, float rim, Color ring, Color shadow) {
+    const int size = 2 * radius + 1;
+    auto t = std::make_shared<Texture>(size, size);
+    const float r = float(radius);
+    const auto coverage = [](float d) { return std::clamp(d + 0.5f, 0.0f, 1.0f); }; // d: depth past an edge
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float cx = std::clamp(px, r, float(size) - r), cy = std::clamp(py, r, float(size) - r);
+            const float depth = r - std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)); // in from the edge
+            const float inBand = coverage(depth) * coverage(2.0f * rim + width - depth);
+            const float inRing = coverage(depth - rim) * coverage(rim + width - depth);
+            Color c = Color::Lerp(shadow, ring, inRing);
+            c.a = (shadow.a * (1.0f - inRing) + ring.a * inRing) * inBand;
+            t->SetPixel(x, y, Color32::FromColor(c));
+        }
+    }
+    t->Apply();
+    return t;
+}
+
+} // namespace
+
 void FocusNavigator::AppendRing(DrawList2D& out) const {
     if (!ringVisible_) return;
     const Selectable* s = Focused();
     if (!s || !s->GetGameObject().ActiveInHierarchy()) return;
     const Rect r = ScreenRectOf(*s);
     if (!(r.width > 0.0f && r.height > 0.0f)) return;
+    out.SetClip({});
+    const float corner = FocusedCornerRadius();
+    if (corner > 0.5f) {
+        // One nine-slice of the band (its middle left out): the ring's corners keep the control's
+        // curve at the ring's distance, so it reads as an outline of the button, not a box round it.
+        constexpr float rim = 2.0f;
+        const float outside = ringPadding + ringWidth + rim;
+        const Vector2 min = r.Min() - Vector2(outside, outside), max = r.Max() + Vector2(outside, outside);
+        const float band = ringWidth + 2.0f * rim;
+        const float limit = std::floor(std::min(max.x - min.x, max.y - min.y) * 0.5f);
+        const int radius = int(std::clamp(std::round(corner + outside), std::ceil(band) + 1.0f, std::max(limit, 2.0f)));
+        const std::array<float, 11> key{float(radius), ringWidth, rim, ringColor.r, ringColor.g, ringColor.b, ringColor.a,
+                                        ringShadow.r, ringShadow.g, ringShadow.b, ringShadow.a};
+        if (!ringTexture_ || key != ringTextureKey_) {
+            ringTexture_ = RingTexture(radius, ringWidth, rim, ringColor, ringShadow);
+            ringTextureKey_ = key;
+        }
+        const float R = float(radius), size = 2.0f * R + 1.0f;
+        const float u0 = R / size, u1 = (R + 1.0f) / size; // the middle pixel, stretched along the sides
+        const Color32 white = Color32::FromColor(Color::White());
+        const Texture* tex = ringTexture_.get();
+        const float xs[4] = {min.x, min.x + R, max.x - R, max.x};
+        const float ys[4] = {min.y, min.y + R, max.y - R, max.y};
+        const float us[4] = {0.0f, u0, u1, 1.0f};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                if (i != 1 || j != 1) // the middle stays clear
+                    out.AddRect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, white, tex, {us[i], us[j]}, {us[i + 1], us[j + 1]});
+        return;
+    }
     const auto frame = [&](float inset, float width, Color color) {
         const Vector2 min = r.Min() - Vector2(ringPadding + width - inset, ringPadding + width - inset);
         const Vector2 max = r.Max() + Vector2(ringPadding + width - inset, ringPadding + width - inset);
@@ -326,7 +397,6 @@ void FocusNavigator::AppendRing(DrawList2D& out) const {
         out.AddRect({min.x, min.y + width}, {min.x + width, max.y - width}, c);
         out.AddRect({max.x - width, min.y + width}, {max.x, max.y - width}, c);
     };
-    out.SetClip({});
     // A dark rim around the bright ring keeps it readable on light and dark screens alike.
     frame(2.0f, ringWidth + 4.0f, ringShadow);
     frame(0.0f, ringWidth, ringColor);

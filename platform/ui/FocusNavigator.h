@@ -14,6 +14,8 @@
 // repeat after RepeatDelay, every RepeatInterval (real seconds). Controls are held by handle and
 // checked again at every use, so a focused control may be deactivated or destroyed at any time.
 // Main thread only; the UiSystem owns one and feeds it in its Input and Layout steps.
+#include <array>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -25,6 +27,7 @@
 
 namespace Platform {
 class DrawList2D;
+class Texture;
 class Input;
 } // namespace Platform
 
@@ -62,8 +65,11 @@ public:
 
     Selectable* Focused() const;
     bool RingVisible() const { return ringVisible_ && Focused() != nullptr; }
-    // Appends the ring around the focused control (screen pixels, as of the last layout).
+    // Appends the ring around the focused control (screen pixels, as of the last layout). Around a
+    // rounded control (a sliced graphic with corners) its corners follow the control's.
     void AppendRing(DrawList2D& out) const;
+    // The focused control's corner radius in screen pixels (0: square corners).
+    float FocusedCornerRadius() const;
 
 private:
     struct Layer {
@@ -88,6 +94,9 @@ private:
     bool ringVisible_ = false;
     std::optional<NavDirection> repeatDirection_, lastStick_;
     float repeatTimer_ = 0.0f;
+    // The rounded ring's nine-slice, remade when its outer radius or look changes.
+    mutable std::shared_ptr<Texture> ringTexture_;
+    mutable std::array<float, 11> ringTextureKey_{};
 };
 
 } // namespace Platform::Ui

@@ -102,9 +102,10 @@ void BuildPurchasePopUps(Scene& scene, GarageScreens& screens) {
     upgrade.actions[1]->onClick.AddCall([] { Menu::NotEnoughMoneyCancelButton().HidePopUp(); });
 }
 
-// The check runs once as the garage opens; offline, a pop-up offers another try. Play never waits
-// for it: the city needs no network.
-void BuildConnectionCheck(Scene& scene) {
+// The check runs each time the garage opens; offline, a pop-up offers another try until the player
+// chooses to play offline, and from then on a badge in the corner does. Play never waits for it: the
+// city needs no network.
+void BuildConnectionCheck(Scene& scene, GarageScreens& screens) {
     auto& check = scene.CreateObject("ConnectionCheck").AddComponent<InternetConnection>();
     Kit::DialogSpec spec;
     spec.name = "RetryConnectionPopup";
@@ -122,7 +123,14 @@ void BuildConnectionCheck(Scene& scene) {
     Button& retry = *dialog.actions[0];
     Button& close = *dialog.actions[1];
     retry.onClick.AddCall(&popup, &RetryConnectionPopup::Retry);
-    close.onClick.AddCall(static_cast<PopUp*>(&popup), &PopUp::DisablePopUp);
+    close.onClick.AddCall(&popup, &RetryConnectionPopup::PlayOffline);
+
+    if (GameObject* area = screens.mainArea) {
+        Button& badge = Kit::Action(*area, "OfflineBadge", "OFFLINE: RETRY", Style::Role::Quiet, {1, 1}, {0, -20}, {320, 76});
+        badge.onClick.AddCall(&popup, &RetryConnectionPopup::Retry);
+        badge.GetGameObject().SetActive(false);
+        popup.offlineBadge = &badge.GetGameObject();
+    }
 }
 
 } // namespace Vordane

@@ -59,7 +59,7 @@ void BuildGarageScene(Scene& scene) {
     BuildGarageScreens(scene, screens);
     BuildRaceWindows(scene, Ui::CreateCanvas(scene, "RaceWindowsCanvas", 20), *shell.loader);
     BuildPurchasePopUps(scene, screens);
-    BuildConnectionCheck(scene);
+    BuildConnectionCheck(scene, screens);
 }
 
 } // namespace Vordane

@@ -275,6 +275,7 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
 
     // Over the bar, so that nothing of it covers the play button.
     GameObject& mainArea = Kit::SafeArea(main);
+    screens.mainArea = &mainArea;
     BuildCarChoice(mainArea, roster);
 
     Button& play = Kit::Action(mainArea, "PlayButton", "PLAY", Role::Hero, {1, 0}, {0, 20}, {400, 130});

@@ -4,6 +4,7 @@
 // the upgrade window, the customisation menu's frame, the purchase pop-ups and the connection check.
 namespace Platform {
 class Scene;
+class GameObject;
 }
 namespace Vordane::Ads {
 class AdInitializator;
@@ -25,10 +26,11 @@ struct GarageScreens {
     Scenes::SceneLoader* loader = nullptr;
     // Filled by BuildGarageScreens for the pop-ups.
     Menu::BuyCarButton* buyCar = nullptr;
+    Platform::GameObject* mainArea = nullptr; // the main screen's safe area (hidden while a window is open)
 };
 
 void BuildGarageScreens(Platform::Scene& scene, GarageScreens& screens);
 void BuildPurchasePopUps(Platform::Scene& scene, GarageScreens& screens);
-void BuildConnectionCheck(Platform::Scene& scene);
+void BuildConnectionCheck(Platform::Scene& scene, GarageScreens& screens);
 
 } // namespace Vordane

@@ -98,6 +98,9 @@ void BuildLevels(GameObject& canvas) {
     levels._maxLevelIndex = pages - 1;
     levels._levelsPositionsX.clear();
     for (int p = 0; p < pages; ++p) levels._levelsPositionsX.push_back(-PageWidth * float(p));
+    Label& pageText = Kit::Text(*panel, "LevelsPageText", "1 / " + std::to_string(pages), Style::Type::Value, Style::Text, true);
+    Box(pageText).Place({1, 1}, {-40, -36}, {220, 60});
+    levels._pageText = &pageText;
     Ref<Menu::LevelsWindow::LevelsWindow> levelsRef(&levels);
     for (int i = 0; i < count; ++i) {
         const int page = i / ButtonsPerPage, slot = i % ButtonsPerPage;
@@ -115,9 +118,17 @@ void BuildLevels(GameObject& canvas) {
         type.raycastTarget = false;
         Box(type).Place({0.5f, 1}, {0, -20}, {60, 12});
         gui._levelType = &type;
-        Label& number = Kit::Text(button.GetGameObject(), "LevelNumber", std::to_string(i + 1), 80.0f, Style::Text, true);
-        Box(number).Place({0.5f, 0.5f}, {0, 14}, {200, 110});
+        // From the top: the kind's bar, the stars, the number, the best time.
+        Label& stars = Kit::Text(button.GetGameObject(), "LevelStars", "", 34.0f, Style::Gold);
+        Box(stars).Place({0.5f, 1}, {0, -36}, {200, 40});
+        gui._starsText = &stars;
+        Label& number = Kit::Text(button.GetGameObject(), "LevelNumber", std::to_string(i + 1), 64.0f, Style::Text, true);
+        Box(number).Place({0.5f, 0.5f}, {0, -4}, {200, 76});
         gui._levelText = &number;
+        Image& lock = CreateImage(button.GetGameObject(), "LevelLock", Color::White(), Sprites::IconSprite(Icon::Lock));
+        lock.raycastTarget = false;
+        Box(lock).Place({0.5f, 0}, {0, 14}, {44, 44});
+        gui._lockMark = &lock.GetGameObject();
         Label& time = Kit::Text(button.GetGameObject(), "LevelTime", "0:00", 32.0f);
         Box(time).Place({0.5f, 0}, {0, 16}, {200, 44});
         gui._timeText = &time;

@@ -97,13 +97,20 @@ void EndButtons(GameObject& panel, Runtime& runtime, float y, bool withNext) {
     });
 }
 
-Label& Row(GameObject& panel, const char* name, const char* caption, float y) {
-    Label& head = Kit::Text(panel, std::string(name) + "Caption", caption, Style::Type::Body, Style::Caption);
+// Result rows start this far below the panel's top, one step apart.
+constexpr float FirstRowY = -150.0f;
+constexpr float RowStep = 75.0f;
+
+// A caption on the left and its value on the right, in one box so a pop-up can hide or move the row.
+Label& Row(GameObject& panel, const char* name, const char* caption, int index) {
+    GameObject& row = CreateBox(panel, std::string(name) + "Row").GetGameObject();
+    Box(row).Place({0.5f, 1}, {0, FirstRowY - RowStep * float(index)}, {820, 56});
+    Label& head = Kit::Text(row, std::string(name) + "Caption", caption, Style::Type::Body, Style::Caption);
     head.horizontalAlign = HorizontalAlign::Left;
-    Box(head).Place({0.5f, 1}, {-180, y}, {460, 56});
-    Label& value = Kit::Text(panel, name, "", 40.0f, Style::Gold, true);
+    Box(head).Place({0, 0.5f}, {0, 0}, {460, 56});
+    Label& value = Kit::Text(row, name, "", 40.0f, Style::Gold, true);
     value.horizontalAlign = HorizontalAlign::Right;
-    Box(value).Place({0.5f, 1}, {240, y}, {300, 56});
+    Box(value).Place({1, 0.5f}, {-20, 0}, {300, 56});
     return value;
 }
 
@@ -253,9 +260,13 @@ Game::FinishedLevelStatsPopUp& BuildFinishedStats(Scene& scene) {
     GameObject& finished = PopUpCanvas(scene, "FinishedStatsPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "StatsTitle", "STATISTICS", -30);
     auto& stats = finished.AddComponent<Game::FinishedLevelStatsPopUp>();
-    stats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", -150);
-    stats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", -220);
-    stats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", -300);
+    stats._timeMoneyText = &Row(*panel, "TimeMoneyText", "Time left", 0);
+    stats._touchMoneyText = &Row(*panel, "TouchMoneyText", "Clean driving", 1);
+    stats._totalMoneyText = &Row(*panel, "TotalMoneyText", "Bonus paid", 2);
+    for (const char* row : {"TimeMoneyTextRow", "TouchMoneyTextRow", "TotalMoneyTextRow"})
+        if (Transform* t = panel->GetTransform().Find(row)) stats._rows.emplace_back(&t->GetGameObject());
+    stats._firstRowY = FirstRowY;
+    stats._rowStep = RowStep;
     EndButtons(*panel, scene.GetRuntime(), -230, true);
     return stats;
 }
@@ -266,10 +277,10 @@ Game::FailedLevelStatsPopUp& BuildFailedStats(Scene& scene) {
     GameObject& failed = PopUpCanvas(scene, "LevelFailedPopUp", {1000, 640}, &panel, 22);
     Title(*panel, "FailedTitle", "LEVEL FAILED", -30, Style::Type::Title, Style::Danger);
     auto& stats = failed.AddComponent<Game::FailedLevelStatsPopUp>();
-    Label& failedTime = Row(*panel, "FailedTimeText", "Time", -150);
+    Label& failedTime = Row(*panel, "FailedTimeText", "Time", 0);
     stats._timeText = &failedTime;
     stats._timeRelatedText.emplace_back(&failedTime);
-    Label& failedHits = Row(*panel, "FailedHitsText", "Hits", -220);
+    Label& failedHits = Row(*panel, "FailedHitsText", "Hits", 1);
     stats._touchText = &failedHits;
     stats._touchRelatedText.emplace_back(&failedHits);
     EndButtons(*panel, scene.GetRuntime(), -230, false);

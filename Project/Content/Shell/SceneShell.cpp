@@ -68,8 +68,8 @@ void BuildShutter(Scene& scene, GameObject& owner, Scenes::SceneTransition& tran
     RectTransform::Of(shutter)->Stretch();
     auto& group = shutter.AddComponent<OpacityGroup>();
     group.Set(0.0f, false);
+    // No name on it: it fades over the boot screen's own title and over a level's first countdown.
     CreateImage(shutter, "ShutterPanel", Style::Night);
-    Kit::Text(shutter, "ShutterTitle", "VORDANE CITY DRIVE", 72.0f, Style::Text, true);
     Image& stripe = CreateImage(shutter, "ShutterStripe", Style::Primary);
     RectTransform::Of(stripe.GetGameObject())->Place({0.5f, 0.5f}, {0, -70}, {420, 8});
 

@@ -12,7 +12,7 @@ using Platform::Color;
 // --- colour roles ------------------------------------------------------------------------------
 inline constexpr Color Ink{0.05f, 0.07f, 0.13f, 0.78f};       // dark plates behind read-outs and pills
 inline constexpr Color Scrim{0.02f, 0.03f, 0.06f, 0.6f};      // dims what a window or pop-up covers
-inline constexpr Color Panel{0.08f, 0.1f, 0.17f, 0.96f};      // window and pop-up panels
+inline constexpr Color Panel{0.08f, 0.1f, 0.17f, 1.0f};       // window and pop-up panels: opaque, nothing ghosts through
 inline constexpr Color Raised{0.1f, 0.13f, 0.21f, 0.95f};     // a row on a panel
 inline constexpr Color Shade{0.03f, 0.04f, 0.08f, 0.75f};     // bars and overlays over the 3D view
 inline constexpr Color Night{0.04f, 0.06f, 0.12f, 1.0f};      // behind loading and switching screens

@@ -98,4 +98,6 @@ bool CareerRecord::Advance(int index) const {
 
 std::optional<BestTime> CareerRecord::Best(int index) const { return ReadBest(Prefs(*runtime_), index); }
 
+int CareerRecord::Stars(int index) const { return Prefs(*runtime_).GetIntChecked(Key(StarKey, index), 0, 3).value_or(0); }
+
 } // namespace Vordane::Game

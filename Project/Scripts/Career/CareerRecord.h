@@ -43,6 +43,8 @@ public:
 
     // The level's best time; none when it has none or its saved pair is damaged (one warning).
     std::optional<BestTime> Best(int index) const;
+    // The stars saved for the level, 0..3; 0 when none are saved or the saved value is out of range.
+    int Stars(int index) const;
     // Saves and returns "LevelsInProgress": one more than the levels done from the first without a gap.
     int LevelsInProgress() const;
 

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "Scripts/GameInitializer/GameInitializerUIEvents.h"
+#include "Scripts/Services.h"
+#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/HttpCheck.h"
@@ -49,6 +51,18 @@ ConnectionCheckSettings& InternetConnection::Settings(const Platform::Runtime& r
 void InternetConnection::SetSite(Platform::Runtime& runtime, std::string url) { Settings(runtime).site = std::move(url); }
 
 const std::string& InternetConnection::Site(const Platform::Runtime& runtime) { return Settings(runtime).site; }
+
+ConnectionPrompt& InternetConnection::Prompt(const Platform::Runtime& runtime) { return runtime.State<ConnectionPrompt>(); }
+
+bool InternetConnection::PointerQuiet(const Platform::Runtime& runtime) {
+    return runtime.GetTime().UnscaledTime() - Prompt(runtime).pointerDownAt >= ConnectionPrompt::QuietSeconds;
+}
+
+void InternetConnection::Update() {
+    const Platform::Input& input = GameInput(GetRuntime());
+    if (input.GetMouseButton(0) || input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0) || input.TouchCount() > 0)
+        Prompt(GetRuntime()).pointerDownAt = GetRuntime().GetTime().UnscaledTime();
+}
 
 bool InternetConnection::IsChecking(const Platform::Runtime& runtime) { return *Settings(runtime).running > 0; }
 

@@ -39,6 +39,17 @@ struct ConnectionCheckSettings {
     std::shared_ptr<int> running = std::make_shared<int>(0);
 };
 
+// What the player has said about the connection and when the pointer was last down, for the whole run.
+struct ConnectionPrompt {
+    // How long the pointer must have been free before a pop-up may appear.
+    static constexpr double QuietSeconds = 0.4;
+
+    bool playingOffline = false; // PLAY OFFLINE was pressed
+    bool asked = false;          // the check under way was asked for by the player
+    bool offline = false;        // what the last check found
+    double pointerDownAt = -1e9; // unscaled time of the last frame with a press, a release or a touch
+};
+
 class InternetConnection : public Platform::Component {
 public:
     static ConnectionCheckSettings& Settings(const Platform::Runtime& runtime);
@@ -46,11 +57,16 @@ public:
     static const std::string& Site(const Platform::Runtime& runtime);
     // True while a check is waiting for its answer or its announcement.
     static bool IsChecking(const Platform::Runtime& runtime);
+    static ConnectionPrompt& Prompt(const Platform::Runtime& runtime);
+    // True once the pointer has been free for QuietSeconds.
+    static bool PointerQuiet(const Platform::Runtime& runtime);
 
     // The check as a routine; run it on a component whose object stays active until it ends.
     static Platform::Routine CheckInternet(Platform::Runtime& runtime);
 
     void Start() override { Check(); }
+    // Notes the pointer: the object stays active while pop-ups come and go.
+    void Update() override;
     // Starts a check on this component.
     Platform::RoutineId Check();
 };

@@ -14,6 +14,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "Scripts/Game/LevelScreen.h"
 #include "Vehicle/InputSystem.h"
 
@@ -270,6 +271,38 @@ TEST(CareerLevel, TheRewardPaidIsTheRewardShown) {
         EXPECT_EQ(Dollars(run) - before, c.paid + 300) << c.shown;
         run.Seconds(1.0);
         EXPECT_EQ(Dollars(run) - before, c.paid + 300) << "paid once";
+    }
+}
+
+// The statistics of a finish in time: a time-left row only where the level has a clock, and the rows
+// shown one even step apart from the top.
+TEST(CareerLevel, TheStatisticsShowTimeLeftOnlyOnTimedLevelsInEvenlySpacedRows) {
+    for (const bool timed : {false, true}) {
+        CareerOptions o;
+        o.autopilot = true;
+        auto levels = std::make_shared<std::vector<Vordane::LevelSpec>>(*FirstLevel(timed, 0, 500));
+        (*levels)[0].minutes = 5;
+        o.levels = levels;
+        CareerRun run(o);
+        ASSERT_TRUE(run.RunUntil([&] { return run.Active("RewardPopUp"); }, 70));
+        ASSERT_TRUE(Click(run, "NoThanksButton"));
+        run.Seconds(0.1);
+        ASSERT_TRUE(run.Active("FinishedStatsPopUp"));
+        EXPECT_EQ(run.Active("TimeMoneyTextRow"), timed) << "timed " << timed;
+        std::vector<float> ys;
+        for (const char* row : {"TimeMoneyTextRow", "TouchMoneyTextRow", "TotalMoneyTextRow"}) {
+            if (!run.Active(row)) continue;
+            const std::string value(row, std::string_view(row).size() - 3); // the row's value label
+            EXPECT_NE(run.Text(value.c_str()), "") << row;
+            Platform::Vector2 corners[4];
+            Platform::Ui::RectTransform::Of(*run.t.runtime.Find(row))->GetScreenCorners(corners);
+            ys.push_back((corners[0].y + corners[2].y) * 0.5f);
+        }
+        ASSERT_EQ(ys.size(), timed ? 3u : 2u);
+        const float top = Platform::Ui::RectTransform::Of(*run.t.runtime.Find(timed ? "TimeMoneyTextRow" : "TouchMoneyTextRow"))
+                              ->anchoredPosition.y;
+        EXPECT_FLOAT_EQ(top, -150.0f) << "the first row shown starts the list";
+        for (size_t i = 2; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], ys[1] - ys[0], 0.5f) << "timed " << timed;
     }
 }
 

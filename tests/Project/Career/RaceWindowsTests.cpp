@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Scripts/Analytics/AnalyticsEvents.h"
 
@@ -244,6 +245,76 @@ TEST(RaceWindows, TheModeButtonsReportThemselves) {
         ASSERT_TRUE(garage.Click(button));
         EXPECT_EQ(std::count(said.begin(), said.end(), expected), 1) << button;
     }
+}
+
+} // namespace
+
+namespace {
+
+// WCAG contrast ratio of two opaque colours.
+double Contrast(const Color& a, const Color& b) {
+    auto luminance = [](const Color& c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each level button: the stars saved for it once done (a value out of 0..3 shows none), a padlock
+// and no time when locked, every text readable on its button; an opaque panel and the page shown.
+TEST(RaceWindows, LevelButtonsShowStarsAPadlockWhenLockedReadablyOnAnOpaquePanelWithThePage) {
+    Garage garage([](PrefsStore& p) {
+        Completed({0, 1, 2})(p);
+        p.SetInt(*ComposeKey(Vordane::StarKey, 0), 3);
+        p.SetInt(*ComposeKey(Vordane::StarKey, 1), 1);
+        p.SetInt(*ComposeKey(Vordane::StarKey, 2), 7);
+    });
+    garage.OpenLevels();
+    const struct {
+        int level;
+        bool starsShown;
+        const char* stars;
+        bool locked;
+    } cases[] = {
+        {1, true, "\u2605\u2605\u2605", false},
+        {2, true, "\u2605\u2606\u2606", false},
+        {3, true, "\u2606\u2606\u2606", false}, // damaged: none
+        {4, false, nullptr, false},             // open, not yet done
+        {5, false, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        const std::string button = "LevelButton" + std::to_string(c.level);
+        GameObject* stars = garage.Find(button + "/LevelStars");
+        ASSERT_NE(stars, nullptr) << button;
+        EXPECT_EQ(stars->ActiveSelf(), c.starsShown) << button;
+        if (c.stars) {
+            EXPECT_EQ(garage.Text(button + "/LevelStars"), c.stars) << button;
+        }
+        GameObject* lock = garage.Find(button + "/LevelLock");
+        ASSERT_NE(lock, nullptr) << button;
+        EXPECT_EQ(lock->ActiveSelf(), c.locked) << button;
+        if (c.locked) {
+            EXPECT_EQ(garage.Text(button + "/LevelTime"), "") << "a locked level has no time";
+        }
+
+        const Color back = garage.Find(button + "/Foreground")->GetComponent<Ui::Image>()->color;
+        for (const char* text : {"/LevelNumber", "/LevelTime", "/LevelStars"}) {
+            const Color front = garage.Find(button + text)->GetComponent<Ui::Label>()->color;
+            EXPECT_GE(Contrast(front, back), 4.5) << button << text;
+        }
+    }
+
+    GameObject* panel = garage.Find("LevelsWindow/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetComponent<Ui::Image>()->color.a, 1.0f) << "nothing ghosts through the panel";
+
+    EXPECT_EQ(garage.Text("LevelsPageText"), "1 / 3");
+    ASSERT_TRUE(garage.Click("PageRightButton"));
+    EXPECT_EQ(garage.Text("LevelsPageText"), "2 / 3");
+    ASSERT_TRUE(garage.Click("PageLeftButton"));
+    ASSERT_TRUE(garage.Click("PageLeftButton"));
+    EXPECT_EQ(garage.Text("LevelsPageText"), "3 / 3") << "wraps";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // topmost back button, pop-ups take and hand back the focus, lost controls drop it safely.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "UiTestSupport.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -187,6 +189,35 @@ TEST_F(Focus, RingIsDrawnAroundTheFocusedControlOnTop) {
     EXPECT_LT(minX, 100.0f); // around r0c0's box, x 100..300
     EXPECT_GT(maxX, 300.0f);
     EXPECT_LT(maxX, 320.0f);
+}
+
+// Around a rounded button the ring is one textured band whose corners are open where a square ring
+// would sit; around a square control it stays four bars.
+TEST_F(Focus, TheRingFollowsARoundedButtonsCorners) {
+    ui.Load([&](Scene& s) { Grid(s, 1, 2); });
+    ui.Frame();
+    const size_t commands = ui.ui->DrawList().Commands().size();
+    Press(Key::Right);
+    EXPECT_NEAR(Nav().FocusedCornerRadius(), 28.0f, 0.5f) << "the builder's default corner at scale 1";
+    const auto& list = ui.ui->DrawList();
+    ASSERT_GT(list.Commands().size(), commands);
+    const Texture* band = list.Commands().back().texture;
+    ASSERT_NE(band, nullptr) << "a rounded ring is drawn from its band";
+    const int size = band->Width();
+    const int radius = size / 2;
+    EXPECT_EQ(band->GetPixel(0, 0).a, 0) << "the square corner stays clear";
+    EXPECT_EQ(band->GetPixel(size - 1, size - 1).a, 0);
+    EXPECT_GT(band->GetPixel(radius, 4).a, 200) << "the ring across the middle of a side";
+    EXPECT_EQ(band->GetPixel(radius, radius).a, 0) << "the control itself stays uncovered";
+    // The curve: the corner pixel at the ring's depth along the diagonal is drawn.
+    const int diagonal = int(float(radius) - (float(radius) - 4.0f) / std::sqrt(2.0f));
+    EXPECT_GT(band->GetPixel(diagonal, diagonal).a, 100);
+
+    Button& flat = *Nav().Focused()->GetGameObject().GetComponent<Button>();
+    flat.GetGameObject().GetComponent<Image>()->sprite = Sprite{};
+    ui.Frame();
+    EXPECT_EQ(Nav().FocusedCornerRadius(), 0.0f);
+    EXPECT_EQ(ui.ui->DrawList().Commands().back().texture, nullptr) << "square: four plain bars";
 }
 
 TEST_F(Focus, EscapePressesTheTopmostBackButton) {

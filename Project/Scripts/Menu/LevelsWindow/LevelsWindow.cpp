@@ -6,6 +6,7 @@
 #include "Scripts/Analytics/AnalyticsEvents.h"
 #include "Scripts/Career/CareerProgress.h"
 #include "Scripts/Career/CareerRecord.h"
+#include "Scripts/Game/LevelScreen.h"
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Services.h"
@@ -40,11 +41,18 @@ void LevelGUI::Initialize() {
     state = run >= level ? LevelGUIState::Completed : run == level - 1 ? LevelGUIState::InProgress : LevelGUIState::Locked;
     if (Ui::Label* label = _levelText.Get()) {
         label->SetText(std::to_string(level));
-        label->color = _levelGUIData.levelRarityColor;
+        label->color = _levelGUIData.textColor;
     }
+    if (Ui::Label* stars = _starsText.Get()) {
+        stars->SetText(Game::LevelScreen::Stars(Game::CareerRecord(GetRuntime()).Stars(level - 1)));
+        stars->color = _levelGUIData.levelRarityColor;
+        stars->GetGameObject().SetActive(state == LevelGUIState::Completed);
+    }
+    if (GameObject* lock = _lockMark.Get()) lock->SetActive(state == LevelGUIState::Locked);
     if (Ui::Image* type = _levelType.Get()) type->color = _levelGUIData.levelRarityColor;
     Ui::Image* foreground = _foreground.Get();
     Ui::Label* time = _timeText.Get();
+    if (time) time->color = _levelGUIData.textColor;
     switch (state) {
     case LevelGUIState::Completed:
         if (foreground) foreground->color = _levelGUIData.finishedForeground;
@@ -56,7 +64,7 @@ void LevelGUI::Initialize() {
         break;
     case LevelGUIState::Locked:
         if (foreground) foreground->color = _levelGUIData.lockedForeground;
-        if (time) time->SetText(_levelGUIData.textInProgress);
+        if (time) time->SetText(""); // nothing played, nothing to time: the padlock says it
         break;
     }
 }
@@ -99,6 +107,8 @@ void LevelsWindow::ShowPage() {
     if (!strip || _levelsPositionsX.empty()) return;
     const size_t page = std::min(size_t(std::max(0, _levelIndex)), _levelsPositionsX.size() - 1);
     strip->anchoredPosition.x = _levelsPositionsX[page];
+    if (Ui::Label* text = _pageText.Get())
+        text->SetText(std::to_string(page + 1) + " / " + std::to_string(_levelsPositionsX.size()));
 }
 
 void LevelsWindow::MoveLeft() {

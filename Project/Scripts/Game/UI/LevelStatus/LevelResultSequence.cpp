@@ -25,7 +25,10 @@ void LevelResultSequence::Start() {
 
 void LevelResultSequence::Ended(const LevelResult& result) {
     _result = result;
-    if (FinishedLevelStatsPopUp* finished = finishedStats.Get()) finished->Init(result);
+    const LevelsSetup* levels = setup.Get();
+    const Level* level = levels ? levels->ActiveLevel() : nullptr;
+    const ParkingManager* judge = level ? level->Judge() : nullptr;
+    if (FinishedLevelStatsPopUp* finished = finishedStats.Get()) finished->Init(result, !judge || judge->timeLimit);
     if (FailedLevelStatsPopUp* failed = failedStats.Get()) failed->Init(result);
 }
 

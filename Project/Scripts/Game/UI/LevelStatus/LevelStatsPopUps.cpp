@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Vordane::Game {
 
@@ -30,6 +31,17 @@ void FinishedLevelStatsPopUp::Start() {
     // Paid with the level's record when it was won.
     _totalMoney = parts.time + parts.clean;
     Show(_totalMoneyText, DollarsText(_totalMoney));
+
+    if (!_rows.empty())
+        if (GameObject* timeRow = _rows.front().Get()) timeRow->SetActive(_timed);
+    int shown = 0;
+    for (const Ref<GameObject>& r : _rows) {
+        GameObject* row = r.Get();
+        if (!row || !row->ActiveSelf()) continue;
+        if (Ui::RectTransform* box = Ui::RectTransform::Of(*row))
+            box->anchoredPosition.y = _firstRowY - _rowStep * float(shown);
+        ++shown;
+    }
 }
 
 void FailedLevelStatsPopUp::Start() {
