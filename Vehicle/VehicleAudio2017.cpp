@@ -34,6 +34,10 @@ void VehicleAudio2017::Start() {
             engine->Play();
         }
     }
+    if (AudioSource* crash = crashSound.Get()) {
+        crash->minDistance = std::max(crash->minDistance, crashFullWithin);
+        crash->maxDistance = std::max(crash->maxDistance, crash->minDistance);
+    }
     if (!skidClip) {
         AudioClips* clips = AudioClips::Of(GetRuntime());
         if (clips && clips->Has(skidSoundName)) skidClip = clips->Get(skidSoundName);

@@ -35,6 +35,9 @@ public:
     Platform::Ref<Platform::AudioSource> audioSource;
     Platform::Ref<VehicleController2017> m_CarController;
     float crashVelocity = 10.0f; // m/s of impact above which the crash sound plays
+    // The crash is heard at full level this close (m), at least: from the chase camera it must still
+    // top the horn, which plays in 2D.
+    float crashFullWithin = 8.0f;
     std::string garageSceneName = "Garage";
     Platform::Ref<Platform::AudioSource> crashSound;
     // Null at Start takes the registry's layered form of EngineSound's name, if any.

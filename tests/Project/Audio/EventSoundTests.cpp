@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Limiter.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/audio/WavFile.h"
 #include "support/TestRuntime.h"
 
@@ -207,6 +208,33 @@ TEST(EventSounds, ACareerHitStingsAndTheFailingHitPlaysTheLoss) {
     run.Seconds(0.02);
     pool.Look(run.t.runtime);
     EXPECT_EQ(pool.Count(GameClips::LevelLost), 1);
+}
+
+// From the chase camera a crash is still louder than the horn (a 2D sound at its full level).
+TEST(EventSounds, FromTheChaseCameraACrashTopsTheHorn) {
+    TestSupport::CityRun city(0, TestSupport::CityRun::EmptyStreets);
+    auto* sound = city.Car().GetComponent<VehicleAudio2017>();
+    ASSERT_NE(sound, nullptr);
+    AudioSource* crash = sound->crashSound.Get();
+    GameObject* hornObject = city.t.runtime.Find("HornSource");
+    ASSERT_TRUE(crash && hornObject);
+    AudioSource* horn = hornObject->GetComponent<AudioSource>();
+    ASSERT_NE(horn, nullptr);
+    InNextFrame play(city.t.runtime, [&] { crash->Play(); });
+    city.Seconds(TestSupport::CityRun::Step);
+    // The crash is the voice played last (each Play is a new, higher id).
+    const VoiceState* voice = nullptr;
+    for (const VoiceState& v : static_cast<SilentAudioBackend&>(AudioSystem::Of(city.t.runtime)->Backend()).LastVoices())
+        if (!voice || v.id > voice->id) voice = &v;
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(crash->IsPlaying());
+    const double gain = std::sqrt(0.5 * (voice->gainLeft * voice->gainLeft + voice->gainRight * voice->gainRight));
+    const double crashHeard = GameClips::Find(GameClips::Crash)->loudness + 20.0 * std::log10(std::max(gain, 1e-6));
+    // The horn is 2D: heard at its level times its volume, wherever the camera is. (Its source is
+    // held by the horn button, so it is not played here.)
+    EXPECT_EQ(horn->spatialBlend, 0.0f);
+    const double hornHeard = GameClips::Find(GameClips::Horn)->loudness + 20.0 * std::log10(horn->volume);
+    EXPECT_GE(crashHeard, hornHeard);
 }
 
 // Tyres that grip are silent; a hard slide is heard, louder and higher the more the car slides.
