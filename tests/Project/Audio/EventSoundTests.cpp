@@ -17,6 +17,7 @@
 #include "Scripts/Wallet/Wallet.h"
 #include "Vehicle/SoundFactory.h"
 #include "Vehicle/VehicleAudio2017.h"
+#include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioMeasure.h"
 #include "platform/audio/AudioSource.h"
@@ -235,6 +236,36 @@ TEST(EventSounds, FromTheChaseCameraACrashTopsTheHorn) {
     EXPECT_EQ(horn->spatialBlend, 0.0f);
     const double hornHeard = GameClips::Find(GameClips::Horn)->loudness + 20.0 * std::log10(horn->volume);
     EXPECT_GE(crashHeard, hornHeard);
+}
+
+// An upshift dips the engine briefly and shallowly under the gear's click, not 10 dB for 0.3 s.
+TEST(EventSounds, AnUpshiftDipsTheEngineShortAndShallow) {
+    TestSupport::CityRun city(0, TestSupport::CityRun::EmptyStreets);
+    VehicleController2017& car = city.Car();
+    auto* sound = car.GetComponent<VehicleAudio2017>();
+    ASSERT_TRUE(sound && !sound->LayerSources().empty());
+    city.input.SetAxis("Vertical", 1.0f);
+    // The layers' gains share the engine's volume out by power: their root sum of squares is it.
+    auto volume = [&] {
+        double power = 0.0;
+        for (const Ref<AudioSource>& s : sound->LayerSources()) power += s->volume * s->volume;
+        return std::sqrt(power);
+    };
+    int upshifts = 0;
+    double lowest = 1.0, longest = 0.0, dipping = 0.0;
+    for (int frame = 0; frame < 50 * 20 && upshifts < 3; ++frame) {
+        const int gear = car.currentGear;
+        city.Seconds(TestSupport::CityRun::Step);
+        upshifts += car.currentGear > gear;
+        const double v = volume();
+        lowest = std::min(lowest, v);
+        dipping = v < 0.99 ? dipping + TestSupport::CityRun::Step : 0.0;
+        longest = std::max(longest, dipping);
+    }
+    EXPECT_GE(upshifts, 2);
+    EXPECT_LT(lowest, 0.99) << "the shift is still heard in the engine";
+    EXPECT_GE(lowest, 0.6);   // no deeper than about -4 dB
+    EXPECT_LE(longest, 0.12); // and over in about a tenth of a second
 }
 
 // Tyres that grip are silent; a hard slide is heard, louder and higher the more the car slides.
