@@ -2,6 +2,7 @@
 
 #include "Career/FlashLight.h"
 #include "Vehicle/PlayerCar.h"
+#include "Vehicle/SoundFactory.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Runtime.h"
 
@@ -33,6 +34,7 @@ void CheckpointManager::NextCheckpoint() {
     CheckpointPassed.Raise(_currentCheckpoint);
     if (CheckpointsRemains()) {
         _checkpointPassed.Invoke();
+        SoundFactory::Play(GetRuntime(), passSound);
         if (CheckpointChecker* next = Current()) ActivateCheckpoint(*next);
         AimIndicators();
     } else {

@@ -2,6 +2,7 @@
 // A level's chain of checkpoints, taken in order. Only the current one is active; taking it lights the
 // next, and taking the last raises FinishPassed (the judge listens). The car's turn indicators, when it
 // has them, blink towards the current checkpoint.
+#include <string>
 #include <vector>
 
 #include "Career/CheckpointChecker.h"
@@ -20,6 +21,8 @@ public:
     Platform::Event<> FinishPassed;           // the last one was taken (the judge listens)
 
     Platform::Event<int> CheckpointPassed; // checkpoints taken so far
+    // Heard on the sound pool as each checkpoint but the last is taken (the last one is the judge's finish).
+    std::string passSound = "Checkpoint";
 
     int CheckpointsAmount() const { return int(_checkpoints.size()); }
     int CurrentIndex() const { return _currentCheckpoint; }

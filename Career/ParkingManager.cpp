@@ -61,6 +61,9 @@ void ParkingManager::Initialize(const LevelParkingData& levelData) {
         }
         if (levelData.ParkingPlace.Get()) ParkRenderer = levelData.ParkingPlace;
     }
+    if (AudioClipPtr hit = SoundFactory::Named(GetRuntime(), hitSound))
+        if (AudioSource* alarm = AlarmSound.Get()) alarm->clip = hit;
+    if (AudioClipPtr lost = SoundFactory::Named(GetRuntime(), lostSound)) clipLost = lost;
     _vehicle = PlayerCar::Of(GetRuntime()).Handle();
     VehicleController2017* car = _vehicle.Get();
     _carBody = car ? car->GetComponent<RigidBody>() : nullptr;
@@ -146,8 +149,9 @@ void ParkingManager::EndOfLevel() {
     FinisheD = true;
     Score = true;
     _result = MakeResult(true);
-    if (CollisionCount > 2 && clipLost)
-        if (SoundFactory* sounds = SoundFactory::Of(GetRuntime())) sounds->PlayAudio(clipLost, false);
+    // A finish that earned no star sounds like a loss.
+    const AudioClipPtr ending = CollisionCount > 2 ? clipLost : SoundFactory::Named(GetRuntime(), finishSound);
+    if (SoundFactory* sounds = SoundFactory::Of(GetRuntime()); sounds && ending) sounds->PlayAudio(ending, true);
     Freeze();
     LevelEnded.Raise(_result);
     if (LevelResultPopup* popup = ResultPopup.Get()) {
@@ -174,6 +178,7 @@ void ParkingManager::CountCollision() {
     CollisionCounted.Raise(CollisionCount, StarsFor(CollisionCount));
     if (CollisionCount > MaxCollisions) {
         _failed = true;
+        if (SoundFactory* sounds = SoundFactory::Of(GetRuntime()); sounds && clipLost) sounds->PlayAudio(clipLost, true);
         if (GameObject* menu = FailedMenu.Get()) menu->SetActive(true);
         if (GameObject* controls = Controller.Get()) controls->SetActive(false);
         Freeze();
@@ -210,7 +215,10 @@ Routine CollisionItem::Unblock() {
 }
 
 void CollisionItemCar::Counted() {
-    if (AudioSource* source = alarm.Get()) source->Play();
+    if (AudioSource* source = alarm.Get()) {
+        if (AudioClipPtr clip = SoundFactory::Named(GetRuntime(), alarmSound)) source->clip = clip;
+        source->Play();
+    }
 }
 
 // --- count-up clock -------------------------------------------------------------------------

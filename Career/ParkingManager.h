@@ -42,8 +42,11 @@ public:
     Platform::Ref<CheckpointManager> _checkpointManager;
     std::vector<Platform::Ref<Platform::Ui::Label>> CollistionCountText;
     Platform::Ref<Platform::MeshRenderer> ParkRenderer;
-    Platform::Ref<Platform::AudioSource> AlarmSound;
+    Platform::Ref<Platform::AudioSource> AlarmSound; // plays each counted hit
     Platform::AudioClipPtr clipLost;
+    // The judge's sounds, taken from the clip registry at Initialize when it has them (over what a
+    // builder set): a counted hit's short sting (a tapped cone is no crash), the finish, a lost level.
+    std::string hitSound = "Sting", finishSound = "Finish", lostSound = "LevelLost";
     Platform::Ref<Platform::Ui::Label> _text; // the time label
     Platform::Color _closeToEndColor{1, 0, 0, 1};
     float parkingPlaceAlpha = 0.35f; // the bay's tint lets its painted lines show through
@@ -137,6 +140,7 @@ private:
 class CollisionItemCar : public CollisionItem {
 public:
     Platform::Ref<Platform::AudioSource> alarm;
+    std::string alarmSound = "Alarm"; // the registry's clip for it, when there is one
 
 protected:
     void Counted() override;

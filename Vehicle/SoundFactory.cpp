@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InstanceSlot.h"
@@ -10,6 +11,17 @@
 using namespace Platform;
 
 SoundFactory* SoundFactory::Instance(const Runtime& runtime) { return InstanceSlot<SoundFactory>::Get(runtime); }
+
+AudioClipPtr SoundFactory::Named(const Runtime& runtime, std::string_view clip) {
+    AudioClips* clips = AudioClips::Of(runtime);
+    return clips && clips->Has(clip) ? clips->Get(clip) : nullptr;
+}
+
+void SoundFactory::Play(const Runtime& runtime, std::string_view clip, bool isFinish) {
+    SoundFactory* sounds = Instance(runtime);
+    if (!sounds) return;
+    if (AudioClipPtr made = Named(runtime, clip)) sounds->PlayAudio(made, isFinish);
+}
 
 void SoundFactory::OnCreate() {
     if (SoundFactory* other = Instance(GetRuntime()); other && other != this) {

@@ -2,6 +2,7 @@
 // The pool of audio sources that plays one-shot clips (checkpoints, level ends) through one of two
 // mixer groups. One instance per runtime lives from the first scene that has it to the end of the game;
 // the runtime holds it (Instance) and forgets it when it is destroyed.
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -18,6 +19,11 @@ public:
     // Null until a scene has created one.
     static SoundFactory* Instance(const Platform::Runtime& runtime);
     static SoundFactory* Of(const Platform::Runtime& runtime) { return Instance(runtime); }
+    // The registry's clip of that name, or null (quietly) when there is no registry or no such clip:
+    // a level built without the game's sounds plays nothing rather than warning at each event.
+    static Platform::AudioClipPtr Named(const Platform::Runtime& runtime, std::string_view clip);
+    // Plays the named clip once on the runtime's pool; nothing when there is no pool or no such clip.
+    static void Play(const Platform::Runtime& runtime, std::string_view clip, bool isFinish = false);
 
     Platform::AudioMixerGroup* _defaultMixer = nullptr;
     Platform::AudioMixerGroup* _finishMixer = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/WheelCollider.h"
 
 using namespace Platform;
 
@@ -33,9 +34,34 @@ void VehicleAudio2017::Start() {
             engine->Play();
         }
     }
+    if (AudioSource* crash = crashSound.Get()) {
+        crash->minDistance = std::max(crash->minDistance, crashFullWithin);
+        crash->maxDistance = std::max(crash->maxDistance, crash->minDistance);
+    }
+    if (!skidClip) {
+        AudioClips* clips = AudioClips::Of(GetRuntime());
+        if (clips && clips->Has(skidSoundName)) skidClip = clips->Get(skidSoundName);
+    }
+    if (skidClip) {
+        AudioSource& skid = GetGameObject().AddComponent<AudioSource>();
+        const AudioSource* engine = audioSource.Get();
+        skid.playOnCreate = false;
+        skid.spatialBlend = engine ? engine->spatialBlend : 0.0f;
+        if (engine) {
+            skid.minDistance = engine->minDistance;
+            skid.maxDistance = engine->maxDistance;
+            skid.output = engine->output;
+        }
+        skid.clip = skidClip;
+        skid.loop = true;
+        skid.volume = 0.0f; // runs silent, in step, until a tyre slides
+        skid.Play();
+        skidSource_ = &skid;
+    }
     const std::string& scene = GetRuntime().ActiveSceneName();
     if (scene.find("Garage") != std::string::npos || scene == garageSceneName) {
         if (AudioSource* engine = audioSource.Get()) engine->Stop();
+        if (AudioSource* skid = skidSource_.Get()) skid->Stop();
         for (const Ref<AudioSource>& layer : layerSources_)
             if (AudioSource* s = layer.Get()) s->Stop();
         SetEnabled(false);
@@ -83,11 +109,37 @@ float VehicleAudio2017::TargetLoad() const {
     return driving ? Math::Clamp01(std::fabs(throttle)) : 0.0f;
 }
 
+AudioSource* VehicleAudio2017::SkidSource() const { return skidSource_.Get(); }
+
+float VehicleAudio2017::TargetSkid() const {
+    const VehicleController2017* car = m_CarController.Get();
+    if (!car) return 0.0f;
+    const auto ramp = [](float x, float onset, float full) { return Math::Clamp01((x - onset) / (full - onset)); };
+    float worst = 0.0f;
+    for (const Ref<WheelCollider>& ref : car->Wheel_Colliders) {
+        WheelHit hit;
+        const WheelCollider* wheel = ref.Get();
+        if (!wheel || !wheel->GetGroundHit(hit)) continue;
+        worst = std::max({worst, ramp(std::fabs(hit.forwardSlip), skidForwardOnset, skidForwardFull),
+                          ramp(std::fabs(hit.sidewaysSlip), skidSidewaysOnset, skidSidewaysFull)});
+    }
+    return worst;
+}
+
+void VehicleAudio2017::UpdateSkid() {
+    AudioSource* skid = skidSource_.Get();
+    if (!skid) return;
+    skid_ += (TargetSkid() - skid_) * Math::Clamp01(GetTime().DeltaTime() * skidResponse);
+    skid->volume = skidVolume * skid_;
+    skid->pitch = 0.85f + 0.3f * skid_; // a harder slide squeals higher
+}
+
 void VehicleAudio2017::Update() {
     if (const VehicleController2017* car = m_CarController.Get()) {
         if (car->currentGear > lastGear_) ChangeGear();
         lastGear_ = car->currentGear;
     }
+    UpdateSkid();
     if (layerSources_.empty()) {
         if (AudioSource* engine = audioSource.Get()) engine->pitch = EnginePitch();
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// The car's own sounds: the engine, the gear-shift clip at each upshift and the crash sound. Silent in
-// the garage.
+// The car's own sounds: the engine, the gear-shift clip at each upshift, the crash sound and the tyres'
+// skid, a loop whose volume and pitch follow the worst wheel's slip. Silent in the garage.
 //
 // The engine is its layered form when the clip registry has one under EngineSound's name (loops at
 // several revs and on / off the throttle, crossfaded by the controller's revs and throttle, each pitched
@@ -35,11 +35,22 @@ public:
     Platform::Ref<Platform::AudioSource> audioSource;
     Platform::Ref<VehicleController2017> m_CarController;
     float crashVelocity = 10.0f; // m/s of impact above which the crash sound plays
+    // The crash is heard at full level this close (m), at least: from the chase camera it must still
+    // top the horn, which plays in 2D.
+    float crashFullWithin = 8.0f;
     std::string garageSceneName = "Garage";
     Platform::Ref<Platform::AudioSource> crashSound;
     // Null at Start takes the registry's layered form of EngineSound's name, if any.
     Platform::LoopLayersPtr engineLayers;
     float loadResponse = 10.0f; // 1/s: how quickly the engine's load follows the throttle
+    // The skid: the registry's clip of this name unless one is given; silent below the onsets, full at
+    // the fulls (slip ratio along the tyre, slip angle in radians across it).
+    Platform::AudioClipPtr skidClip;
+    std::string skidSoundName = "Skid";
+    float skidForwardOnset = 0.25f, skidForwardFull = 0.8f;
+    float skidSidewaysOnset = 0.12f, skidSidewaysFull = 0.35f;
+    float skidVolume = 0.8f;
+    float skidResponse = 12.0f; // 1/s
 
     void ChangeGear();
     void SetEngineVolume(float volume);
@@ -50,6 +61,9 @@ public:
     // The sources playing the engine's layers, in the layers' order (the first is audioSource); empty
     // when the engine is a single clip.
     const std::vector<Platform::Ref<Platform::AudioSource>>& LayerSources() const { return layerSources_; }
+    // 0 (tyres gripping) .. 1 (sliding hard), smoothed; what the skid's volume follows.
+    float SkidAmount() const { return skid_; }
+    Platform::AudioSource* SkidSource() const;
 
     void Start() override;
     void Update() override;
@@ -57,11 +71,15 @@ public:
 
 private:
     float TargetLoad() const;
+    float TargetSkid() const;
+    void UpdateSkid();
     void StartLayers(Platform::AudioSource& engine);
 
     std::vector<Platform::Ref<Platform::AudioSource>> layerSources_;
     std::vector<float> gains_, pitches_;
     float engineVolume_ = 1.0f;
     float load_ = 0.0f;
+    float skid_ = 0.0f;
+    Platform::Ref<Platform::AudioSource> skidSource_;
     int lastGear_ = 0;
 };

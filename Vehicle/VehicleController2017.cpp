@@ -43,10 +43,12 @@ constexpr float WheelSpinDegreesPerRpmSecond = 6.6f;
 constexpr float SteeringColumnTilt = 34.0f;
 // Seconds between the gearbox's checks of the speed against the gear bands.
 constexpr float GearboxPollSeconds = 0.01f;
-// Engine volume through a shift (1 is full): a short dip down a gear, a deeper one for the
-// GearShiftDelay of an upshift.
+// Engine volume through a shift (1 is full): a frame's dip down a gear, and at the start of an
+// upshift's GearShiftDelay a short shallow one (-3 dB), under the gear-shift click; a long deep cut
+// read as the engine dying.
 constexpr float DownshiftVolume = 0.7f;
-constexpr float UpshiftVolume = 0.3f;
+constexpr float UpshiftVolume = 0.7f;
+constexpr float UpshiftDipSeconds = 0.08f;
 constexpr float FullVolume = 1.0f;
 } // namespace
 
@@ -210,9 +212,11 @@ Routine VehicleController2017::GearChanging() {
             SetEngineVolume(FullVolume);
             --currentGear;
         } else if (f > up && currentGear < numberOfGears - 1) {
+            const float dip = std::min(UpshiftDipSeconds, GearShiftDelay);
             SetEngineVolume(UpshiftVolume);
-            co_await WaitSeconds(GearShiftDelay);
+            co_await WaitSeconds(dip);
             SetEngineVolume(FullVolume);
+            co_await WaitSeconds(GearShiftDelay - dip);
             ++currentGear;
         }
         co_await WaitSeconds(GearboxPollSeconds);

@@ -56,7 +56,7 @@ public:
     int currentGear = 0;
     float GearFactor = 0.0f;
     float Revs = 0.0f;             // 0..1, for the engine sound
-    float GearShiftDelay = 0.3f;   // seconds the engine sound dips before an upshift
+    float GearShiftDelay = 0.3f;   // seconds from deciding an upshift to the next gear
     Platform::Ref<VehicleAudio2017> audioCar;
     std::vector<Platform::Ref<Platform::Light>> brakeLights;
     std::vector<Platform::Ref<Platform::Light>> reverseLights;

@@ -2,6 +2,7 @@
 
 #include "Content/Scenes.h"
 #include "Scripts/Audio/GameClips.h"
+#include "Scripts/Audio/GameSounds.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioClips.h"
@@ -47,6 +48,7 @@ GameAssembly::GameAssembly(Platform::Runtime& runtime, const GameSettings& setti
     hooks_.push_back(runtime.AddHook(Platform::FramePhase::Layout, Platform::HookPriority::Late, [&runtime, ui = ui_.get()] {
         if (auto* renderer = runtime.GetService<Platform::Renderer>()) renderer->SubmitOverlay(ui->DrawList());
     }));
+    sounds_ = GameSounds::Install(runtime); // hears the UI's presses and the wallet's notices
     KeepSavesDurable();
 
     ads_ = Platform::Ads::Ads::Install(runtime, AdsFor(settings));
@@ -82,6 +84,7 @@ void GameAssembly::KeepSavesDurable() {
 
 GameAssembly::~GameAssembly() {
     runtime_->Shutdown();
+    sounds_.reset();
     storeSyncs_.Clear();
     for (std::uint64_t hook : hooks_) runtime_->RemoveHook(hook);
     if (analytics_) runtime_->SetService<Platform::Analytics::AnalyticsReporter>(nullptr);

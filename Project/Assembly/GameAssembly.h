@@ -34,6 +34,7 @@ class UiSystem;
 } // namespace Platform
 
 namespace Vordane {
+class GameSounds;
 namespace Menu {
 class Wallet;
 }
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<Platform::Ui::UiSystem> ui_;
     std::unique_ptr<Platform::Ads::Ads> ads_;
     std::unique_ptr<Platform::Analytics::AnalyticsReporter> analytics_;
+    std::unique_ptr<GameSounds> sounds_;
     std::unique_ptr<Menu::Wallet> wallet_;
     Platform::ConnectionSet storeSyncs_;
     std::vector<std::uint64_t> hooks_;

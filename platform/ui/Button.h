@@ -1,6 +1,7 @@
 #pragma once
 // A push button: a click (down and up on it) or a scripted Click() runs the wired calls and then
-// the code listeners, while it is active, enabled and interactable.
+// the code listeners, while it is active, enabled and interactable; the UI service's Pressed hears it
+// first.
 #include "platform/core/Clickable.h"
 #include "platform/core/Event.h"
 #include "platform/core/WiredEvent.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/FocusNavigator.h"
@@ -50,6 +51,10 @@ public:
     GameObject* PressedObject(int pointerId) const { return router_.PressedObject(pointerId); }
     // Pixels a pressed pointer must travel before a drag begins.
     void SetDragThreshold(float pixels) { router_.dragThreshold = pixels > 0.0f ? pixels : 0.0f; }
+
+    // Raised as any button runs its click, by a pointer or by the focus confirming it: the one place a
+    // game hears every press (for a click sound, say) without knowing the buttons.
+    Event<> Pressed;
 
     // Keyboard and pad focus over every canvas.
     FocusNavigator& Navigator() { return navigator_; }

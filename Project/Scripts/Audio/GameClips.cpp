@@ -129,21 +129,20 @@ AudioClip MakeEngineMidOff(int rate) { return MakeEngineLayer(EngineMidOff, rate
 AudioClip MakeEngineHigh(int rate) { return MakeEngineLayer(EngineHigh, rate); }
 AudioClip MakeEngineHighOff(int rate) { return MakeEngineLayer(EngineHighOff, rate); }
 
-// The lever's low knock, the metal tick of the gate and of the gear engaging, a breath of air.
+// The gate's metal click (1-3 kHz, where a phone speaker plays it), the gear engaging a beat later and
+// a light knock of the lever: a tick, not a bass thud that booms on headphones and vanishes on a phone.
 AudioClip MakeGearShift(int rate) {
-    Buffer b = Silence(0.35f, rate);
+    Buffer b = Silence(0.2f, rate);
     Rng rng(202);
-    Svf gate(rate, 2500.0f, 4.0f), engage(rate, 1700.0f, 5.0f), air(rate, 2800.0f, 0.8f);
-    double phase = 0.0;
+    Svf gate(rate, 2200.0f, 3.0f), engage(rate, 1600.0f, 4.0f), air(rate, 2800.0f, 0.8f);
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = At(i, rate);
-        phase += TwoPi * (55.0 + 55.0 * std::exp(-t / 0.03)) / rate;
-        const float knock = float(std::sin(phase)) * AttackDecay(t, 0.002f, 0.045f);
+        const float knock = float(std::sin(TwoPi * 420.0 * t)) * AttackDecay(t, 0.001f, 0.012f);
         const float noise = rng.Bipolar();
-        const float metal = gate.Band(noise) * AttackDecay(t, 0.0005f, 0.008f) +
-                            0.7f * engage.Band(noise) * AttackDecay(t - 0.07f, 0.0005f, 0.006f);
-        const float breath = air.Band(rng.Bipolar()) * AttackDecay(t - 0.02f, 0.02f, 0.09f);
-        b[i] = 0.8f * knock + 0.6f * metal + 0.12f * breath;
+        const float metal = gate.Band(noise) * AttackDecay(t, 0.0005f, 0.012f) +
+                            0.8f * engage.Band(noise) * AttackDecay(t - 0.06f, 0.0005f, 0.01f);
+        const float breath = air.Band(rng.Bipolar()) * AttackDecay(t - 0.01f, 0.01f, 0.05f);
+        b[i] = 0.25f * knock + 1.0f * metal + 0.1f * breath;
     }
     FadeOut(b, 1, 0.01f, rate);
     return Leveled(GearShift, 1, rate, std::move(b));
@@ -449,6 +448,37 @@ AudioClip MakeCoins(int rate) {
     return Leveled(Coins, 1, rate, std::move(b));
 }
 
+// A counted hit: a short dull knock on a panel with a bright tick on top, over in a quarter second.
+AudioClip MakeSting(int rate) {
+    Buffer b = Silence(0.25f, rate);
+    Rng rng(909);
+    Svf panel(rate, 900.0f, 3.0f), tick(rate, 2500.0f, 2.0f);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = At(i, rate);
+        const float knock = float(std::sin(TwoPi * 240.0 * t)) * AttackDecay(t, 0.001f, 0.03f);
+        const float noise = rng.Bipolar();
+        b[i] = 0.6f * knock + 0.8f * panel.Band(noise) * AttackDecay(t, 0.0005f, 0.04f) +
+               0.5f * tick.Band(noise) * AttackDecay(t, 0.0003f, 0.008f);
+    }
+    FadeOut(b, 1, 0.02f, rate);
+    return Leveled(Sting, 1, rate, std::move(b));
+}
+
+// A square-ish beep with soft edges; "GO!" is the octave above and held longer.
+Buffer CountBeep(float hz, float length, int rate) {
+    Buffer b = Silence(length, rate);
+    constexpr float Edge = 0.005f;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = At(i, rate);
+        const float edge = std::min({1.0f, t / Edge, (length - t) / Edge});
+        const double w = TwoPi * hz * t;
+        b[i] = std::max(0.0f, edge) * float(std::sin(w) + 0.2 * std::sin(3 * w) + 0.08 * std::sin(5 * w));
+    }
+    return b;
+}
+AudioClip MakeCountdownBeep(int rate) { return Leveled(CountdownBeep, 1, rate, CountBeep(880.0f, 0.14f, rate)); }
+AudioClip MakeCountdownGo(int rate) { return Leveled(CountdownGo, 1, rate, CountBeep(1760.0f, 0.45f, rate)); }
+
 // Every clip's level, in one place. LUFS as played on both speakers (the engine's layers as heard
 // through EngineBody), before the mixer's headroom. The order is the mix: a crash at least as loud as
 // the horn, both over the engine (on the throttle louder than off it, louder with the revs), the car's
@@ -459,13 +489,16 @@ constexpr Recipe AllRecipes[] = {
     {Horn, true, -10.0f, MakeHorn},
     {Skid, true, -12.0f, MakeSkid},
     {Engine, true, -16.0f, MakeEngine},
-    {GearShift, false, -16.0f, MakeGearShift},
+    {GearShift, false, -21.0f, MakeGearShift}, // a click under the engine, not a thud over it
+    {Sting, false, -16.0f, MakeSting},
     {Finish, false, -18.0f, MakeFinish},
     {LevelLost, false, -18.0f, MakeLevelLost},
     {Alarm, true, -19.0f, MakeAlarm},
     {Checkpoint, false, -19.0f, MakeCheckpoint},
     {Coins, false, -20.0f, MakeCoins},
     {Click, false, -23.0f, MakeClick},
+    {CountdownBeep, false, -20.0f, MakeCountdownBeep},
+    {CountdownGo, false, -18.0f, MakeCountdownGo},
     // The engine's layers above idle.
     {EngineLow, true, -14.0f, MakeEngineLow},
     {EngineMid, true, -13.0f, MakeEngineMid},
@@ -474,7 +507,7 @@ constexpr Recipe AllRecipes[] = {
     {EngineMidOff, true, -17.5f, MakeEngineMidOff},
     {EngineHighOff, true, -17.0f, MakeEngineHighOff},
 };
-constexpr size_t NamedSounds = 11;
+constexpr size_t NamedSounds = 14;
 
 // Peak of any clip: under full scale with a little to spare, whatever its loudness asks for.
 constexpr float ClipCeiling = 0.95f;

@@ -35,6 +35,9 @@ inline constexpr const char* LevelLost = "LevelLost";
 inline constexpr const char* Alarm = "Alarm";           // loop of warning beeps
 inline constexpr const char* Click = "Click";
 inline constexpr const char* Coins = "Coins";
+inline constexpr const char* Sting = "Sting";           // a counted hit in a career level: short, not a crash
+inline constexpr const char* CountdownBeep = "CountdownBeep"; // each number of the start countdown
+inline constexpr const char* CountdownGo = "CountdownGo";     // "GO!": the same beep an octave up, held
 
 // The engine's loops above idle, on the throttle and off it.
 inline constexpr const char* EngineLow = "EngineLow";

@@ -1,5 +1,7 @@
 #include "Scripts/Game/LevelCountdown.h"
 
+#include "Scripts/Audio/GameClips.h"
+#include "Vehicle/SoundFactory.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
@@ -38,6 +40,7 @@ Routine LevelCountdown::Count() {
         Scale(_minimumSize);
         if (Ui::OpacityGroup* group = _group.Get()) group->alpha = 1.0f;
         DisplayText(last ? _readyText : std::to_string(from - k));
+        SoundFactory::Play(GetRuntime(), last ? GameClips::CountdownGo : GameClips::CountdownBeep);
         for (float t = 0.0f; t < _oneCountDuration; t += GetTime().DeltaTime()) {
             const float f = _oneCountDuration > 0.0f ? t / _oneCountDuration : 1.0f;
             Scale(_minimumSize + (_maxTextSize - _minimumSize) * f);

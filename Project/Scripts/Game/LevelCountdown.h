@@ -3,6 +3,7 @@
 // at _minimumSize and full opacity, grows it to _maxTextSize over _oneCountDuration and fades the group
 // to _endFadeValue over a quarter of that. CountdownFinished is raised as the ready text appears
 // (play begins then, not when it has faded); the countdown's object switches itself off at the end.
+// Each number beeps on the sound pool, and the ready text beeps higher.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -60,12 +60,14 @@ void Wallet::AddDollars(int amount) {
     if (Refused(amount, "dollar credit")) return;
     SetDollars(Saturate(std::int64_t(Dollars()) + amount));
     CurrencyEvents::SendDollarsChanged(Dollars());
+    if (amount > 0) Credited.Raise();
 }
 
 void Wallet::AddCoins(int amount) {
     if (Refused(amount, "coin credit")) return;
     SetCoins(Saturate(std::int64_t(Coins()) + amount));
     CurrencyEvents::SendCoinsChanged(Coins());
+    if (amount > 0) Credited.Raise();
 }
 
 bool Wallet::Debit(bool coins, int amount, std::string_view what) {
@@ -81,6 +83,7 @@ bool Wallet::Debit(bool coins, int amount, std::string_view what) {
         CurrencyEvents::SendDollarsChanged(Dollars());
         CurrencyEvents::SendDollarsSuccesfull();
     }
+    if (amount > 0) Spent.Raise();
     return true;
 }
 

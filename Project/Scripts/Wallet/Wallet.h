@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "Saves/SaveKeys.h"
+#include "platform/core/Event.h"
 #include "Scripts/Wallet/CurrencyEvents.h"
 
 namespace Platform {
@@ -56,6 +57,11 @@ public:
     void TryRemoveCoins(int amount, const CurrencyEvents::PurchaseCallback& callback);
     // Both balances, on the hub.
     void Announce() const;
+
+    // Notices of money that moved, raised after the balance is written: a debit that went through (a
+    // purchase) and a credit of more than nothing (a reward paid). The game's sounds listen.
+    Platform::Event<> Spent;
+    Platform::Event<> Credited;
 
 private:
     bool Debit(bool coins, int amount, std::string_view what);

@@ -341,3 +341,34 @@ TEST_F(Focus, FocusedSliderTakesSideKeysAsSteps) {
 }
 
 } // namespace
+
+namespace {
+
+// The UI service's Pressed is the one hook for a press sound: it hears a tap and a focus confirm
+// alike, once each, and nothing for a locked button or for moving the focus.
+TEST_F(Focus, EveryPressByPointerOrFocusConfirmRaisesPressedOnce) {
+    Button* locked = nullptr;
+    ui.Load([&](Scene& s) {
+        GameObject& canvas = Grid(s, 1, 2);
+        locked = &AddButton(canvas, "locked", {100.0f, 300.0f});
+        locked->SetInteractable(false);
+    });
+    int pressed = 0;
+    const Connection hook = ui.ui->Pressed.Connect([&] { ++pressed; });
+    ui.Frame();
+    ui.Tap({200.0f, 850.0f}); // r0c0
+    EXPECT_EQ(clicks["r0c0"], 1);
+    EXPECT_EQ(pressed, 1);
+    Press(Key::Right); // shows the ring: no press
+    Press(Key::Right);
+    EXPECT_EQ(pressed, 1);
+    Press(Key::Return);
+    EXPECT_EQ(clicks["r0c1"], 1);
+    EXPECT_EQ(pressed, 2);
+    ui.Tap({200.0f, 350.0f}); // the locked one
+    locked->Click();
+    EXPECT_EQ(clicks["locked"], 0);
+    EXPECT_EQ(pressed, 2);
+}
+
+} // namespace
