@@ -215,7 +215,7 @@ void BuildObstacle(Scene& scene, GameObject& parent, const ObstacleSpec& spec, c
         auto& item = car.AddComponent<CollisionItemCar>();
         item.triggerManager = &judge;
         auto& alarm = car.AddComponent<AudioSource>();
-        alarm.clip = AudioClips::Get(scene.GetRuntime(), GameClips::Horn);
+        alarm.clip = AudioClips::Get(scene.GetRuntime(), GameClips::Alarm);
         alarm.playOnCreate = false;
         alarm.volume = 0.6f;
         item.alarm = &alarm;
@@ -244,9 +244,9 @@ Game::Level& BuildLevel(Scene& scene, GameObject& root, const LevelSpec& spec, i
     judge.Controller = controls;
     judge._text = hud.timeText;
     if (hud.collisionsText) judge.CollistionCountText.emplace_back(hud.collisionsText);
-    judge.clipLost = AudioClips::Get(scene.GetRuntime(), GameClips::Crash);
+    judge.clipLost = AudioClips::Get(scene.GetRuntime(), GameClips::LevelLost);
     auto& alarm = managerObject.AddComponent<AudioSource>();
-    alarm.clip = AudioClips::Get(scene.GetRuntime(), GameClips::Crash);
+    alarm.clip = AudioClips::Get(scene.GetRuntime(), GameClips::Sting); // a counted hit
     alarm.playOnCreate = false;
     alarm.spatialBlend = 0.0f;
     judge.AlarmSound = &alarm;
