@@ -126,6 +126,16 @@ void Label::Populate(DrawList2D& out, const GraphicContext& c) {
         shadow.a *= c.color.a;
         emit(shadowOffset, Color32::FromColor(shadow));
     }
+    if (outlineColor.a > 0.0f && outlineWidth > 0.0f) {
+        Color outline = outlineColor;
+        outline.a *= c.color.a;
+        const Color32 ring = Color32::FromColor(outline);
+        // Eight directions are enough for a ring at display sizes; the diagonals sit on the circle.
+        const float w = outlineWidth, d = outlineWidth * 0.7071f;
+        for (const Vector2 offset : {Vector2(w, 0), Vector2(-w, 0), Vector2(0, w), Vector2(0, -w), Vector2(d, d), Vector2(-d, d),
+                                     Vector2(d, -d), Vector2(-d, -d)})
+            emit(offset, ring);
+    }
     emit({0, 0}, Color32::FromColor(c.color));
 }
 

@@ -31,6 +31,9 @@ public:
     // A copy of the text behind it, offset in canvas units; transparent (the default) draws none.
     Color shadowColor = Color::Clear();
     Vector2 shadowOffset{2.0f, -2.0f};
+    // A ring of copies round the text, outlineWidth canvas units out; transparent (the default) draws none.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 4.0f;
 
     Label() { raycastTarget = false; }
 

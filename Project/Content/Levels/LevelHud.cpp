@@ -114,15 +114,22 @@ Label& Row(GameObject& panel, const char* name, const char* caption, int index) 
     return value;
 }
 
-// The arrow over the car: a flat yellow chevron, unlit so it reads in any light.
+// The arrow over the car: a shaft and a triangular head with thickness, unlit so it reads in any light.
+// Its tail is raised so the chase camera, behind and a little above, sees its face and not an edge (a
+// flat arrow read as a "T"); a darker underside shows its thickness.
 GameObject& BuildGuideArrow(Scene& scene) {
     GameObject& arrow = scene.CreateObject("GuideArrow");
-    const MeshPtr shaft = MeshBuilder::Box({0.45f, 0.2f, 1.6f});
-    const MeshPtr head = MeshBuilder::Box({0.38f, 0.2f, 1.1f});
+    constexpr float Layer = 0.12f; // m: the yellow top and the amber underside
+    const MeshPtr shaft = MeshBuilder::Box({0.42f, Layer, 1.2f});
+    const MeshPtr head = MeshBuilder::Cylinder(0.72f, 0.72f, Layer, 3); // a prism, one corner forward
+    const Quaternion tilt = Quaternion::Euler(22, 0, 0);
+    const auto at = [&](Vector3 p) { return Matrix4x4::TRS(tilt * p, tilt, Vector3::One()); };
+    const Color32 top(255, 214, 40), under(196, 110, 16);
     const MeshPart parts[] = {
-        {shaft.get(), Matrix4x4::TRS({0, 0, -0.2f}, Quaternion::Identity(), Vector3::One()), Color32(255, 210, 40)},
-        {head.get(), Matrix4x4::TRS({-0.34f, 0, 0.55f}, Quaternion::Euler(0, 40, 0), Vector3::One()), Color32(255, 210, 40)},
-        {head.get(), Matrix4x4::TRS({0.34f, 0, 0.55f}, Quaternion::Euler(0, -40, 0), Vector3::One()), Color32(255, 210, 40)},
+        {shaft.get(), at({0, 0, -0.5f}), top},
+        {head.get(), at({0, 0, 0.45f}), top},
+        {shaft.get(), at({0, -Layer, -0.5f}), under},
+        {head.get(), at({0, -Layer, 0.45f}), under},
     };
     auto& r = arrow.AddComponent<MeshRenderer>();
     r.SetMesh(MeshBuilder::Merge(parts));
@@ -166,18 +173,22 @@ ReadOuts BuildReadOuts(GameObject& root, LevelHudParts& parts) {
     return out;
 }
 
-// "3", "2", "1", "GO!" over the middle of the screen.
+// "3", "2", "1", "GO!" over the car, below the guide arrow the chase camera shows above its roof:
+// white in a dark ring, so it reads over sky, road and any paint, and never merges with the yellow arrow.
 Game::LevelCountdown& BuildCountdown(GameObject& root) {
     GameObject& countdownObject = CreateBox(root, "Countdown").GetGameObject();
     Box(countdownObject).Stretch();
     auto& group = countdownObject.AddComponent<OpacityGroup>();
-    Label& countdownText = Kit::Text(countdownObject, "CountdownText", "", Style::Type::Display, Style::Gold, true);
-    countdownText.shadowColor = Color(0, 0, 0, 0.55f);
-    countdownText.shadowOffset = {5, -5};
-    Box(countdownText).Place({0.5f, 0.5f}, {0, 150}, {700, 300});
+    Label& countdownText = Kit::Text(countdownObject, "CountdownText", "", Style::Type::Display, Style::Text, true);
+    countdownText.outlineColor = Color(0.03f, 0.04f, 0.08f, 0.9f);
+    countdownText.outlineWidth = 5.0f;
+    countdownText.shadowColor = Color(0, 0, 0, 0.45f);
+    countdownText.shadowOffset = {6, -6};
+    Box(countdownText).Place({0.5f, 0.5f}, {0, -150}, {700, 300});
     auto& countdown = countdownObject.AddComponent<Game::LevelCountdown>();
     countdown._countdown = &countdownText;
     countdown._group = &group;
+    countdown._maxTextSize = {1.25f, 1.25f};
     return countdown;
 }
 

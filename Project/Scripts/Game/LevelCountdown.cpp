@@ -47,12 +47,14 @@ Routine LevelCountdown::Count() {
             co_await NextFrame();
         }
         Scale(_maxTextSize);
+        // A number holds, opaque, for the time the ready text takes to fade: a see-through digit
+        // over the moving view read as a smudge.
         const float fade = _oneCountDuration * 0.25f;
         for (float t = 0.0f; t < fade; t += GetTime().DeltaTime()) {
-            if (Ui::OpacityGroup* group = _group.Get()) group->alpha = 1.0f + (_endFadeValue - 1.0f) * (t / fade);
+            if (Ui::OpacityGroup* group = _group.Get(); group && last) group->alpha = 1.0f + (_endFadeValue - 1.0f) * (t / fade);
             co_await NextFrame();
         }
-        if (Ui::OpacityGroup* group = _group.Get()) group->alpha = _endFadeValue;
+        if (Ui::OpacityGroup* group = _group.Get(); group && last) group->alpha = _endFadeValue;
     }
     _running = false;
     GetGameObject().SetActive(false);

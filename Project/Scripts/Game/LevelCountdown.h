@@ -1,7 +1,8 @@
 #pragma once
 // The countdown at a level's start: "3", "2", "1", then the ready text. Each count restarts the label
-// at _minimumSize and full opacity, grows it to _maxTextSize over _oneCountDuration and fades the group
-// to _endFadeValue over a quarter of that. CountdownFinished is raised as the ready text appears
+// at _minimumSize and full opacity, grows it to _maxTextSize over _oneCountDuration and holds it a
+// quarter of that; the ready text fades the group to _endFadeValue in that quarter instead (the
+// numbers stay opaque throughout). CountdownFinished is raised as the ready text appears
 // (play begins then, not when it has faded); the countdown's object switches itself off at the end.
 // Each number beeps on the sound pool, and the ready text beeps higher.
 #include <string>
