@@ -12,6 +12,7 @@
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Data/LevelsData.h"
 #include "Scripts/Game/Autopilot.h"
+#include "Scripts/Game/BayGlow.h"
 #include "Scripts/Game/Level.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Scripts/Game/UI/LevelStatus/LevelStatusPopUp.h"
@@ -61,6 +62,7 @@ struct Looks {
     MaterialPtr gateBanner = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.85f, 0.2f));
     MaterialPtr paint = Material::Create(ShaderKind::Unlit, Color(0.95f, 0.95f, 0.95f));
     MaterialPtr bayFill = Material::Create(ShaderKind::Unlit, Color(1, 1, 1, 1));
+    MaterialPtr rim = Material::Create(ShaderKind::Unlit, Color(1, 1, 1, 1));
     MaterialPtr cone = Material::Create(ShaderKind::Lit, Color(1.0f, 0.42f, 0.08f));
     MaterialPtr coneBand = Material::Create(ShaderKind::Lit, Color(0.95f, 0.95f, 0.95f));
     MaterialPtr barrier = Material::Create(ShaderKind::Lit, Color(0.9f, 0.15f, 0.12f));
@@ -70,7 +72,10 @@ struct Looks {
     MaterialPtr carGlass = Material::Create(ShaderKind::Lit, Color(0.15f, 0.18f, 0.22f));
     MeshPtr cube = MeshBuilder::Box(Vector3::One());
     MeshPtr coneMesh = MeshBuilder::Cylinder(0.22f, 0.04f, 0.72f, 12);
-    Looks() { bayFill->SetBlend(BlendMode::Alpha); }
+    Looks() {
+        bayFill->SetBlend(BlendMode::Alpha);
+        rim->SetBlend(BlendMode::Alpha);
+    }
 };
 
 MeshRenderer& Draw(GameObject& go, const MeshPtr& mesh, const MaterialPtr& material) {
@@ -140,6 +145,18 @@ CheckpointChecker& BuildBay(Scene& scene, GameObject& parent, const CheckpointSp
                                    looks, looks.gateBanner, false);
         head.GetTransform().SetLocalRotation(Quaternion::Euler(0, side * -35.0f, 0));
     }
+
+    // A glowing rim just outside the lines, breathing while this is the bay to drive to.
+    auto& glow = bay.AddComponent<Game::BayGlow>();
+    const float rim = 0.26f, out = 0.5f * (line + rim);
+    for (float side : {-0.5f, 0.5f}) {
+        const float edge = side < 0 ? -out : out;
+        glow.rims.emplace_back(&Draw(Child(scene, bay, "Rim", {side * w + edge, PaintHeight * 1.5f, 0}, {rim, 0.01f, l + line}),
+                                     looks.cube, looks.rim));
+        glow.rims.emplace_back(&Draw(Child(scene, bay, "Rim", {0, PaintHeight * 1.5f, side * l + edge}, {w + line + 2.0f * rim, 0.01f, rim}),
+                                     looks.cube, looks.rim));
+    }
+    for (const auto& r : glow.rims) r.Get()->castShadows = false;
 
     auto& checkpoint = bay.AddComponent<ParkingCheckpoint>();
     const auto volume = [&](const char* volumeName, Vector3 centre, Vector3 size) -> GameObject& {

@@ -28,7 +28,23 @@ namespace {
 struct IndicatorLook {
     MeshPtr lamp = MeshBuilder::Box({0.16f, 0.1f, 0.1f});
     MaterialPtr amber = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.62f, 0.05f));
+    // Head and tail lamps on the body's top edge, so the nose reads from the top camera too.
+    MeshPtr strip = MeshBuilder::Box({0.5f, 0.08f, 0.24f});
+    MaterialPtr head = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.97f, 0.82f));
+    MaterialPtr tail = Material::Create(ShaderKind::Unlit, Color(0.85f, 0.06f, 0.05f));
 };
+
+void AddLampsSeenFromAbove(GameObject& body, const IndicatorLook& look, Vector3 half, float ends) {
+    for (float end : {-1.0f, 1.0f})
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& go = body.GetScene().CreateObject(end > 0 ? "HeadLamp" : "TailLamp", body);
+            go.GetTransform().SetLocalPosition({side * (half.x - 0.38f), half.y * 0.3f + 0.04f, end * (ends - 0.02f)});
+            auto& r = go.AddComponent<MeshRenderer>();
+            r.SetMesh(look.strip);
+            r.SetSharedMaterial(end > 0 ? look.head : look.tail);
+            r.castShadows = false;
+        }
+}
 
 // Amber lamps at the four corners of the car's body collider, blinking towards the next checkpoint in
 // a career level.
@@ -39,8 +55,10 @@ void AddTurnIndicators(GameObject& car) {
     if (!body || !box) return;
     const IndicatorLook& look = car.GetRuntime().State<IndicatorLook>();
     auto& lights = car.AddComponent<FlashLight>();
+    lights.intensity = 1.0f;
     const Vector3 half = box->Size() * 0.5f;
     const float ends = half.z / 0.8f; // the collider covers 80 % of the length
+    AddLampsSeenFromAbove(*body, look, half, ends);
     for (float side : {-1.0f, 1.0f}) {
         GameObject& reference = body->GetScene().CreateObject(side < 0 ? "IndicatorsLeft" : "IndicatorsRight", *body);
         reference.GetTransform().SetLocalPosition({side * half.x, 0, 0});
@@ -54,7 +72,9 @@ void AddTurnIndicators(GameObject& car) {
             r.castShadows = false;
             auto& light = go.AddComponent<Light>();
             light.color = Color(1.0f, 0.6f, 0.1f);
-            light.range = 1.5f;
+            // A small dim pool: the lamp itself says which way; a bright 1.5 m disc under the car
+            // read as a headlight on the pavement.
+            light.range = 1.05f;
             light.intensity = 0.0f;
             go.SetActive(false);
             (side < 0 ? lights.leftLamps : lights.rightLamps).emplace_back(&go);

@@ -31,7 +31,7 @@ public:
     Platform::Ref<Platform::GameObject> levelButtons; // pause and restart, shown with the screen
     // The driving screen's garage button: in a level Escape pauses instead of leaving at once.
     Platform::Ref<Platform::Ui::NavigationMark> garageBack;
-    float arrowHeight = 1.95f;                 // m above the car's root: over the roof, below the chase camera
+    float arrowHeight = 1.65f;                 // m above the car's root: just over the roof, below the read-outs
 
     static std::string Stars(int stars);       // "★★☆" style, 3 places
     float GuideDistance() const { return _distance; }

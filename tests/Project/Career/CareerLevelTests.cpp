@@ -15,6 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "Scripts/Game/BayGlow.h"
 #include "Scripts/Game/LevelScreen.h"
 #include "Vehicle/InputSystem.h"
 
@@ -484,3 +485,25 @@ TEST(CareerLevel, TheTurnIndicatorsBlinkTowardsTheCurrentCheckpoint) {
 
 
 } // namespace
+
+// The bay to drive to breathes; a bay further down the chain is not drawn until it is current.
+TEST(CareerBays, OnlyTheCurrentBayGlowsAndItPulses) {
+    TestSupport::CareerOptions options;
+    options.levelId = 8;
+    TestSupport::CareerRun run(options, 0.5);
+    Platform::GameObject* current = run.Chain().Current() ? &run.Chain().Current()->GetGameObject() : nullptr;
+    ASSERT_NE(current, nullptr);
+    auto* glow = current->GetComponent<Vordane::Game::BayGlow>();
+    ASSERT_NE(glow, nullptr) << "level 8 starts at a bay";
+    float lo = 1.0f, hi = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        run.Seconds(TestSupport::CityRun::Step);
+        lo = std::min(lo, glow->Alpha());
+        hi = std::max(hi, glow->Alpha());
+    }
+    EXPECT_GT(hi - lo, 0.4f);
+    int glowing = 0;
+    for (Platform::Ref<CheckpointChecker>& c : run.Chain()._checkpoints)
+        if (auto* g = c.Get() ? c.Get()->GetComponent<Vordane::Game::BayGlow>() : nullptr; g && g->GetGameObject().ActiveInHierarchy()) ++glowing;
+    EXPECT_EQ(glowing, 1);
+}

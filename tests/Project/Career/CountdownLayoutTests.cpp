@@ -18,15 +18,13 @@ namespace {
 using namespace TestSupport;
 using Platform::Ui::Rect;
 
-// The arrow's mesh bounds seen from the chase camera, in screen pixels.
+// The arrow's vertices seen from the chase camera: the box round them in screen pixels.
 Rect ArrowOnScreen(CareerRun& run) {
     Platform::GameObject& arrow = *run.t.runtime.Find("GuideArrow");
-    const Platform::Bounds b = arrow.GetComponent<Platform::MeshRenderer>()->GetMesh()->GetBounds();
     const auto& camera = *run.t.runtime.Find("ChaseCamera")->GetComponent<Platform::Camera>();
     Platform::Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (int i = 0; i < 8; ++i) {
-        const Platform::Vector3 corner{i & 1 ? b.Max().x : b.Min().x, i & 2 ? b.Max().y : b.Min().y, i & 4 ? b.Max().z : b.Min().z};
-        const Platform::Vector3 p = camera.WorldToScreenPoint(arrow.GetTransform().TransformPoint(corner));
+    for (const Platform::Vertex& v : arrow.GetComponent<Platform::MeshRenderer>()->GetMesh()->Vertices()) {
+        const Platform::Vector3 p = camera.WorldToScreenPoint(arrow.GetTransform().TransformPoint(v.position));
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
