@@ -39,6 +39,9 @@ public:
     float lodMinDistance = 0.0f;
     float lodMaxDistance = 0.0f;
     int lodOriginUp = 0;
+    // Multiplies the colour and emission it draws with, over the material and any property block, so
+    // a look (a greyed-out model) composes with whatever colours the renderer already has.
+    Color tint = Color::White();
 
     const MeshPtr& GetMesh() const { return mesh_; }
     void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }

@@ -299,12 +299,12 @@ RenderQueue::Pending RenderQueue::MakePending(const MeshRenderer& r, const Mesh&
     };
     const TextureSlot* tex = block.FindTexture(ShaderProperty::MainTex);
     if (!tex) tex = mp.FindTexture(ShaderProperty::MainTex);
-    const Color emission = color(ShaderProperty::EmissionColor, Color(0, 0, 0, 0)) * number(ShaderProperty::Intensity, 1.0f);
+    const Color emission = color(ShaderProperty::EmissionColor, Color(0, 0, 0, 0)) * number(ShaderProperty::Intensity, 1.0f) * r.tint;
     return Pending{&mesh,
                    subMesh,
                    &mat,
                    tex,
-                   MakeInstance(model, color(ShaderProperty::Color, Color::White()), emission, number(ShaderProperty::Alpha, 0.0f)),
+                   MakeInstance(model, color(ShaderProperty::Color, Color::White()) * r.tint, emission, number(ShaderProperty::Alpha, 0.0f)),
                    distance,
                    bounds,
                    influenced,

@@ -7,6 +7,7 @@
 #include "Content/Cars/RosterCar.h"
 #include "Scripts/Menu/Camera/GarageCamera.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
+#include "Scripts/Menu/CarSelection/LockedLook.h"
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/Wallet/Currency.h"
@@ -52,6 +53,7 @@ void BuildGarageScene(Scene& scene) {
     auto& roster = scene.CreateObject("CarSelection").AddComponent<Menu::CarSelection>();
     roster._carsTransform = room.carAnchor ? &room.carAnchor->GetGameObject() : nullptr;
     roster._cars = MakeCarData(CarRoster(), CarUse::Showroom);
+    roster.GetGameObject().AddComponent<Menu::LockedLook>().selection = &roster;
 
     GarageScreens screens;
     screens.roster = &roster;

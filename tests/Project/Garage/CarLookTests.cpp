@@ -7,6 +7,7 @@
 #include "GarageRun.h"
 #include "Project/CityRun.h"
 #include "Content/Cars/CarModels.h"
+#include "Scripts/Menu/CarSelection/LockedLook.h"
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
 #include "Vehicle/PlayerCar.h"
 #include "platform/render/Material.h"
@@ -145,3 +146,46 @@ TEST(CarLook, DamagedSavedValuesAreClampedOrIgnoredWithAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+// Every renderer under the model has this tint; false on the first that does not.
+bool AllTinted(Platform::GameObject& model, Platform::Color tint) {
+    std::vector<Platform::MeshRenderer*> renderers;
+    model.GetComponentsInChildren<Platform::MeshRenderer>(renderers, true);
+    for (const Platform::MeshRenderer* r : renderers)
+        if (!(r->tint == tint)) return false;
+    return !renderers.empty();
+}
+
+} // namespace
+
+// A car not bought stands darkened on the turntable; bought, it is drawn as its saved look again,
+// and its colours (the look's property blocks) are never touched by the darkening.
+TEST(LockedCarLook, ALockedCarIsDarkenedUntilItIsBought) {
+    TestSupport::GarageRun run([](Platform::PrefsStore& prefs) { prefs.SetInt(Vordane::DollarsKey, 99999); });
+    auto& cars = run.Cars();
+    auto* look = cars.GetGameObject().GetComponent<Vordane::Menu::LockedLook>();
+    ASSERT_NE(look, nullptr);
+    Platform::GameObject* owned = cars.ShownModel();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_TRUE(AllTinted(*owned, Platform::Color::White()));
+
+    cars.SelectRight();
+    run.Frame();
+    Platform::GameObject* locked = cars.ShownModel();
+    ASSERT_NE(locked, owned);
+    EXPECT_TRUE(look->ShowsLocked());
+    EXPECT_TRUE(AllTinted(*locked, look->lockedTint));
+    auto* body = locked->GetComponentInChildren<Platform::MeshRenderer>(true);
+    const Platform::Color before = body->PropertyBlock().GetColor(Platform::ShaderProperty::Color);
+
+    run.BuyShownCar();
+    EXPECT_FALSE(look->ShowsLocked());
+    EXPECT_TRUE(AllTinted(*locked, Platform::Color::White()));
+    EXPECT_EQ(body->PropertyBlock().GetColor(Platform::ShaderProperty::Color), before);
+
+    cars.SelectLeft();
+    run.Frame();
+    EXPECT_TRUE(AllTinted(*owned, Platform::Color::White()));
+}

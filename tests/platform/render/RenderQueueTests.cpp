@@ -256,6 +256,24 @@ TEST_F(RenderQueueTest, SubmeshesDrawWithTheirOwnSlotAndBlocksFeedInstanceValues
     }
 }
 
+// A renderer's tint multiplies what its block or material gives, colour and emission alike.
+TEST_F(RenderQueueTest, ATintMultipliesTheBlocksColourAndTheEmission) {
+    auto lamp = Material::Create(ShaderKind::Lit, Color(0.3f, 0, 0));
+    lamp->SetColor(ShaderProperty::EmissionColor, Color(1, 0.5f, 0.5f));
+    MeshRenderer& r = Add("Lamp", {0, 0, 8}, box, lamp);
+    MaterialPropertyBlock block;
+    block.SetColor(ShaderProperty::Color, Color(0.8f, 0.6f, 0.4f));
+    r.SetPropertyBlock(block);
+    r.tint = Color(0.5f, 0.5f, 0.25f, 1.0f);
+    Build();
+    ASSERT_EQ(queue.Opaque().size(), 1u);
+    const InstanceData& d = queue.Instances()[queue.Opaque()[0].firstInstance];
+    EXPECT_NEAR(d.color[0], 0.4f, 1e-5f);
+    EXPECT_NEAR(d.color[2], 0.1f, 1e-5f);
+    EXPECT_NEAR(d.emission[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(d.emission[1], 0.25f, 1e-5f);
+}
+
 } // namespace
 
 // One merged mesh of five boxes, the way a city block merges its buildings: each of the first four
