@@ -2,6 +2,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Platform::Ui {
 namespace {
@@ -35,6 +36,8 @@ void Toggle::Click() {
     if (!IsClickable()) return;
     const ToggleGroup* g = group_.Get();
     if (isOn_ && g && !g->allowSwitchOff) return;
+    // A press like a button's, heard by whatever listens for every press (the click sound).
+    if (UiSystem* ui = UiSystem::Of(GetRuntime())) ui->Pressed.Raise();
     SetIsOn(!isOn_);
 }
 

@@ -52,7 +52,7 @@ public:
     // Pixels a pressed pointer must travel before a drag begins.
     void SetDragThreshold(float pixels) { router_.dragThreshold = pixels > 0.0f ? pixels : 0.0f; }
 
-    // Raised as any button runs its click, by a pointer or by the focus confirming it: the one place a
+    // Raised as any button or toggle runs its click, by a pointer or by the focus confirming it: the one place a
     // game hears every press (for a click sound, say) without knowing the buttons.
     Event<> Pressed;
 

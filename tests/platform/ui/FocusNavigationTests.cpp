@@ -15,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/VirtualAxisButton.h"
 
@@ -368,6 +370,36 @@ TEST_F(Focus, EveryPressByPointerOrFocusConfirmRaisesPressedOnce) {
     ui.Tap({200.0f, 350.0f}); // the locked one
     locked->Click();
     EXPECT_EQ(clicks["locked"], 0);
+    EXPECT_EQ(pressed, 2);
+}
+
+// A toggle is pressed like a button: a tap and a focus confirm each raise Pressed once; a toggle its
+// group keeps on (nothing changes) raises none.
+TEST_F(Focus, ATogglesPressesRaisePressedLikeAButtons) {
+    Toggle* toggle = nullptr;
+    Toggle* held = nullptr;
+    ui.Load([&](Scene& s) {
+        GameObject& canvas = CreateCanvas(s, "Toggles");
+        toggle = &CreateToggle(canvas, "Sound", false, "SOUND");
+        RectTransform::Of(toggle->GetGameObject())->Place({0, 0}, {100.0f, 800.0f}, {200, 100});
+        held = &CreateToggle(canvas, "Held", true, "HELD");
+        RectTransform::Of(held->GetGameObject())->Place({0, 0}, {100.0f, 400.0f}, {200, 100});
+        auto& group = canvas.AddComponent<ToggleGroup>();
+        held->SetGroup(&group);
+    });
+    int pressed = 0;
+    const Connection hook = ui.ui->Pressed.Connect([&] { ++pressed; });
+    ui.Frame();
+    ui.Tap({200.0f, 850.0f});
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(pressed, 1);
+    Press(Key::Return); // the tapped toggle has the focus: the first key only shows the ring
+    EXPECT_EQ(Nav().Focused(), toggle);
+    Press(Key::Return);
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(pressed, 2);
+    ui.Tap({200.0f, 450.0f}); // kept on by its group: no change, no press
+    EXPECT_TRUE(held->IsOn());
     EXPECT_EQ(pressed, 2);
 }
 
