@@ -176,6 +176,12 @@ Button& RoundButton(GameObject& area, const char* name, const char* text, float 
 
 } // namespace
 
+std::string KeysHint(bool classicKeyboard, bool inLevel) {
+    return std::string(classicKeyboard ? "\u2191 drive    \u2193 lift off" : "\u2191 drive    \u2193 brake / reverse") +
+           "    \u2190 \u2192 steer    " + (inLevel ? "ESC pause" : "ESC garage") +
+           "\nSPACE hand brake    R reset    C camera    F flip    H horn";
+}
+
 DrivingHudParts BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) {
     GameObject& canvas = CreateCanvas(scene, "DrivingHud");
     GameObject& area = Kit::SafeArea(canvas, "HudButtons");
@@ -225,11 +231,7 @@ DrivingHudParts BuildDrivingHud(Scene& scene, const DrivingHudTargets& targets) 
     }
     if (targets.layout == CustomMobileInputType::Keyboard) {
         controls.GetGameObject().SetActive(false);
-        const char* keys = targets.classicKeyboard
-                               ? "\u2191 drive    \u2193 lift off    \u2190 \u2192 steer    ESC garage\n"
-                                 "SPACE hand brake    R reset    C camera    F flip    H horn"
-                               : "\u2191 drive    \u2193 brake / reverse    \u2190 \u2192 steer    ESC garage\n"
-                                 "SPACE hand brake    R reset    C camera    F flip    H horn";
+        const std::string keys = KeysHint(targets.classicKeyboard, false);
         // On a dark panel: white text alone is lost over light pavement and zebra crossings.
         Image& panel = Kit::Plate(area, "ControlsHintPanel", Style::Ink, Style::Radius::Plate, {0, 0}, {0, 30}, {770, 92});
         Label& hint = Kit::Text(panel.GetGameObject(), "ControlsHint", keys, 25.0f);

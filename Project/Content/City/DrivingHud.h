@@ -3,6 +3,8 @@
 // on-screen controls of the touch layouts (steering wheel or arrows, throttle and brake pedals, hand
 // brake). On-screen steering feeds the virtual "Horizontal" axis the input component reads in its
 // mobile mode; the hand-brake button holds the input component's virtual hand-brake button.
+#include <string>
+
 #include "Vehicle/InputSystem.h"
 
 namespace Platform {
@@ -36,5 +38,7 @@ struct DrivingHudParts {
     Platform::GameObject* touchControls = nullptr; // the on-screen driving controls (hidden at a level's end)
 };
 DrivingHudParts BuildDrivingHud(Platform::Scene& scene, const DrivingHudTargets& targets);
+// The keyboard's hint ("ControlsHint"): what each key does; in a career level Escape pauses.
+std::string KeysHint(bool classicKeyboard, bool inLevel);
 
 } // namespace Vordane

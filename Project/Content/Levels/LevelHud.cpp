@@ -1,5 +1,6 @@
 #include "Content/Levels/LevelHud.h"
 
+#include "Content/City/DrivingHud.h"
 #include "Content/Style/Layout.h"
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
@@ -16,6 +17,7 @@
 #include "Scripts/Game/UI/Restart/RestartLevelPopup.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Scenes/SceneLoader.h"
+#include "Scripts/Services.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
@@ -378,6 +380,15 @@ LevelHudParts BuildLevelHud(Scene& scene, GameObject& canvas, GameObject* drivin
     screen.distanceText = readOuts.distance;
     screen.arrow = &BuildGuideArrow(scene);
     screen.garageBack = garageBack;
+    if (drivingScreen) {
+        std::vector<Label*> labels;
+        drivingScreen->GetComponentsInChildren<Label>(labels, true);
+        for (Label* label : labels)
+            if (label->GetGameObject().Name() == "ControlsHint") {
+                screen.keysHint = label;
+                screen.levelKeysHint = KeysHint(ClassicKeyboard(scene.GetRuntime()), true);
+            }
+    }
     if (drivingScreen) screen.levelButtons = &BuildLevelButtons(*drivingScreen);
 
     BuildLeavePopUp(scene);

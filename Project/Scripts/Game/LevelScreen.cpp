@@ -29,6 +29,7 @@ void LevelScreen::Start() {
     if (GameObject* buttons = levelButtons.Get()) buttons->SetActive(true);
     // In a level Escape pauses (the leave pop-up asks before the garage) instead of leaving at once.
     if (Ui::NavigationMark* mark = garageBack.Get()) mark->back = false;
+    if (Ui::Label* hint = keysHint.Get(); hint && !levelKeysHint.empty()) hint->SetText(levelKeysHint);
 }
 
 void LevelScreen::OnCollision(int count, int stars) {

@@ -31,6 +31,9 @@ public:
     Platform::Ref<Platform::GameObject> levelButtons; // pause and restart, shown with the screen
     // The driving screen's garage button: in a level Escape pauses instead of leaving at once.
     Platform::Ref<Platform::Ui::NavigationMark> garageBack;
+    // The keyboard's hint, and what it says in a level (Escape pauses here, not the garage).
+    Platform::Ref<Platform::Ui::Label> keysHint;
+    std::string levelKeysHint;
     float arrowHeight = 1.65f;                 // m above the car's root: just over the roof, below the read-outs
 
     static std::string Stars(int stars);       // "★★☆" style, 3 places

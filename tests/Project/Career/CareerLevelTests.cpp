@@ -507,3 +507,18 @@ TEST(CareerBays, OnlyTheCurrentBayGlowsAndItPulses) {
         if (auto* g = c.Get() ? c.Get()->GetComponent<Vordane::Game::BayGlow>() : nullptr; g && g->GetGameObject().ActiveInHierarchy()) ++glowing;
     EXPECT_EQ(glowing, 1);
 }
+
+// The keys' hint says what Escape does where the player is: a pause in a level, the garage in free ride.
+TEST(CareerKeysHint, EscapeReadsPauseInALevelAndGarageInFreeRide) {
+    {
+        TestSupport::CareerRun run(TestSupport::CareerOptions{}, 0.2);
+        const std::string hint = run.Text("ControlsHint");
+        EXPECT_NE(hint.find("ESC pause"), std::string::npos) << hint;
+        EXPECT_EQ(hint.find("garage"), std::string::npos) << hint;
+    }
+    TestSupport::CityRun city(0, [](TestSupport::CityRun& run) { run.prefs->SetString(Vordane::CurrentSceneKey, "FreeMode"); }, 0.2);
+    GameObject* go = city.t.runtime.Find("ControlsHint");
+    ASSERT_NE(go, nullptr);
+    const std::string hint(go->GetComponent<Ui::Label>()->Text());
+    EXPECT_NE(hint.find("ESC garage"), std::string::npos) << hint;
+}
