@@ -3,6 +3,8 @@
 // interstitial holding a switch until it closes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Saves/SaveKeys.h"
 #include "Career/ParkingManager.h"
 #include "Scripts/Career/ActiveLevel.h"
@@ -15,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -210,6 +213,45 @@ TEST(SceneFlow, MenuKeysFocusTheGarageNotTheBannerAndCloseTheAdCard) {
     run.Press(Key::Escape);
     EXPECT_FALSE(run.ads->Interstitial().IsShowing());
     ASSERT_TRUE(run.RunUntilScene("City"));
+}
+
+} // namespace
+
+namespace {
+
+// A press whose down and up land in one frame, as a quick tap does on a loaded machine, presses once:
+// Return on the race-type window's focused CAREER the frame after the window opened, and a mouse click
+// on it, at a normal and at a long frame.
+TEST(SceneFlow, AKeyOrClickDownAndUpInOneFrameStillPressesCareer) {
+    for (bool mouse : {false, true})
+        for (double dt : {ShellRun::Step, 0.3}) {
+            ShellRun run(ShellRun::ScriptedAds());
+            ASSERT_TRUE(run.RunUntilScene("Garage"));
+            const auto tap = [&](const std::function<void()>& events) {
+                run.input.NewFrame();
+                events();
+                run.t.Frame(dt);
+            };
+            run.Press(Key::Down); // shows the ring on PLAY
+            ASSERT_NE(run.ui->Navigator().Focused(), nullptr);
+            tap([&] { run.input.KeyDown(Key::Return), run.input.KeyUp(Key::Return); });
+            ASSERT_TRUE(run.Find("CareerButton") && run.Find("CareerButton")->ActiveInHierarchy()) << dt;
+            if (mouse) {
+                run.Frame(); // laid out: a pointer can find it
+                const auto* box = Ui::RectTransform::Of(*run.Find("CareerButton"));
+                const Vector2 at = box->ScreenRect().Center();
+                tap([&] {
+                    run.input.MouseMove(at);
+                    run.input.MouseButton(0, true);
+                    run.input.MouseButton(0, false);
+                });
+            } else {
+                tap([&] { run.input.KeyDown(Key::Return), run.input.KeyUp(Key::Return); });
+            }
+            run.Frame();
+            const GameObject* levels = run.Find("LevelsWindow");
+            EXPECT_TRUE(levels && levels->ActiveSelf()) << (mouse ? "click" : "Return") << " at a frame of " << dt << " s";
+        }
 }
 
 } // namespace

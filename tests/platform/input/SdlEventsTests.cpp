@@ -91,6 +91,15 @@ TEST_F(SdlEventsTest, KeysArriveByTheirSdlNamesAndRepeatsAreDropped) {
     EXPECT_TRUE(input.GetKeyUp(Platform::Key::Up));
 }
 
+// A tap whose down and up arrive in one pump (a quick press on a loaded machine) is still a press.
+TEST_F(SdlEventsTest, AKeyDownAndUpInOnePumpIsStillAPress) {
+    Key(SDLK_RETURN, true);
+    Key(SDLK_RETURN, false);
+    EXPECT_TRUE(input.GetKeyDown(Platform::Key::Return));
+    EXPECT_TRUE(input.GetKeyUp(Platform::Key::Return));
+    EXPECT_FALSE(input.GetKey(Platform::Key::Return));
+}
+
 TEST_F(SdlEventsTest, TheLeftMouseButtonIsTouchZeroInPixelsFromTheBottom) {
     Mouse(SDL_MOUSEMOTION, 100, 50);
     EXPECT_TRUE(input.MousePosition() == Vector2(100.5f, 549.5f));
