@@ -124,14 +124,15 @@ GameObject& BuildGuideArrow(Scene& scene) {
     constexpr float Layer = 0.12f; // m: the yellow top and the amber underside
     const MeshPtr shaft = MeshBuilder::Box({0.42f, Layer, 1.2f});
     const MeshPtr head = MeshBuilder::Cylinder(0.72f, 0.72f, Layer, 3); // a prism, one corner forward
-    const Quaternion tilt = Quaternion::Euler(22, 0, 0);
+    const Quaternion tilt = Quaternion::Euler(-24, 0, 0); // tail up, head down
     const auto at = [&](Vector3 p) { return Matrix4x4::TRS(tilt * p, tilt, Vector3::One()); };
     const Color32 top(255, 214, 40), under(196, 110, 16);
+    // Centred a little behind the car's middle: its head stays clear of the read-outs at the top.
     const MeshPart parts[] = {
-        {shaft.get(), at({0, 0, -0.5f}), top},
-        {head.get(), at({0, 0, 0.45f}), top},
-        {shaft.get(), at({0, -Layer, -0.5f}), under},
-        {head.get(), at({0, -Layer, 0.45f}), under},
+        {shaft.get(), at({0, 0, -0.75f}), top},
+        {head.get(), at({0, 0, 0.2f}), top},
+        {shaft.get(), at({0, -Layer, -0.75f}), under},
+        {head.get(), at({0, -Layer, 0.2f}), under},
     };
     auto& r = arrow.AddComponent<MeshRenderer>();
     r.SetMesh(MeshBuilder::Merge(parts));
@@ -168,7 +169,8 @@ ReadOuts BuildReadOuts(GameObject& root, LevelHudParts& parts) {
     parts.collisionsText = &collisions;
     out.stars = &ReadOut(area, "StarsText", "STARS", {1, 1}, {-134, -262}, {126, 100}, 40.0f);
     out.stars->color = Style::Gold;
-    out.distance = &ReadOut(area, "GuideDistanceText", "NEXT", {0.5f, 1}, {0, -262}, {180, 90}, 38.0f);
+    // Beside the clock, not under it: the guide arrow over the car shows in the middle below.
+    out.distance = &ReadOut(area, "GuideDistanceText", "NEXT", {0.5f, 1}, {262, -150}, {180, 100}, 38.0f);
     out.hit = &Kit::Text(area, "HitText", "", Style::Type::Title, Style::Danger, true);
     out.hit->shadowColor = Color(0, 0, 0, 0.6f);
     Box(*out.hit).Place({0.5f, 0.5f}, {0, 220}, {900, 100});
@@ -186,11 +188,11 @@ Game::LevelCountdown& BuildCountdown(GameObject& root) {
     countdownText.outlineWidth = 5.0f;
     countdownText.shadowColor = Color(0, 0, 0, 0.45f);
     countdownText.shadowOffset = {6, -6};
-    Box(countdownText).Place({0.5f, 0.5f}, {0, -150}, {700, 300});
+    Box(countdownText).Place({0.5f, 0.5f}, {0, -230}, {700, 300});
     auto& countdown = countdownObject.AddComponent<Game::LevelCountdown>();
     countdown._countdown = &countdownText;
     countdown._group = &group;
-    countdown._maxTextSize = {1.25f, 1.25f};
+    countdown._maxTextSize = {1.2f, 1.2f};
     return countdown;
 }
 
