@@ -27,6 +27,7 @@ using CityDetail::MeshWriter;
 constexpr int ChunkBlocks = 2;
 constexpr float BedrockDepth = 20.0f; // m below the road
 constexpr float BedrockInset = 0.02f; // m below the surface it backs
+constexpr float LostBelowWater = 2.0f; // m: a fallen prop this far under the water has gone
 
 // What it takes to knock a prop over. Its joint gives way when holding it would take more than the
 // break force within a step: a 1300 kg car meeting it at v m/s needs about 1300 v / 0.02 N, so a
@@ -312,7 +313,11 @@ private:
                     heads->cullDistance = propDistance;
             if (propsObject) BuildKnockables(c, *propsObject, merged, heads);
         }
-        if (!knockables_.empty()) root.AddComponent<KnockableProps>().props = std::move(knockables_);
+        if (!knockables_.empty()) {
+            auto& manager = root.AddComponent<KnockableProps>();
+            manager.props = std::move(knockables_);
+            manager.lostBelow = city_.settings.waterLevel - LostBelowWater;
+        }
     }
 
     // Where each part's vertices and indices start in the mesh Merge makes of `parts` (one past the
