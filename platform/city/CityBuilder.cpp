@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/city/CityBoulevard.h"
 #include "platform/city/CityMeshes.h"
 #include "platform/city/CityTextures.h"
 #include "platform/city/KnockableProp.h"
@@ -26,6 +27,7 @@ using CityDetail::MeshWriter;
 constexpr int ChunkBlocks = 2;
 constexpr float BedrockDepth = 20.0f; // m below the road
 constexpr float BedrockInset = 0.02f; // m below the surface it backs
+constexpr float LostBelowWater = 2.0f; // m: a fallen prop this far under the water has gone
 
 // What it takes to knock a prop over. Its joint gives way when holding it would take more than the
 // break force within a step: a 1300 kg car meeting it at v m/s needs about 1300 v / 0.02 N, so a
@@ -83,6 +85,7 @@ public:
         BuildChunks(root);
         BuildPlaza(root);
         BuildEdge(root);
+        BuildBoulevard(root);
         BuildBedrock(root);
         BuildSpawnPoints(root);
         return root;
@@ -310,7 +313,11 @@ private:
                     heads->cullDistance = propDistance;
             if (propsObject) BuildKnockables(c, *propsObject, merged, heads);
         }
-        if (!knockables_.empty()) root.AddComponent<KnockableProps>().props = std::move(knockables_);
+        if (!knockables_.empty()) {
+            auto& manager = root.AddComponent<KnockableProps>();
+            manager.props = std::move(knockables_);
+            manager.lostBelow = city_.settings.waterLevel - LostBelowWater;
+        }
     }
 
     // Where each part's vertices and indices start in the mesh Merge makes of `parts` (one past the
@@ -448,6 +455,59 @@ private:
             zone.SetTag(s.deathZoneTag);
             zone.GetTransform().SetPosition(city_.deathZones[i].center);
             Box(zone, city_.deathZones[i], true);
+        }
+    }
+
+    void BuildBoulevard(GameObject& root) {
+        const Boulevard& b = city_.boulevard;
+        if (!b.Present()) return;
+        GameObject& boulevard = Create("Boulevard", &root);
+        MeshWriter road("BoulevardRoad"), paving("BoulevardPaving"), lawn("BoulevardLawn"), wall("BoulevardWall");
+        CityDetail::AppendBoulevard(road, paving, lawn, wall, city_);
+        GameObject& carriageway = Create("BoulevardRoad", &boulevard);
+        carriageway.SetTag(city_.settings.roadTag);
+        Collide(carriageway, road.Collision());
+        Render(carriageway, road.Finish(), materials_.road);
+        GameObject& pavement = Create("BoulevardPaving", &boulevard);
+        Collide(pavement, paving.Collision());
+        Render(pavement, paving.Finish(), materials_.paving);
+        GameObject& island = Create("BoulevardLawn", &boulevard);
+        Collide(island, lawn.Collision());
+        Render(island, lawn.Finish(), materials_.lawn);
+        GameObject& stone = Create("BoulevardWall", &boulevard);
+        Collide(stone, wall.Collision());
+        Render(stone, wall.Finish(), materials_.paving);
+        // The lamps: one mesh of poles and one of heads, each group of lamps along the loop a piece of
+        // them culled on its own; out here they stand as static posts.
+        const CityDetail::PropMeshes props = CityDetail::PropMeshes::Make();
+        constexpr size_t LampsPerPiece = 6;
+        std::vector<MeshPart> poles, heads;
+        std::vector<Bounds> pieceBounds;
+        GameObject& lamps = Create("BoulevardLamps", &boulevard);
+        const float t = CityDetail::PoleThickness, h = CityDetail::LampHeight, reach = CityDetail::LampArm + 0.5f;
+        for (size_t i = 0; i < b.lamps.size(); ++i) {
+            const StreetLamp& lamp = b.lamps[i];
+            CityDetail::AppendLamp(poles, heads, lamp, props);
+            Box(lamps, Bounds(lamp.base + Vector3(0, h * 0.5f, 0), {t, h, t}));
+            const Bounds around = Bounds::FromMinMax(lamp.base - Vector3(reach, 0, reach), lamp.base + Vector3(reach, h + 0.5f, reach));
+            if (i % LampsPerPiece == 0) pieceBounds.push_back(around);
+            else pieceBounds.back().Encapsulate(around);
+        }
+        auto draw = [&](GameObject& go, const std::vector<MeshPart>& parts, const MaterialPtr& material) {
+            MeshPtr mesh = MeshBuilder::Merge(parts);
+            const auto at = MergedOffsets(parts);
+            const size_t perLamp = parts.size() / std::max<size_t>(1, b.lamps.size());
+            std::vector<MeshPiece> pieces;
+            for (size_t piece = 0; piece < pieceBounds.size(); ++piece) {
+                const size_t from = piece * LampsPerPiece * perLamp, to = std::min(parts.size(), (piece + 1) * LampsPerPiece * perLamp);
+                pieces.push_back({at[from].second, at[to].second - at[from].second, pieceBounds[piece]});
+            }
+            if (mesh) mesh->SetPieces(std::move(pieces));
+            Render(go, std::move(mesh), material);
+        };
+        if (!b.lamps.empty() && poles.size() % b.lamps.size() == 0 && heads.size() % b.lamps.size() == 0) {
+            draw(lamps, poles, materials_.props);
+            draw(Create("BoulevardLampHeads", &boulevard), heads, materials_.lampHead);
         }
     }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/city/CityBoulevard.h"
 #include "platform/city/CityLanes.h"
 #include "platform/city/CityLayout.h"
 #include "platform/math/Random.h"
@@ -317,6 +318,7 @@ CityLayout GenerateCityLayout(const CitySettings& settings) {
     LayPark(city);
     LayPlaza(city);
     LayEdge(city);
+    CityDetail::LayBoulevard(city);
     city.traffic = CityDetail::BuildStreetLanes(city);
     LaySpawnPoints(city);
     return city;

@@ -102,6 +102,22 @@ struct SpawnPoint {
     bool operator==(const SpawnPoint&) const = default;
 };
 
+// The sea-front boulevard: a loop of road out on the water south of the city, round an island. Its
+// north side is a long straight along the sea wall, long enough for a car to reach its top speed; a
+// short road through the promenade and the wall joins it to the middle of the ring road's south side.
+struct Boulevard {
+    std::vector<Vector3> centreLine;   // closed (the last point joins the first), on the road surface;
+                                       // the straight first, west to east, then clockwise seen from above
+    float width = 0.0f;                // kerb to kerb
+    float pavement = 0.0f;             // on both sides of the road, at kerb height
+    float wall = 0.6f;                 // the low wall past the outer pavement
+    Vector3 straightStart, straightEnd; // the long straight's centre line, west end then east end
+    Bounds access;                     // the road from the ring road, kerb to kerb (y: the road surface)
+    std::vector<StreetLamp> lamps;     // on the outer pavement, heads over the road (block -1)
+
+    bool Present() const { return centreLine.size() >= 3; }
+};
+
 struct CityLayout {
     CitySettings settings;             // as used, every field clamped into range
     Bounds bounds;                     // ground inside the sea wall's outer face, y from water to wall top
@@ -122,6 +138,7 @@ struct CityLayout {
     Bounds promenade;                  // the strip past the ring road, as its outer rectangle
     std::vector<Bounds> seaWalls;      // four boxes around the city
     std::vector<Bounds> deathZones;    // trigger boxes over the water, one per side
+    Boulevard boulevard;               // empty when the settings ask for none
     RoadNetwork traffic;               // lanes for traffic; junction indices match `junctions`
 
     int JunctionIndex(int ix, int iz) const { return ix + iz * int(streetX.size()); }

@@ -148,14 +148,24 @@ void AppendPromenade(MeshWriter& paving, const CityLayout& city) {
     const Vector3 outer = city.promenade.Max();
     const float hx = city.streetX.back() + s.roadWidth * 0.5f, hz = city.streetZ.back() + s.roadWidth * 0.5f;
     const float y = s.kerbHeight;
-    paving.Top(-outer.x, -outer.z, outer.x, -hz, y, White, PavingUv);
+    // The south side leaves a gap for the boulevard's access road.
+    const Bounds& gap = city.boulevard.access;
+    const bool cut = city.boulevard.Present();
+    auto southSide = [&](float x0, float x1, auto&& piece) {
+        if (!cut) return piece(x0, x1);
+        piece(x0, gap.Min().x);
+        piece(gap.Max().x, x1);
+    };
+    southSide(-outer.x, outer.x, [&](float x0, float x1) { paving.Top(x0, -outer.z, x1, -hz, y, White, PavingUv); });
     paving.Top(-outer.x, hz, outer.x, outer.z, y, White, PavingUv);
     paving.Top(-outer.x, -hz, -hx, hz, y, White, PavingUv);
     paving.Top(hx, -hz, outer.x, hz, y, White, PavingUv);
     // The kerb faces look inwards, at the ring road.
     const float k = 1.0f / CityTextures::PavingPeriod;
-    paving.Quad({-hx, 0, -hz}, {hx, 0, -hz}, {hx, y, -hz}, {-hx, y, -hz}, {0, 0, 1}, {-hx * k, 0}, {hx * k, 0}, {hx * k, y * k},
-                {-hx * k, y * k}, KerbStone);
+    southSide(-hx, hx, [&](float x0, float x1) {
+        paving.Quad({x0, 0, -hz}, {x1, 0, -hz}, {x1, y, -hz}, {x0, y, -hz}, {0, 0, 1}, {x0 * k, 0}, {x1 * k, 0}, {x1 * k, y * k},
+                    {x0 * k, y * k}, KerbStone);
+    });
     paving.Quad({-hx, 0, hz}, {hx, 0, hz}, {hx, y, hz}, {-hx, y, hz}, {0, 0, -1}, {-hx * k, 0}, {hx * k, 0}, {hx * k, y * k},
                 {-hx * k, y * k}, KerbStone);
     paving.Quad({-hx, 0, -hz}, {-hx, 0, hz}, {-hx, y, hz}, {-hx, y, -hz}, {1, 0, 0}, {-hz * k, 0}, {hz * k, 0}, {hz * k, y * k},

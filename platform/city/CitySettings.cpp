@@ -72,6 +72,9 @@ CitySettings ClampCitySettings(const CitySettings& in) {
     ClampFloat(s.waterLevel, -10.0f, -0.3f, d.waterLevel, "waterLevel");
     ClampFloat(s.waterExtent, 20.0f, 2000.0f, d.waterExtent, "waterExtent");
     ClampFloat(s.deathZoneWidth, 5.0f, 500.0f, d.deathZoneWidth, "deathZoneWidth");
+    if (s.boulevardStraight != 0.0f) ClampFloat(s.boulevardStraight, 300.0f, 1800.0f, d.boulevardStraight, "boulevardStraight");
+    ClampFloat(s.boulevardRadius, 40.0f, 300.0f, d.boulevardRadius, "boulevardRadius");
+    ClampFloat(s.boulevardWidth, 8.0f, 20.0f, d.boulevardWidth, "boulevardWidth");
     ClampFloat(s.streetSpeedLimit, 2.0f, 40.0f, d.streetSpeedLimit, "streetSpeedLimit");
     ClampFloat(s.turnSpeedLimit, 1.0f, s.streetSpeedLimit, d.turnSpeedLimit, "turnSpeedLimit");
     DefaultTag(s.roadTag, "Road", "road tag");

@@ -53,6 +53,12 @@ struct CitySettings {
     float waterExtent = 500.0f;   // how far the water reaches past the wall; 20..2000
     float deathZoneWidth = 60.0f; // trigger band along each side, starting at the wall; 5..500
 
+    // The sea-front boulevard round an island south of the city (see Boulevard): its long straight
+    // (0: no boulevard; otherwise 300..1800), the radius of its two end bends (40..300) and its width.
+    float boulevardStraight = 1100.0f;
+    float boulevardRadius = 90.0f;
+    float boulevardWidth = 12.0f;   // 8..20
+
     float streetSpeedLimit = 11.0f;  // m/s on street lanes; 2..40
     float turnSpeedLimit = 6.0f;     // m/s on turning connectors; 1..street limit
 

@@ -83,6 +83,8 @@ void KnockableProps::FixedUpdate() {
     const float arm = std::max(0.0f, armRadius), disarm = arm + DisarmMargin;
     for (const Ref<KnockableProp>& ref : props) {
         KnockableProp* prop = ref.Get();
+        if (prop && prop->Knocked() && prop->GetGameObject().ActiveSelf() && prop->GetTransform().Position().y < lostBelow)
+            prop->GetGameObject().SetActive(false);
         if (!prop || prop->Knocked()) continue;
         bool wanted = true; // with no focus, every prop
         if (focus) {

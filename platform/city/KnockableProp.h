@@ -50,6 +50,9 @@ class KnockableProps final : public Component {
 public:
     std::vector<Ref<KnockableProp>> props;
     float armRadius = 60.0f; // m; props are disarmed again past armRadius + 10
+    // A fallen prop that sinks below this height (over the wall, into the water) leaves the world: its
+    // object is switched off, so nothing falls for ever.
+    float lostBelow = -1e30f;
 
     void SetFocus(GameObject* focus) { focus_ = focus; }
     int ArmedCount() const;

@@ -158,6 +158,26 @@ TEST(CityProps, AHardHitKnocksAPropOverASlowOneDoesNot) {
     }
 }
 
+// A prop knocked over the sea wall leaves the world once under the water; one on the ground stays.
+TEST(CityProps, AFallenPropThatSinksIsTakenOutAndOneOnTheGroundStays) {
+    BuiltCity c;
+    KnockableProp* lamp = c.Find("Lamp");
+    KnockableProp* bin = c.Find("Bin");
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(bin, nullptr);
+    c.DriveInto(*lamp, 16.7f);
+    c.DriveInto(*bin, 16.7f);
+    c.w.Seconds(0.5f);
+    ASSERT_TRUE(lamp->Knocked() && bin->Knocked());
+    // Thrown out over the water east of the city.
+    auto* body = lamp->GetComponent<RigidBody>();
+    body->SetPositionAndRotation({c.city.bounds.Max().x + 30.0f, 2.0f, 0.0f}, body->Rotation());
+    c.w.Seconds(3.0f);
+    EXPECT_FALSE(lamp->GetGameObject().ActiveSelf()) << "y " << lamp->GetTransform().Position().y;
+    EXPECT_TRUE(bin->GetGameObject().ActiveSelf());
+    EXPECT_GT(bin->GetTransform().Position().y, -0.5f);
+}
+
 // Fallen, it draws its own copy and its triangles leave the merged mesh; the rest of the mesh stays.
 TEST(CityProps, AFallenPropDrawsItselfAndLeavesTheMergedMesh) {
     BuiltCity c;

@@ -174,6 +174,7 @@ class CityDeathZones : public CityScene, public ::testing::WithParamInterface<Dr
 TEST_P(CityDeathZones, WhatFallsPastTheWallEntersATrigger) {
     CitySettings settings;
     settings.deathZoneTag = "Sea";
+    settings.boulevardStraight = 0.0f; // the city's own edge (the boulevard's is below)
     Build(settings);
     const Drop& drop = GetParam();
     const Vector3 half = city.bounds.extents;
@@ -201,6 +202,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, CityDeathZones,
                                            Drop{"East", 2.0f, 0.1f, true}, Drop{"West", -2.0f, 0.7f, true},
                                            Drop{"Corner", 2.0f, -2.0f, true}, Drop{"Centre", 0.0f, 0.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The boulevard: road all the way round and down the access road from the ring road, nothing standing
+// on the long straight or in the access road, and what goes over its outer wall falls into the sea.
+TEST_F(CityScene, TheBoulevardIsOneRoadFromTheRingRoadRoundTheLoop) {
+    CitySettings settings;
+    settings.deathZoneTag = "Sea";
+    Build(settings);
+    const Boulevard& b = city.boulevard;
+    ASSERT_TRUE(b.Present());
+    const auto& line = b.centreLine;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Vector3 p = line[i], q = line[(i + 1) % line.size()];
+        for (float t = 0.0f; t < 1.0f; t += 0.1f)
+            for (float across : {-0.45f, 0.0f, 0.45f}) {
+                const Vector3 d = (q - p).Normalized(), at = p + (q - p) * t + Vector3(-d.z, 0, d.x) * (across * b.width);
+                ASSERT_EQ(TagBelow(at), "Road") << "piece " << i << " at " << t;
+            }
+    }
+    const Vector3 ring(b.access.center.x, 0.0f, city.streetZ.front());
+    const Vector3 onBoulevard(b.access.center.x, 0.0f, b.straightStart.z);
+    for (float t = 0.0f; t <= 1.0f; t += 0.05f) ASSERT_EQ(TagBelow(Vector3::Lerp(ring, onBoulevard, t)), "Road") << t;
+    RaycastHit hit;
+    const Vector3 bonnet(0, 0.8f, 0);
+    EXPECT_FALSE(w.physics->Raycast(ring + bonnet, Vector3::Back(), hit, ring.z - onBoulevard.z)) << "the access road is open";
+    const float straight = Vector3::Distance(b.straightStart, b.straightEnd);
+    EXPECT_GE(straight, 1000.0f);
+    EXPECT_FALSE(w.physics->Raycast(b.straightStart + bonnet, Vector3::Right(), hit, straight)) << "the straight is clear";
+
+    // Over the outer wall on the straight's far side from the city, and off the east bend.
+    const float past = b.width * 0.5f + b.pavement + b.wall + 6.0f;
+    for (const Vector3 drop : {Vector3(0.0f, 3.0f, b.straightStart.z - 2.0f * settings.boulevardRadius - past),
+                               Vector3(b.straightEnd.x + settings.boulevardRadius + past, 3.0f, b.straightEnd.z - settings.boulevardRadius)}) {
+        GameObject& box = w.Rt().CreateObject("Crate");
+        box.GetTransform().SetPosition(drop);
+        box.AddComponent<RigidBody>().SetMass(800.0f);
+        box.AddComponent<BoxCollider>(Vector3(1.8f, 1.0f, 4.0f));
+        auto* recorder = &box.AddComponent<ZoneRecorder>();
+        w.Seconds(2.0f);
+        ASSERT_FALSE(recorder->entered.empty()) << drop.x << ", " << drop.z;
+        EXPECT_EQ(recorder->entered.front(), "Sea");
+    }
+}
+
+TEST(CityLayout, NoBoulevardLeavesTheSouthWallWhole) {
+    CitySettings settings;
+    settings.boulevardStraight = 0.0f;
+    const CityLayout none = GenerateCityLayout(settings);
+    EXPECT_FALSE(none.boulevard.Present());
+    EXPECT_EQ(none.seaWalls.size(), 4u);
+    EXPECT_EQ(none.deathZones.size(), 4u);
+    const CityLayout with = GenerateCityLayout(CitySettings{});
+    EXPECT_EQ(with.seaWalls.size(), 5u) << "the south wall in two, round the access road";
+    EXPECT_EQ(with.streetX, none.streetX) << "the streets do not move";
+    EXPECT_EQ(with.streetZ, none.streetZ);
+}
 
 TEST(CityBuild, AnInconsistentLayoutIsRebuiltFromItsSettings) {
     CityLayout missingBlock = GenerateCityLayout(CitySettings{});

@@ -2,7 +2,9 @@
 
 #include "Saves/SaveKeys.h"
 #include "Scripts/Menu/CarSelection/CarSelection.h"
+#include "Scripts/Data/CarRoster.h"
 #include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Menu/Upgrade/UpgradeGain.h"
 #include "Scripts/Services.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/core/Log.h"
@@ -81,6 +83,14 @@ void UpgradeButton::UpdateLevelText() {
 
 void UpgradeButton::UpdatePriceText() {
     if (Ui::Label* text = _priceText.Get()) text->SetText(IsMaxed() ? _maxLevelText : "$" + FormatNumber(_prices.StepPrice(_level), "N0"));
+    Ui::Label* gain = _gainText.Get();
+    if (!gain) return;
+    const CarSelection* cars = _carSelection.Get();
+    const auto& roster = CarRoster();
+    const size_t car = size_t(cars ? cars->GetCarIndex() : 0);
+    for (int q = 0; q < UpgradeQualityCount; ++q)
+        if (UpgradeQualityName(UpgradeQuality(q)) == _saveKey && car < roster.size())
+            gain->SetText(NextLevelGain(UpgradeQuality(q), roster[car].tuning, _level, _prices));
 }
 
 } // namespace Vordane::Menu

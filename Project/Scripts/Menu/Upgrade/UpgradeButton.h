@@ -3,7 +3,7 @@
 // 9) and the price of the next step; a tap asks for confirmation with that price, and a confirmed,
 // paid step raises the level by one and stores it for that car. Only the buttons of the open window
 // take part (they listen while enabled), and only the one named in "CurrentUpgrade" pays and rises.
-// At level 9 no step is offered. A shortfall changes nothing and opens the unable-to-upgrade prompt.
+// Beside the price, what that step adds. At level 9 no step is offered. A shortfall changes nothing and opens the unable-to-upgrade prompt.
 #include <string>
 
 #include "Scripts/Data/UpgradeTables.h"
@@ -25,6 +25,7 @@ public:
 
     Platform::Ref<Platform::Ui::Label> _levelText;
     Platform::Ref<Platform::Ui::Label> _priceText;
+    Platform::Ref<Platform::Ui::Label> _gainText; // what the next step adds to the shown car
     std::string _saveKey;
     Platform::Ref<CarSelection> _carSelection;
     std::string _maxLevelText = "MAX";
