@@ -1,0 +1,43 @@
+#include "Scripts/Online/Nickname.h"
+
+#include <cmath>
+
+#include "Scripts/Online/NameBoard.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+
+namespace Vordane::Online {
+
+using namespace Platform;
+
+void Nickname::SetNickname(std::string nickname) {
+    if (NameBoard* board = _nickname.Get()) board->SetText(std::move(nickname));
+}
+
+void Nickname::Start() {
+    _transform = &GetTransform();
+    _camera = Camera::Main(GetRuntime());
+}
+
+Camera* Nickname::Viewer() {
+    Camera* camera = _camera.Get();
+    if (camera && camera->IsActiveAndEnabled()) return camera;
+    camera = Camera::Main(GetRuntime());
+    if (!camera) {
+        const auto& enabled = Camera::Enabled(GetRuntime());
+        camera = enabled.empty() ? nullptr : enabled.front();
+    }
+    _camera = camera;
+    return camera;
+}
+
+void Nickname::LateUpdate() {
+    const Camera* camera = Viewer();
+    if (!camera || !_transform) return;
+    float yaw = std::fmod(camera->GetTransform().Rotation().EulerAngles().y, 360.0f);
+    if (yaw < 0.0f) yaw += 360.0f;
+    _transform->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+}
+
+} // namespace Vordane::Online

@@ -1,0 +1,39 @@
+#pragma once
+// Keeps a name label upright and turned with the camera: every frame the label takes the camera's
+// yaw alone, so it faces the way the camera looks and reads left to right from any side of the car,
+// behind it too. Runs after the cameras have moved. It follows the camera that draws: the main camera,
+// or, while the player has switched to another view, the first enabled camera.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/ExecutionOrder.h"
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+class Camera;
+class Transform;
+} // namespace Platform
+
+namespace Vordane::Online {
+
+class NameBoard;
+
+class Nickname : public Platform::Component {
+public:
+    static constexpr int ExecutionOrder = Platform::ExecutionOrder::Presentation;
+
+    Platform::Ref<NameBoard> _nickname;
+
+    void SetNickname(std::string nickname);
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Platform::Camera* Viewer();
+
+    Platform::Ref<Platform::Camera> _camera;
+    Platform::Transform* _transform = nullptr; // its own, valid for the component's life
+};
+
+} // namespace Vordane::Online

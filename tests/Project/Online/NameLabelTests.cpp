@@ -1,0 +1,106 @@
+// Name labels in the world: turned with the camera so that they read left to right, front face on,
+// from any side of the car; following the camera the player switched to; and the name's pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Scripts/Online/NameBoard.h"
+#include "Scripts/Online/Nickname.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace Platform;
+using Vordane::Online::NameBoard;
+using Vordane::Online::Nickname;
+
+struct LabelScene {
+    TestSupport::TestRuntime t;
+    Camera* main = nullptr;
+    Camera* other = nullptr;
+    GameObject* label = nullptr;
+
+    LabelScene() {
+        t.Load([&](Scene& scene) {
+            GameObject& a = scene.CreateObject("Chase");
+            a.SetTag(std::string(Camera::MainCameraTag));
+            main = &a.AddComponent<Camera>();
+            other = &scene.CreateObject("Top").AddComponent<Camera>();
+            other->SetEnabled(false);
+            label = &scene.CreateObject("Label");
+            label->GetTransform().SetPosition({0, 2, 0});
+            auto& board = label->AddComponent<NameBoard>();
+            board.SetText("KESTREL");
+            label->AddComponent<Nickname>()._nickname = &board;
+        });
+    }
+    // Puts a camera at `position` looking at the label, then runs a frame.
+    void Look(Camera& camera, Vector3 position) {
+        camera.GetTransform().SetPosition(position);
+        camera.GetTransform().SetRotation(Quaternion::LookRotation(label->GetTransform().Position() - position));
+        t.Frame();
+    }
+    // The board's corners on the screen, through the camera (x right, y up, pixels).
+    Vector3 Corner(const Camera& camera, int vertex) const {
+        const Mesh& mesh = *label->GetComponent<MeshRenderer>()->GetMesh();
+        const Vector3 world = label->GetTransform().TransformPoint(mesh.Vertices()[size_t(vertex)].position);
+        return camera.WorldToScreenPoint(world);
+    }
+};
+
+// From behind the car, in front of it, beside it and from above: the board's left edge (the text's
+// start) is left on the screen, its top is up, and its triangles wind as front faces do (clockwise
+// on the screen), so back-face culling keeps it and it is not mirrored.
+TEST(NameLabel, ReadsTheRightWayRoundFromEverySide) {
+    LabelScene s;
+    const Vector3 views[] = {{0, 3, -8}, {0, 3, 8}, {8, 3, 0}, {-6, 4, 6}, {1, 15, -2}};
+    for (Vector3 at : views) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y << "," << at.z);
+        s.Look(*s.main, at);
+        const Vector3 bottomLeft = s.Corner(*s.main, 0), topLeft = s.Corner(*s.main, 1), topRight = s.Corner(*s.main, 2);
+        EXPECT_GT(bottomLeft.z, 0.0f) << "in front of the camera";
+        EXPECT_LT(topLeft.x, topRight.x) << "text runs left to right";
+        EXPECT_GT(topLeft.y, bottomLeft.y) << "upright";
+        const float winding = (topLeft.x - bottomLeft.x) * (topRight.y - bottomLeft.y) -
+                              (topLeft.y - bottomLeft.y) * (topRight.x - bottomLeft.x);
+        EXPECT_LT(winding, 0.0f) << "a front face";
+        // Upright whatever the camera's pitch: its up is the world's.
+        EXPECT_NEAR(s.label->GetTransform().Up().y, 1.0f, 1e-4f);
+    }
+}
+
+// The player switches to another view (the main camera is off): the label turns to that one.
+TEST(NameLabel, FollowsTheCameraThatDraws) {
+    LabelScene s;
+    s.Look(*s.main, {0, 3, -8});
+    s.main->SetEnabled(false);
+    s.other->SetEnabled(true);
+    s.Look(*s.other, {0, 3, 8});
+    EXPECT_LT(s.Corner(*s.other, 1).x, s.Corner(*s.other, 2).x);
+}
+
+// The name is drawn in light pixels on the dark plate, left part first: a short name makes a
+// narrower board than a long one, and the plate's ends are clear.
+TEST(NameLabel, TheBoardCarriesTheNameOnAPlate) {
+    LabelScene s;
+    auto& board = *s.label->GetComponent<NameBoard>();
+    const std::shared_ptr<Texture> picture = board.Picture();
+    ASSERT_TRUE(picture);
+    int light = 0;
+    for (const Color32& p : picture->Pixels()) light += p.r > 200 && p.a > 200;
+    EXPECT_GT(light, 50) << "the letters";
+    EXPECT_EQ(picture->GetPixel(0, 0).a, 0) << "a rounded corner";
+    EXPECT_GT(picture->GetPixel(picture->Width() / 2, 2).a, 150) << "the plate";
+    const float longWidth = board.Width();
+    board.SetText("VEX");
+    EXPECT_LT(board.Width(), longWidth);
+    EXPECT_NEAR(s.label->GetComponent<MeshRenderer>()->GetMesh()->GetBounds().Size().x, board.Width(), 1e-3f);
+}
+
+} // namespace
