@@ -25,16 +25,16 @@ using Kit::Box;
 // Who drives the named cars: invented handles, one car each.
 const char* const DriverNames[] = {"NIGHTOWL", "KESTREL_77", "MILO.GT", "VEXA", "DRIFTMOTH", "OKAPI", "REDLINE_RAE",
                                    "SPARROW", "BIGJULES", "TOMCAT_9", "LUMEN", "HARBOR_KID"};
-constexpr int NamedCars = 10;
+constexpr int NamedCarCount = 10;
 constexpr int ListRows = 5;
 
-void BuildDriversPanel(GameObject& area, Online::OnlineSystem& traffic, Online::DriversList*& out) {
+void BuildDriversPanel(GameObject& area, Online::NamedCars& names, Online::DriversList*& out) {
     Image& panel = Kit::Plate(area, "DriversPanel", Style::Ink, 22, {0, 1}, {0, -296}, {420, 80 + 52 * ListRows});
     GameObject& go = panel.GetGameObject();
     Label& title = Kit::Text(go, "DriversTitle", "DRIVERS NEAR YOU", Style::Type::Small, Style::Sky, true);
     Box(title).Place({0.5f, 1}, {0, -30}, {380, 36});
     auto& list = go.AddComponent<Online::DriversList>();
-    list.traffic = &traffic;
+    list.names = &names;
     for (int i = 0; i < ListRows; ++i) {
         Label& row = Kit::Text(go, "DriverRow" + std::to_string(i + 1), "", Style::Type::Caption, Style::Text);
         row.horizontalAlign = HorizontalAlign::Left;
@@ -49,9 +49,9 @@ void BuildDriversPanel(GameObject& area, Online::OnlineSystem& traffic, Online::
 
 void BuildOnlineMode(GameObject& group, Online::OnlineSystem& traffic) {
     traffic._onlineNames.assign(std::begin(DriverNames), std::end(DriverNames));
-    traffic._carsAmount = NamedCars;
-    traffic._initialOffset = 0;
-    group.AddComponent<Online::NamedCars>().traffic = &traffic;
+    traffic._carsAmount = NamedCarCount;
+    auto& named = group.AddComponent<Online::NamedCars>();
+    named.traffic = &traffic;
 
     GameObject& area = Kit::SafeArea(group, "OnlineArea");
     Button& count = Kit::Action(area, "OnlineCountButton", "", Style::Role::Hud, {0, 1}, {0, -212}, {420, 64});
@@ -72,7 +72,7 @@ void BuildOnlineMode(GameObject& group, Online::OnlineSystem& traffic) {
     }
 
     Online::DriversList* list = nullptr;
-    BuildDriversPanel(area, traffic, list);
+    BuildDriversPanel(area, named, list);
     auto& report = count.GetGameObject().AddComponent<Analytics::OnlineButton>();
     count.onClick.AddCall(&report, &Analytics::OnlineButton::SendOnlineCheck);
     Ref<Online::DriversList> listRef(list);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Scripts/Online/NamedCars.h"
 #include "Scripts/Online/OnlineSystem.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
@@ -25,7 +26,8 @@ void DriversList::Update() {
 
 void DriversList::Refresh() {
     _untilRefresh = refreshSeconds;
-    const OnlineSystem* system = traffic.Get();
+    const NamedCars* named = names.Get();
+    const OnlineSystem* system = named ? named->traffic.Get() : nullptr;
     const VehicleController2017* car = PlayerCar::Of(GetRuntime()).Get();
     struct Entry {
         float metres;
@@ -34,8 +36,8 @@ void DriversList::Refresh() {
     std::vector<Entry> near;
     if (system && car) {
         const Vector3 at = car->GetTransform().Position();
-        for (int n = 0; n < system->NamedCount(); ++n)
-            if (const GameObject* shown = system->CarShown(system->NamedCar(n)))
+        for (int n = 0; n < named->BoardCount(); ++n)
+            if (const GameObject* shown = system->CarShown(named->CarOf(n)))
                 near.push_back({Vector3::Distance(shown->GetTransform().Position(), at), n});
     }
     std::sort(near.begin(), near.end(), [](const Entry& a, const Entry& b) { return a.metres < b.metres; });

@@ -12,11 +12,11 @@ class Label;
 
 namespace Vordane::Online {
 
-class OnlineSystem;
+class NamedCars;
 
 class DriversList : public Platform::Component {
 public:
-    Platform::Ref<OnlineSystem> traffic;
+    Platform::Ref<NamedCars> names;
     std::vector<Platform::Ref<Platform::Ui::Label>> rows; // one line each, nearest first
     float refreshSeconds = 0.5f;
 

@@ -1,8 +1,11 @@
 #pragma once
-// The name labels over the online traffic's named cars: one upright board per name (NameBoard, turned
-// by Nickname) kept `lift` metres over the car's roof at the pose the car is drawn at, hidden while
-// its car is off the road. The boards are objects of their own, made at Start and shown only while
-// this component is enabled (its mode is on).
+// The online mode's named drivers: each of the traffic's names rides on one traffic car near the
+// player's, under an upright board (NameBoard, turned by Nickname) `lift` metres over the roof at the
+// pose the car is drawn at. At the first frame the names go to the cars nearest the player's car;
+// after that a name changes car only out of sight: when its car leaves the road, is knocked loose, or
+// is out of sight farther than `releaseDistance`, the name goes (within a quarter second) to the
+// nearest unnamed car within `handOutDistance` that nobody is looking at. The boards are objects of their own, made at Start and
+// shown only while this component is enabled (its mode is on).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,22 +18,32 @@ class OnlineSystem;
 class NamedCars : public Platform::Component {
 public:
     Platform::Ref<OnlineSystem> traffic;
-    float lift = 0.7f; // m above the roof, to the board's lower edge
+    float lift = 0.7f;              // m above the roof, to the board's lower edge
+    float handOutDistance = 140.0f; // m from the player's car
+    float releaseDistance = 180.0f; // m
 
-    // The board over named car n (null before Start or out of range).
+    int BoardCount() const { return int(_named.size()); }
+    // The board of name n and the traffic car carrying it (null and -1 while it has none).
     Platform::GameObject* Board(int n) const;
-    int BoardCount() const { return int(_boards.size()); }
+    int CarOf(int n) const;
 
     void Start() override;
-    void OnEnable() override { Show(true); }
-    void OnDisable() override { Show(false); }
+    void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
 private:
-    void Show(bool shown);
+    struct Named {
+        Platform::Ref<Platform::GameObject> board;
+        int car = -1;
+        unsigned serial = 0;
+    };
+    bool Keeps(const Named& named, Platform::Vector3 focus) const;
+    void HandOut(Named& named, Platform::Vector3 focus, bool anywhere);
 
-    std::vector<Platform::Ref<Platform::GameObject>> _boards;
+    std::vector<Named> _named;
+    bool _handedOut = false;
+    float _untilHandOut = 0.0f; // s of real time
 };
 
 } // namespace Vordane::Online
