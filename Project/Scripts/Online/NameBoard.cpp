@@ -24,15 +24,16 @@ constexpr float PadShare = 0.45f;   // left and right margins, of the plate's he
 
 uint8_t Lerp8(uint8_t a, uint8_t b, float t) { return uint8_t(std::lround(float(a) + (float(b) - float(a)) * t)); }
 
-// One quad, wound to face -Z, uvs 0..1 with v up.
+// One quad standing on its object's origin (so it grows upwards when scaled), wound to face -Z, uvs
+// 0..1 with v up.
 MeshPtr Quad(float width, float height) {
     auto mesh = std::make_shared<Mesh>("NameBoard");
-    const float x = width * 0.5f, y = height * 0.5f;
+    const float x = width * 0.5f;
     const Vector3 toViewer{0.0f, 0.0f, -1.0f};
-    mesh->Vertices() = {{{-x, -y, 0}, toViewer, {0, 0}},
-                        {{-x, y, 0}, toViewer, {0, 1}},
-                        {{x, y, 0}, toViewer, {1, 1}},
-                        {{x, -y, 0}, toViewer, {1, 0}}};
+    mesh->Vertices() = {{{-x, 0, 0}, toViewer, {0, 0}},
+                        {{-x, height, 0}, toViewer, {0, 1}},
+                        {{x, height, 0}, toViewer, {1, 1}},
+                        {{x, 0, 0}, toViewer, {1, 0}}};
     mesh->Indices() = {0, 1, 2, 0, 2, 3};
     mesh->Apply();
     return mesh;

@@ -1,7 +1,7 @@
 #pragma once
 // A name drawn in the world: the text in the UI's bold face on a dark rounded plate, rendered once
-// into a texture of its own and shown on an upright quad of `height` metres, its readable face
-// towards -Z of its object (what a camera looking along the object's forward sees, left to right along
+// into a texture of its own and shown on an upright quad of `height` metres standing on its object's
+// origin, its readable face towards -Z of the object (what a camera looking along the object's forward sees, left to right along
 // +X). Unlit and blended, depth-tested, so buildings hide it; not drawn farther than `visibleDistance`
 // from the camera. Without a font the plate is drawn without text.
 #include <memory>

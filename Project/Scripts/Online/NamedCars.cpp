@@ -49,19 +49,26 @@ bool NamedCars::Keeps(const Named& named, Vector3 focus) const {
     return !system.CarLoose(named.car) && FlatDistance(at, focus) <= releaseDistance;
 }
 
-void NamedCars::HandOut(Named& named, Vector3 focus, bool anywhere) {
+void NamedCars::HandOut(Named& named, Vector3 focus, bool first) {
     const OnlineSystem& system = *traffic.Get();
-    float best = handOutDistance;
-    for (int car = 0; car < system.CarCount(); ++car) {
-        if (!system.CarActive(car) || system.CarLoose(car)) continue;
-        const Vector3 at = system.CarPosition(car);
-        const float d = FlatDistance(at, focus);
-        if (d >= best) continue;
-        bool taken = false;
-        for (const Named& other : _named) taken = taken || other.car == car;
-        if (taken || (!anywhere && system.InSight(at, system.CarSize(car).z))) continue;
-        best = d;
-        named.car = car;
+    // The first time the cars in view come first (the player sees names from the start); later only
+    // cars out of sight may take a name.
+    for (const bool inView : {true, false}) {
+        if (!first && inView) continue;
+        float best = handOutDistance;
+        named.car = -1;
+        for (int car = 0; car < system.CarCount(); ++car) {
+            if (!system.CarActive(car) || system.CarLoose(car)) continue;
+            const Vector3 at = system.CarPosition(car);
+            const float d = FlatDistance(at, focus);
+            if (d >= best || system.InSight(at, system.CarSize(car).z) != inView) continue;
+            bool taken = false;
+            for (const Named& other : _named) taken = taken || other.car == car;
+            if (taken) continue;
+            best = d;
+            named.car = car;
+        }
+        if (named.car >= 0) break;
     }
     named.serial = named.car >= 0 ? system.CarSerial(named.car) : 0;
 }
@@ -87,7 +94,7 @@ void NamedCars::LateUpdate() {
         const GameObject* shown = system->CarShown(named.car);
         if (board->ActiveSelf() != (shown != nullptr)) board->SetActive(shown != nullptr);
         if (!shown) continue;
-        const float up = system->CarSize(named.car).y + lift + board->GetComponent<NameBoard>()->height * 0.5f;
+        const float up = system->CarSize(named.car).y + lift;
         board->GetTransform().SetPosition(shown->GetTransform().Position() + Vector3(0.0f, up, 0.0f));
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The online mode's named drivers: each of the traffic's names rides on one traffic car near the
 // player's, under an upright board (NameBoard, turned by Nickname) `lift` metres over the roof at the
-// pose the car is drawn at. At the first frame the names go to the cars nearest the player's car;
-// after that a name changes car only out of sight: when its car leaves the road, is knocked loose, or
-// is out of sight farther than `releaseDistance`, the name goes (within a quarter second) to the
-// nearest unnamed car within `handOutDistance` that nobody is looking at. The boards are objects of their own, made at Start and
-// shown only while this component is enabled (its mode is on).
+// pose the car is drawn at. At the first frame the names go to the cars nearest the player's car,
+// those in view first; after that a name changes car only out of sight: when its car leaves the road,
+// is knocked loose, or is out of sight farther than `releaseDistance`, the name goes (within a quarter
+// second) to the nearest unnamed car within `handOutDistance` that nobody is looking at. The boards
+// are objects of their own, made at Start and shown only while this component is enabled (its mode
+// is on).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,7 +19,7 @@ class OnlineSystem;
 class NamedCars : public Platform::Component {
 public:
     Platform::Ref<OnlineSystem> traffic;
-    float lift = 0.7f;              // m above the roof, to the board's lower edge
+    float lift = 0.3f;              // m above the roof, to the board's lower edge
     float handOutDistance = 140.0f; // m from the player's car
     float releaseDistance = 180.0f; // m
 
@@ -39,7 +40,7 @@ private:
         unsigned serial = 0;
     };
     bool Keeps(const Named& named, Platform::Vector3 focus) const;
-    void HandOut(Named& named, Platform::Vector3 focus, bool anywhere);
+    void HandOut(Named& named, Platform::Vector3 focus, bool first);
 
     std::vector<Named> _named;
     bool _handedOut = false;

@@ -1,5 +1,6 @@
 #include "Scripts/Online/Nickname.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Scripts/Online/NameBoard.h"
@@ -38,6 +39,11 @@ void Nickname::LateUpdate() {
     float yaw = std::fmod(camera->GetTransform().Rotation().EulerAngles().y, 360.0f);
     if (yaw < 0.0f) yaw += 360.0f;
     _transform->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+    if (steadyFrom > 0.0f) {
+        const float distance = Vector3::Distance(camera->GetTransform().Position(), _transform->Position());
+        const float scale = std::clamp(distance / steadyFrom, 1.0f, std::max(1.0f, maxScale));
+        _transform->SetLocalScale(Vector3(scale, scale, scale));
+    }
 }
 
 } // namespace Vordane::Online

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a name label upright and turned with the camera: every frame the label takes the camera's
 // yaw alone, so it faces the way the camera looks and reads left to right from any side of the car,
-// behind it too. Runs after the cameras have moved. It follows the camera that draws: the main camera,
+// behind it too; far off it grows to stay readable. Runs after the cameras have moved. It follows the camera that draws: the main camera,
 // or, while the player has switched to another view, the first enabled camera.
 #include <string>
 
@@ -23,6 +23,10 @@ public:
     static constexpr int ExecutionOrder = Platform::ExecutionOrder::Presentation;
 
     Platform::Ref<NameBoard> _nickname;
+    // Farther from the camera than this the label grows with the distance (up to maxScale times), so
+    // a name down the street reads about as large as one nearby (0: it keeps its size).
+    float steadyFrom = 12.0f; // m
+    float maxScale = 3.5f;
 
     void SetNickname(std::string nickname);
 

@@ -85,6 +85,21 @@ TEST(NameLabel, FollowsTheCameraThatDraws) {
     EXPECT_LT(s.Corner(*s.other, 1).x, s.Corner(*s.other, 2).x);
 }
 
+// Down the street a name is as tall on the screen as one at the distance it starts growing from, up
+// to its largest size; close up it keeps its own size.
+TEST(NameLabel, AFarNameReadsAsLargeAsANearOne) {
+    LabelScene s;
+    auto screenHeight = [&](float distance) {
+        s.Look(*s.main, {0, 2, -distance});
+        s.t.Frame(); // the scale set in the last frame is drawn in this one
+        return s.Corner(*s.main, 1).y - s.Corner(*s.main, 0).y;
+    };
+    const float at12 = screenHeight(12.0f);
+    EXPECT_NEAR(screenHeight(30.0f), at12, at12 * 0.05f);
+    EXPECT_LT(screenHeight(80.0f), at12 * 0.7f) << "no larger than 3.5 times";
+    EXPECT_NEAR(screenHeight(6.0f), at12 * 2.0f, at12 * 0.1f) << "its own size close up";
+}
+
 // The name is drawn in light pixels on the dark plate, left part first: a short name makes a
 // narrower board than a long one, and the plate's ends are clear.
 TEST(NameLabel, TheBoardCarriesTheNameOnAPlate) {
