@@ -1,7 +1,8 @@
 // The city scene as the game runs it: a headless frame of logic and physics with the player's car
 // and the traffic living round it (mean and 99th percentile per frame; traffic cars in all and within
 // 150 m of the player's car on average), and whole rendered frames at 1280x720.
-//   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
+//   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core; CityFrameHeadlessMode: free
+//                                                                 ride beside online)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores; RenderCityMode: free ride
 //                                                                 beside online)
 //   valgrind --tool=callgrind vordane_bench --benchmark_filter=CallgrindCity   (instructions, ~6 min)
@@ -69,8 +70,8 @@ int TrafficNearPlayer(const Runtime& runtime) {
     return near;
 }
 
-void BM_CityFrameHeadless(benchmark::State& state) {
-    CityRuntime city(true);
+void CityFrameHeadless(benchmark::State& state, const char* mode) {
+    CityRuntime city(true, mode);
     for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
     city.input.SetAxis("Vertical", 1.0f);       // the player drives off
     std::vector<double> micros;
@@ -93,7 +94,11 @@ void BM_CityFrameHeadless(benchmark::State& state) {
     state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
     state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
+void BM_CityFrameHeadless(benchmark::State& state) { CityFrameHeadless(state, nullptr); }
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Free ride (0) beside the online mode (1), whose names change cars as the player drives.
+void BM_CityFrameHeadlessMode(benchmark::State& state) { CityFrameHeadless(state, state.range(0) == 0 ? "City" : "Online"); }
+BENCHMARK(BM_CityFrameHeadlessMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void RenderCity(benchmark::State& state, int scalePercent, const char* mode) {
     Bench::GlTarget gl = Bench::OpenGl(1280, 720, scalePercent, LogLevel::Warning); // 0: automatic, with the frame time
