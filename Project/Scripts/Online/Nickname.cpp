@@ -36,9 +36,12 @@ Camera* Nickname::Viewer() {
 void Nickname::LateUpdate() {
     const Camera* camera = Viewer();
     if (!camera || !_transform) return;
-    float yaw = std::fmod(camera->GetTransform().Rotation().EulerAngles().y, 360.0f);
+    const Vector3 angles = camera->GetTransform().Rotation().EulerAngles();
+    float yaw = std::fmod(angles.y, 360.0f);
     if (yaw < 0.0f) yaw += 360.0f;
-    _transform->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+    // Pitch comes in 0..90 looking down, 270..360 looking up.
+    const float down = angles.x <= 90.0f ? angles.x : 0.0f;
+    _transform->SetRotation(Quaternion::Euler(down >= tiltFrom ? down : 0.0f, yaw, 0.0f));
     if (steadyFrom > 0.0f) {
         const float distance = Vector3::Distance(camera->GetTransform().Position(), _transform->Position());
         const float scale = std::clamp(distance / steadyFrom, 1.0f, std::max(1.0f, maxScale));

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps a name label upright and turned with the camera: every frame the label takes the camera's
 // yaw alone, so it faces the way the camera looks and reads left to right from any side of the car,
-// behind it too; far off it grows to stay readable. Runs after the cameras have moved. It follows the camera that draws: the main camera,
+// behind it too; far off it grows to stay readable. A camera looking down steeper than `tiltFrom`
+// (the top view) would see an upright label edge on: then the label takes the camera's pitch too and
+// lies facing it. Runs after the cameras have moved. It follows the camera that draws: the main camera,
 // or, while the player has switched to another view, the first enabled camera.
 #include <string>
 
@@ -27,6 +29,7 @@ public:
     // a name down the street reads about as large as one nearby (0: it keeps its size).
     float steadyFrom = 12.0f; // m
     float maxScale = 3.5f;
+    float tiltFrom = 60.0f; // degrees below the horizon
 
     void SetNickname(std::string nickname);
 

@@ -54,12 +54,13 @@ struct LabelScene {
     }
 };
 
-// From behind the car, in front of it, beside it and from above: the board's left edge (the text's
-// start) is left on the screen, its top is up, and its triangles wind as front faces do (clockwise
-// on the screen), so back-face culling keeps it and it is not mirrored.
+// From behind the car, in front of it, beside it, from above and from the top view: the board's left
+// edge (the text's start) is left on the screen, its top is up, and its triangles wind as front faces
+// do (clockwise on the screen), so back-face culling keeps it and it is not mirrored. Upright, except
+// that the top view sees it lying towards it, face on.
 TEST(NameLabel, ReadsTheRightWayRoundFromEverySide) {
     LabelScene s;
-    const Vector3 views[] = {{0, 3, -8}, {0, 3, 8}, {8, 3, 0}, {-6, 4, 6}, {1, 15, -2}};
+    const Vector3 views[] = {{0, 3, -8}, {0, 3, 8}, {8, 3, 0}, {-6, 4, 6}, {1, 9, -8}, {0.5f, 30, -1}};
     for (Vector3 at : views) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y << "," << at.z);
         s.Look(*s.main, at);
@@ -70,8 +71,12 @@ TEST(NameLabel, ReadsTheRightWayRoundFromEverySide) {
         const float winding = (topLeft.x - bottomLeft.x) * (topRight.y - bottomLeft.y) -
                               (topLeft.y - bottomLeft.y) * (topRight.x - bottomLeft.x);
         EXPECT_LT(winding, 0.0f) << "a front face";
-        // Upright whatever the camera's pitch: its up is the world's.
-        EXPECT_NEAR(s.label->GetTransform().Up().y, 1.0f, 1e-4f);
+        const Vector3 toCamera = (at - s.label->GetTransform().Position()).Normalized();
+        const Vector3 face = s.label->GetTransform().Rotation() * Vector3(0, 0, -1);
+        if (at.y < 20.0f)
+            EXPECT_NEAR(s.label->GetTransform().Up().y, 1.0f, 1e-4f) << "upright";
+        else
+            EXPECT_GT(Vector3::Dot(face, toCamera), 0.95f) << "face on to the top view";
     }
 }
 
