@@ -26,7 +26,8 @@ constexpr int MaxDraws = 64;
 } // namespace
 
 void OnlineRandomizer::OnCreate() {
-    _random.Seed(seed != 0 ? seed : (uint64_t(Platform::Random::Shared().NextUInt()) << 32) | Platform::Random::Shared().NextUInt());
+    Platform::Random& shared = Platform::Random::Shared();
+    _random.Seed(seed != 0 ? seed : (uint64_t(shared.NextUInt()) << 32) | shared.NextUInt());
 }
 
 void OnlineRandomizer::OnEnable() {
