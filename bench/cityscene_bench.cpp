@@ -1,8 +1,10 @@
 // The city scene as the game runs it: a headless frame of logic and physics with the player's car
 // and the traffic living round it (mean and 99th percentile per frame; traffic cars in all and within
 // 150 m of the player's car on average), and whole rendered frames at 1280x720.
-//   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
-//   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
+//   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core; CityFrameHeadlessMode: free
+//                                                                 ride beside online)
+//   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores; RenderCityMode: free ride
+//                                                                 beside online)
 //   valgrind --tool=callgrind vordane_bench --benchmark_filter=CallgrindCity   (instructions, ~6 min)
 // The rendered frames are bound by llvmpipe's per-fragment work; the fragment counts are exact and
 // repeatable, the times are not: on a shared machine they drift by up to twice over minutes, so
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "Content/City/CityScene.h"
+#include "Saves/SaveKeys.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
@@ -43,7 +46,9 @@ double ProcessCpuSeconds() {
 
 // Everything a run of the game installs, on a manual clock.
 struct CityRuntime : Bench::Game {
-    explicit CityRuntime(bool headless) : Bench::Game(LogLevel::Warning, Settings(headless)) {
+    // `mode`: the saved mode the city opens in (none: the career's, as on a first launch).
+    explicit CityRuntime(bool headless, const char* mode = nullptr) : Bench::Game(LogLevel::Warning, Settings(headless)) {
+        if (mode) prefs->SetString(Vordane::CurrentSceneKey, mode);
         runtime.LoadScene(std::string(Vordane::CitySceneName));
     }
     static Vordane::GameSettings Settings(bool headless) {
@@ -65,8 +70,8 @@ int TrafficNearPlayer(const Runtime& runtime) {
     return near;
 }
 
-void BM_CityFrameHeadless(benchmark::State& state) {
-    CityRuntime city(true);
+void CityFrameHeadless(benchmark::State& state, const char* mode) {
+    CityRuntime city(true, mode);
     for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
     city.input.SetAxis("Vertical", 1.0f);       // the player drives off
     std::vector<double> micros;
@@ -89,10 +94,14 @@ void BM_CityFrameHeadless(benchmark::State& state) {
     state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
     state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
+void BM_CityFrameHeadless(benchmark::State& state) { CityFrameHeadless(state, nullptr); }
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Free ride (0) beside the online mode (1), whose names change cars as the player drives.
+void BM_CityFrameHeadlessMode(benchmark::State& state) { CityFrameHeadless(state, state.range(0) == 0 ? "City" : "Online"); }
+BENCHMARK(BM_CityFrameHeadlessMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void BM_RenderCity(benchmark::State& state) {
-    Bench::GlTarget gl = Bench::OpenGl(1280, 720, int(state.range(0)), LogLevel::Warning); // 0: automatic, with the frame time
+void RenderCity(benchmark::State& state, int scalePercent, const char* mode) {
+    Bench::GlTarget gl = Bench::OpenGl(1280, 720, scalePercent, LogLevel::Warning); // 0: automatic, with the frame time
     if (!gl.renderer) {
         state.SkipWithError("no GL ES 3 context");
         return;
@@ -100,10 +109,10 @@ void BM_RenderCity(benchmark::State& state) {
     auto& window = gl.window;
     auto& renderer = gl.renderer;
     {
-        CityRuntime city(true); // silent audio; the UI still draws over the 3D view
+        CityRuntime city(true, mode); // silent audio; the UI still draws over the 3D view
         renderer->Install(city.runtime);
         // Build, first uploads, the car settled and the camera placed; 3 s for an automatic scale to settle.
-        for (int i = 0; i < (state.range(0) == 0 ? 180 : 60); ++i) {
+        for (int i = 0; i < (scalePercent == 0 ? 180 : 60); ++i) {
             city.Frame();
             window->Swap();
         }
@@ -139,6 +148,7 @@ void BM_RenderCity(benchmark::State& state) {
         renderer->Uninstall();
     }
 }
+void BM_RenderCity(benchmark::State& state) { RenderCity(state, int(state.range(0)), nullptr); }
 // A fixed number of frames, so every build and scale draws the same ten seconds of driving.
 BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 // The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts do
@@ -147,5 +157,10 @@ BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Uni
 // texture fetches cost far more time than their count says (a change that cut the rasteriser's time
 // by 11% cut its instructions by 3%).
 BENCHMARK(BM_RenderCity)->Name("BM_CallgrindCityFrames")->Arg(100)->UseRealTime()->Iterations(20);
+
+// Free ride (0) beside the online mode (1) at scale 1: the named cars' labels, the drivers count and
+// the other objects of a mode, on the same drive.
+void BM_RenderCityMode(benchmark::State& state) { RenderCity(state, 100, state.range(0) == 0 ? "City" : "Online"); }
+BENCHMARK(BM_RenderCityMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace

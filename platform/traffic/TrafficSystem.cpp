@@ -316,6 +316,12 @@ void TrafficSystem::HoldCar(int car, bool held) {
 GameObject* TrafficSystem::CarObject(int car) const {
     return CarActive(car) ? cars_[size_t(car)].object.Get() : nullptr;
 }
+GameObject* TrafficSystem::CarShown(int car) const {
+    GameObject* root = CarObject(car);
+    if (!root) return nullptr;
+    GameObject* model = cars_[size_t(car)].model.Get();
+    return model ? model : root;
+}
 bool TrafficSystem::CarActive(int car) const {
     return car >= 0 && car < CarCount() && cars_[size_t(car)].active && !cars_[size_t(car)].gone;
 }

@@ -66,6 +66,10 @@ public:
     int DesiredCarCount() const { return desired_; }
     // Null for a bad index, a spare slot or a car object destroyed by someone else.
     GameObject* CarObject(int car) const;
+    // Where the car is drawn this frame: its "Model" child, shown at the pose interpolated between
+    // steps, or the car object itself for a template without one; an anchor for what rides on a car
+    // (a label). Null when CarObject is.
+    GameObject* CarShown(int car) const;
     bool CarActive(int car) const;
     // Knocked loose: a dynamic body until it rejoins a lane.
     bool CarLoose(int car) const;

@@ -11,6 +11,8 @@
 #include "Scripts/Game/ColliderView.h"
 #include "Scripts/Game/LevelsSetup.h"
 #include "Content/City/DrivingHud.h"
+#include "Content/City/OnlineMode.h"
+#include "Scripts/Online/OnlineSystem.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Content/Cars/RosterCar.h"
 #include "Scripts/Game/DrivingShortcuts.h"
@@ -123,7 +125,7 @@ void BuildCityScene(Scene& scene) {
     }
 
     GameObject& traffic = scene.CreateObject("Traffic");
-    auto& system = traffic.AddComponent<TrafficSystem>();
+    auto& system = traffic.AddComponent<Online::OnlineSystem>();
     const float level = TrafficLevel(scene.GetRuntime());
     system.settings.carsAmount = int(std::lround(float(TrafficCars) * level));
     system.settings.focusDensity = TrafficDensity * level;
@@ -182,6 +184,7 @@ void BuildCityScene(Scene& scene) {
     const DrivingHudParts drivingHud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
     GameObject& hud = *drivingHud.canvas;
     const CityModeGroups groups = BuildCityShell(scene, hud);
+    BuildOnlineMode(*groups.online, system);
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
     std::vector<GameObject*> ramps;

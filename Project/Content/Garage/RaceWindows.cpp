@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Content/Garage/OnlineEntryButton.h"
 #include "Content/Style/Layout.h"
 #include "Scripts/Analytics/OnlineButton.h"
 #include "Scripts/Career/LevelCatalogue.h"
@@ -66,12 +67,9 @@ void BuildTypeOfRace(GameObject& canvas, Scenes::SceneLoader& loader) {
         SceneEvents::SendLoadCity();
     });
     Button& online = WindowButton(*panel, "OnlineButton", "ONLINE", {400, 20}, {360, 240}, Role::Primary);
-    Ref<Scenes::SceneLoader> loaderRef(&loader);
     auto& onlineReport = online.GetGameObject().AddComponent<Analytics::OnlineButton>();
     online.onClick.AddCall(&onlineReport, &Analytics::OnlineButton::SendPlayOnline);
-    online.onClick.AddCall([loaderRef] {
-        if (Scenes::SceneLoader* l = loaderRef.Get()) l->LoadOnline();
-    });
+    BuildOnlineEntry(online, loader, onlineReport);
     Button& back = WindowButton(*panel, "TypeOfRaceBackButton", "BACK", {0, -230}, {260, 100}, Role::Cancel);
     back.GetGameObject().AddComponent<NavigationMark>().back = true;
     back.onClick.AddCall([] { Menu::MenuUIEvents::SendCancelTypeOfRaceButtonClicked(); });
