@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Saves/SaveKeys.h"
 #include "Scripts/CarParts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -24,6 +25,7 @@
 namespace Platform {
 class Material;
 class MeshRenderer;
+class PrefsStore;
 class Projector;
 } // namespace Platform
 
@@ -62,9 +64,16 @@ public:
 
     // The authored colour of the first body entry's material (not the paint shown over it).
     Platform::Color GetColor() const;
+
+    // The colour the car shows when no window previews: the bought triple when its hue key exists,
+    // else the recorded defaults. The windows load their controls from it and revert to it.
+    enum class LookColor { Body, Glass, Neon };
+    static Vordane::Hsv SavedColor(const Platform::PrefsStore& prefs, LookColor which, int index);
     int GetIndex() const { return _index; }
     void SetIndex(int index) { _index = index; }
     bool HasStarted() const { return _started; }
+    // The neon's on/off as built: what the car shows while no switch is bought.
+    bool NeonAuthoredOn() const { return _neonAuthoredOn; }
 
     void OnColorWindowActivated(bool isActivated);
     void OnGlassWindowActivated(bool isActivated);
@@ -83,6 +92,7 @@ private:
     Platform::MaterialPropertyBlock _mirrorPropertyBlock;
     std::shared_ptr<Platform::Material> _neonCustomMaterial;
     Platform::Vector3 _startBody;
+    bool _neonAuthoredOn = false; // shown while no on/off is saved, also after a preview switched it
     bool _started = false;
     Platform::ConnectionSet _windowEvents;
 };
