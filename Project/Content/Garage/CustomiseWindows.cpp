@@ -175,63 +175,60 @@ void OnChange(Menu::BoxSlider& box, Window& window, void (Window::*update)()) {
     box.OnValueChanged.AddCall(&window, update);
 }
 
+// A colour window: its panel, the picker wired to the window's preview, and the window component.
+// The column right of the square is free for the window's own controls.
+constexpr float SideX = Edge + BoxSide + 20 + ControlHigh + 30;
+constexpr float SideTop = -130 - 40 - ControlHigh - 20;
+constexpr float SideWidth = PanelWidth - Edge - SideX;
+
 template <class Window>
-Window& ColorWindow(GameObject& window, const std::string& prefix, Menu::CarSelection& roster, Picker& picker) {
-    picker = BuildPicker(window, prefix, -130);
-    auto& w = window.AddComponent<Window>();
+struct ColorParts {
+    GameObject* panel;
+    Window* window;
+};
+template <class Window>
+ColorParts<Window> ColorWindow(GameObject& area, const char* prefix, const char* title, Menu::CarSelection& roster, Button*& back,
+                               void (Window::*update)()) {
+    GameObject& panel = TuningWindow(area, (std::string(prefix) + "Window").c_str(), title, (std::string(prefix) + "BackButton").c_str(), back);
+    const Picker picker = BuildPicker(panel, prefix, -130);
+    auto& w = panel.AddComponent<Window>();
     w._carSelection = &roster;
     w._hSlider = picker.hue;
     w._boxSlider = picker.box;
-    return w;
+    OnChange(*picker.hue, w, update);
+    OnChange(*picker.box, w, update);
+    return {&panel, &w};
 }
 
 GameObject& BuildPaint(GameObject& area, Menu::CarSelection& roster, Button*& back) {
-    GameObject& window = TuningWindow(area, "PaintWindow", "PAINT", "PaintBackButton", back);
-    Picker picker;
-    auto& paint = ColorWindow<Menu::ColorChange>(window, "Paint", roster, picker);
-    OnChange(*picker.hue, paint, &Menu::ColorChange::UpdateColor);
-    OnChange(*picker.box, paint, &Menu::ColorChange::UpdateColor);
-    WirePurchase(BuyButton(window, "PaintBuyButton", "paint"), paint, &Menu::ColorChange::SaveColor, &Menu::ColorChange::ResetColor);
-    return window;
+    const auto [window, paint] = ColorWindow(area, "Paint", "PAINT", roster, back, &Menu::ColorChange::UpdateColor);
+    WirePurchase(BuyButton(*window, "PaintBuyButton", "paint"), *paint, &Menu::ColorChange::SaveColor, &Menu::ColorChange::ResetColor);
+    return *window;
 }
 
 GameObject& BuildGlass(GameObject& area, Menu::CarSelection& roster, Button*& back) {
-    GameObject& window = TuningWindow(area, "GlassWindow", "GLASS", "GlassBackButton", back);
-    Picker picker;
-    auto& glass = ColorWindow<Menu::GlassCustomization>(window, "Glass", roster, picker);
-    OnChange(*picker.hue, glass, &Menu::GlassCustomization::UpdateGlassColor);
-    OnChange(*picker.box, glass, &Menu::GlassCustomization::UpdateGlassColor);
-    // The strength, right of the square.
-    const float x = Edge + BoxSide + 20 + ControlHigh + 30;
-    const float width = PanelWidth - Edge - x;
-    const float top = -130 - 40 - ControlHigh - 20;
-    Label& shown = Caption(window, "GlassStrengthText", "", {x, top}, width);
-    Slider& strength = Bar(window, "GlassStrength", 0.0f, 1.0f, {x, top - 44}, {width, ControlHigh});
-    glass._slider = &strength;
-    OnChange(strength, glass, &Menu::GlassCustomization::UpdateGlass);
+    const auto [window, glass] = ColorWindow(area, "Glass", "GLASS", roster, back, &Menu::GlassCustomization::UpdateGlassColor);
+    Label& shown = Caption(*window, "GlassStrengthText", "", {SideX, SideTop}, SideWidth);
+    Slider& strength = Bar(*window, "GlassStrength", 0.0f, 1.0f, {SideX, SideTop - 44}, {SideWidth, ControlHigh});
+    glass->_slider = &strength;
+    OnChange(strength, *glass, &Menu::GlassCustomization::UpdateGlass);
     auto& presenter = strength.GetGameObject().AddComponent<Menu::SliderValuePresenter>();
     presenter._slider = &strength;
     presenter._text = &shown;
     presenter._representedRange = {0.0f, 100.0f};
     presenter._textTemplate = "SHADE {0:N0}%";
-    WirePurchase(BuyButton(window, "GlassBuyButton", "glass"), glass, &Menu::GlassCustomization::SaveGlass,
+    WirePurchase(BuyButton(*window, "GlassBuyButton", "glass"), *glass, &Menu::GlassCustomization::SaveGlass,
                  &Menu::GlassCustomization::ResetGlass);
-    return window;
+    return *window;
 }
 
 GameObject& BuildNeon(GameObject& area, Menu::CarSelection& roster, Button*& back) {
-    GameObject& window = TuningWindow(area, "NeonWindow", "NEON", "NeonBackButton", back);
-    Picker picker;
-    auto& neon = ColorWindow<Menu::NeonChange>(window, "Neon", roster, picker);
-    OnChange(*picker.hue, neon, &Menu::NeonChange::UpdateColor);
-    OnChange(*picker.box, neon, &Menu::NeonChange::UpdateColor);
-    const float x = Edge + BoxSide + 20 + ControlHigh + 30;
-    const float top = -130 - 40 - ControlHigh - 20;
+    const auto [window, neon] = ColorWindow(area, "Neon", "NEON", roster, back, &Menu::NeonChange::UpdateColor);
     UiStyle style = SliderStyle();
     style.text = Style::Text;
     style.fontSize = Style::Type::Body;
-    Toggle& toggle = CreateToggle(window, "NeonToggle", false, "", style);
-    Box(toggle).Place({0, 1}, {x, top}, {PanelWidth - Edge - x, ControlHigh});
+    Toggle& toggle = CreateToggle(*window, "NeonToggle", false, "", style);
+    Box(toggle).Place({0, 1}, {SideX, SideTop}, {SideWidth, ControlHigh});
     if (Transform* label = toggle.GetGameObject().GetTransform().Find("Label")) label->GetGameObject().SetActive(false);
     Label& state = Kit::Text(toggle.GetGameObject(), "NeonToggleText", "", Style::Type::Body, Style::Text, true);
     state.horizontalAlign = HorizontalAlign::Left;
@@ -241,10 +238,10 @@ GameObject& BuildNeon(GameObject& area, Menu::CarSelection& roster, Button*& bac
     text._text = &state;
     text._textOptions = {"OFF", "ON"};
     text._template = "NEON {0}";
-    neon._visibilityToggle = &toggle;
-    OnChange(toggle, neon, &Menu::NeonChange::UpdateVisibility);
-    WirePurchase(BuyButton(window, "NeonBuyButton", "neon"), neon, &Menu::NeonChange::SaveColor, &Menu::NeonChange::ResetNeon);
-    return window;
+    neon->_visibilityToggle = &toggle;
+    OnChange(toggle, *neon, &Menu::NeonChange::UpdateVisibility);
+    WirePurchase(BuyButton(*window, "NeonBuyButton", "neon"), *neon, &Menu::NeonChange::SaveColor, &Menu::NeonChange::ResetNeon);
+    return *window;
 }
 
 GameObject& BuildRims(GameObject& area, Menu::CarSelection& roster, Button*& back) {
