@@ -321,6 +321,7 @@ TEST(CustomiseWindows, EverythingBoughtIsOnThePlayersCarInTheCity) {
     EXPECT_NEAR(windows.GetFloat(ShaderProperty::Alpha), bought["glassStrength"].get<float>(), 1e-5f);
     const auto* neon = parts.neon.Get()->GetComponent<Projector>();
     EXPECT_EQ(neon->IsEnabled(), bought["neonOn"].get<bool>());
+    EXPECT_EQ(neon->material->Blend(), BlendMode::Additive) << "the under-glow lights the road";
     ExpectColor(neon->material->GetColor(), bought["neon"], "neon");
     EXPECT_TRUE(parts.wheels[0].variants[1].Get()->ActiveSelf()) << "the rim bought (one step on)";
     EXPECT_NEAR(parts.body.Get()->GetTransform().LocalPosition().y, bought["bodyHeight"].get<float>(), 1e-4f);

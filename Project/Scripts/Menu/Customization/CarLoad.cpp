@@ -191,6 +191,12 @@ void CarLoad::UpdateNeon(float h, float s, float v, int index) {
     if (index != _index || !neon || !neon->material) return;
     if (!_neonCustomMaterial) {
         _neonCustomMaterial = neon->material->Clone();
+        // An under-glow is light on the ground: a projector that does not add light would darken the
+        // floor towards the colour instead (a blob shadow).
+        if (_neonCustomMaterial->Blend() != BlendMode::Additive) {
+            _neonCustomMaterial->SetBlend(BlendMode::Additive);
+            _neonCustomMaterial->SetFloat(ShaderProperty::Intensity, NeonGlow);
+        }
         neon->material = _neonCustomMaterial;
     }
     _neonCustomMaterial->SetColor(Color::HSVToRGB(Component01(h, "neon hue", index), Component01(s, "neon saturation", index),

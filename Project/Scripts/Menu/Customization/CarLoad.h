@@ -42,6 +42,7 @@ public:
     static constexpr float MaxCollapse = 0.2f;
     static constexpr float MaxCamber = 1.0f;
     static constexpr float CamberDegrees = -30.0f; // wheel lean per unit of camber
+    static constexpr float NeonGlow = 1.6f;        // the under-glow's strength on the ground
 
     int _index = 0;
     std::vector<VehicleRenderer> _carFrameRenderers;
