@@ -88,7 +88,9 @@ void Rainbow(Slider& hue) {
     for (int i = 0; i < 256; ++i) strip->SetPixel(i, 0, Color32::FromColor(Color::HSVToRGB(float(i) / 256.0f, 1.0f, 1.0f)));
     strip->Apply();
     GameObject& go = hue.GetGameObject();
-    if (Transform* track = go.GetTransform().Find("Background")) track->GetGameObject().SetActive(false);
+    // The track stays, clear, so a press (and the keys' focus) still finds the bar along its length.
+    if (Transform* track = go.GetTransform().Find("Background"))
+        if (auto* image = track->GetGameObject().GetComponent<Image>()) image->color = Color(0, 0, 0, 0);
     if (RectTransform* fill = hue.fillRect.Get()) fill->GetGameObject().SetActive(false);
     RectTransform& box = CreateBox(go, "Rainbow");
     box.SetAnchors({0.0f, 0.25f}, {1.0f, 0.75f});
@@ -326,23 +328,40 @@ void BuildCustomiseWindows(GameObject& area, GameObject& menu, Menu::CarSelectio
         {"RimsButton", "RIMS", BuildRims, Menu::TuningWindows::MoveCameraToRimsWindow},
         {"CollapseButton", "STANCE", BuildCollapse, Menu::TuningWindows::MoveCameraToCollapseWindow},
     };
-    Ref<GameObject> menuRef(&menu);
+    Ref<GameObject> menuRef(&menu), areaRef(&area);
+    Ref<Menu::CarSelection> rosterRef(&roster);
     for (int i = 0; i < int(std::size(items)); ++i) {
         const auto& item = items[i];
         const Vector2 at{i % 2 == 0 ? Edge : PanelWidth * 0.5f + 10, -150.0f - float(i / 2) * 140.0f};
         Button& open = Kit::Action(menu, item.button, item.text, Role::Quiet, {0, 1}, at, {PanelWidth * 0.5f - Edge - 10, 120});
         if (i == 0) open.GetGameObject().AddComponent<NavigationMark>().first = true;
-        Button* back = nullptr;
-        Ref<GameObject> window(&item.build(area, roster, back));
-        open.onClick.AddCall([menuRef, window, camera = item.camera] {
+        // Each window is built the first time it opens: a garage visit that never customises pays
+        // nothing for them.
+        auto window = std::make_shared<Ref<GameObject>>();
+        auto build = [menuRef, areaRef, rosterRef, window, build = item.build]() -> GameObject* {
+            if (GameObject* built = window->Get()) return built;
+            GameObject* a = areaRef.Get();
+            Menu::CarSelection* cars = rosterRef.Get();
+            if (!a || !cars) return nullptr;
+            Scene& scene = a->GetScene();
+            scene.BeginBuild(); // its objects come alive together, with their fields set
+            Button* back = nullptr;
+            GameObject& built = build(*a, *cars, back);
+            back->onClick.AddCall([menuRef, window] {
+                if (GameObject* w = window->Get()) w->SetActive(false);
+                if (GameObject* m = menuRef.Get()) m->SetActive(true);
+                Menu::HeaderButton::ReturnToCustomize();
+            });
+            scene.EndBuild();
+            *window = &built;
+            return &built;
+        };
+        open.onClick.AddCall([menuRef, build, camera = item.camera] {
+            GameObject* w = build();
+            if (!w) return;
             if (GameObject* m = menuRef.Get()) m->SetActive(false);
-            if (GameObject* w = window.Get()) w->SetActive(true);
+            w->SetActive(true);
             camera();
-        });
-        back->onClick.AddCall([menuRef, window] {
-            if (GameObject* w = window.Get()) w->SetActive(false);
-            if (GameObject* m = menuRef.Get()) m->SetActive(true);
-            Menu::HeaderButton::ReturnToCustomize();
         });
     }
 }

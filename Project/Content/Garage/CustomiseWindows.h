@@ -1,7 +1,7 @@
 #pragma once
 // The customisation menu's buttons and its windows: paint, glass, neon, rims, height and camber.
 // Each window opens from the menu (which it hides), moves the camera to its viewpoint and leads back
-// to the menu with its own BACK.
+// to the menu with its own BACK. A window is built when it first opens.
 namespace Platform {
 class GameObject;
 }

@@ -331,3 +331,39 @@ TEST(CustomiseWindows, EverythingBoughtIsOnThePlayersCarInTheCity) {
 }
 
 } // namespace
+
+namespace {
+
+// Keys reach every window: the focus starts on its first control, the arrows step a slider, Escape
+// leads back.
+TEST(CustomiseWindows, KeysOpenAWindowStepItsControlsAndEscapeLeadsBack) {
+    GarageRun run([](PrefsStore& p) { SeedCar(p, 0); });
+    auto focused = [&] {
+        const Ui::Selectable* s = run.ui->Navigator().Focused();
+        return s ? s->GetGameObject().Name() : std::string("<none>");
+    };
+    ASSERT_TRUE(run.Click("CustomizeButton"));
+    run.Press(Platform::Key::Down); // shows the ring
+    EXPECT_EQ(focused(), "PaintButton");
+    run.Press(Platform::Key::Return);
+    ASSERT_TRUE(run.Shown("PaintWindow"));
+    EXPECT_EQ(focused(), "PaintHue");
+    const Json before = Look(run);
+    const float hue = SliderOf(run, "PaintHue").Value();
+    run.Press(Platform::Key::Right);
+    EXPECT_GT(SliderOf(run, "PaintHue").Value(), hue);
+    EXPECT_NE(Look(run)["body"], before["body"]);
+    // Down reaches the square's standing slider, whose Up and Down step the brightness in the square.
+    run.Press(Platform::Key::Down);
+    EXPECT_EQ(focused(), "PaintValue");
+    const float value = SliderOf(run, "PaintValue").Value();
+    run.Press(value < 0.5f ? Platform::Key::Up : Platform::Key::Down);
+    EXPECT_NE(SliderOf(run, "PaintValue").Value(), value);
+    EXPECT_FLOAT_EQ(run.Find("PaintBox")->GetComponent<Vordane::Menu::BoxSlider>()->GetValue().y,
+                    SliderOf(run, "PaintValue").Value());
+    run.Press(Platform::Key::Escape);
+    EXPECT_TRUE(run.Shown("CustomizeWindow"));
+    EXPECT_EQ(Look(run), before);
+}
+
+} // namespace
