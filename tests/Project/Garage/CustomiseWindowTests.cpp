@@ -14,6 +14,7 @@
 #include "Scripts/Menu/Customization/ColorPicker.h"
 #include "Scripts/Menu/Customization/CustomisationWindows.h"
 #include "Scripts/Menu/GarageDump.h"
+#include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Wallet/CurrencyEvents.h"
 #include "Vehicle/PlayerCar.h"
 #include "platform/anim/Animator.h"
@@ -172,6 +173,26 @@ TEST(CustomiseWindows, AShortfallStoresNothingAndPutsTheSavedLookBackOnTheCarAnd
     Vordane::Menu::CurrencyEvents::SendDollarsRemoved(10);
     EXPECT_EQ(run.Int("Dollars"), 1089);
     EXPECT_FLOAT_EQ(run.prefs->GetFloat("Collapse2"), -0.05f);
+    // Nor does a confirmation the window did not ask for.
+    Vordane::Menu::MenuUIEvents::SendConfirmButtonClicked();
+    EXPECT_EQ(run.Int("Dollars"), 1089);
+    ASSERT_TRUE(run.Click("CollapseBackButton"));
+
+    // The colour controls and the rims counter go back to what the car wears, not to the model's
+    // authored colour or the last number shown.
+    run.prefs->SetFloat("H2", 0.3f), run.prefs->SetFloat("S2", 0.6f), run.prefs->SetFloat("V2", 0.7f);
+    run.prefs->SetInt("Dollars", 0);
+    ASSERT_TRUE(run.Click("PaintButton"));
+    EXPECT_FLOAT_EQ(SliderOf(run, "PaintHue").Value(), 0.3f) << "opens on the bought colour";
+    SliderOf(run, "PaintHue").SetValue(0.9f);
+    ASSERT_TRUE(run.Click("PaintBuyButton"));
+    EXPECT_FLOAT_EQ(SliderOf(run, "PaintHue").Value(), 0.3f);
+    EXPECT_FLOAT_EQ(SliderOf(run, "PaintSaturation").Value(), 0.6f);
+    ASSERT_TRUE(run.Click("PaintBackButton"));
+    ASSERT_TRUE(run.Click("RimsButton"));
+    ASSERT_TRUE(run.Click("NextRimButton"));
+    ASSERT_TRUE(run.Click("RimsBuyButton"));
+    EXPECT_EQ(run.Text("RimsCounter"), "1 / 15");
 }
 
 TEST(CustomiseWindows, TheRimsStepRoundBothEndsWithTheirCounter) {
