@@ -95,12 +95,18 @@ void PlaySession(std::unique_ptr<PrefsStore> store, std::uint64_t* writes = null
         run.Frame();
     }
     ASSERT_TRUE(run.Click("UpgradeBackButton"));
-    // A paint and a height with camber for the car.
+    // Its look: paint, glass, neon, rims, and a height with camber.
     ASSERT_TRUE(run.Click("CustomizeButton"));
-    ASSERT_TRUE(run.Click("PaintButton"));
-    run.Find("PaintHue")->GetComponent<Platform::Ui::Slider>()->SetValue(0.6f);
-    ASSERT_TRUE(run.Click("PaintBuyButton"));
-    ASSERT_TRUE(run.Click("PaintBackButton"));
+    for (const char* window : {"Paint", "Glass", "Neon", "Rims"}) {
+        const std::string name(window);
+        ASSERT_TRUE(run.Click(name + "Button"));
+        if (name == "Rims")
+            ASSERT_TRUE(run.Click("NextRimButton"));
+        else
+            run.Find(name + "Hue")->GetComponent<Platform::Ui::Slider>()->SetValue(0.6f);
+        ASSERT_TRUE(run.Click(name + "BuyButton"));
+        ASSERT_TRUE(run.Click(name + "BackButton"));
+    }
     ASSERT_TRUE(run.Click("CollapseButton"));
     run.Find("CollapseCamber")->GetComponent<Platform::Ui::Slider>()->SetValue(0.3f);
     ASSERT_TRUE(run.Click("CollapseBuyButton"));
@@ -131,9 +137,9 @@ struct Saved {
     int dollars = 0;
     int levelsWon = 0;
     int totalPassed = 0;
-    int actions = 0; // of the session's that move money: the car, two engine steps, paint, camber, two levels
+    int actions = 0; // of the session's that move money: the car, two engine steps, five looks, two levels
 };
-constexpr int SessionActions = 7;
+constexpr int SessionActions = 10;
 
 // What the file holds, checked for whole actions; failures are added to the running test.
 Saved CheckWhole(const fs::path& folder, const std::string& when) {
@@ -155,7 +161,9 @@ Saved CheckWhole(const fs::path& folder, const std::string& when) {
         return 1;
     };
     const int looks = bought({Vordane::HKey, Vordane::SKey, Vordane::VKey}, "paint") +
-                      bought({Vordane::CollapseKey, Vordane::CamberKey}, "camber");
+                      bought({Vordane::WindowHKey, Vordane::WindowSKey, Vordane::WindowVKey, Vordane::GlassKey}, "glass") +
+                      bought({Vordane::NHKey, Vordane::NSKey, Vordane::NVKey, Vordane::IsNOnKey}, "neon") +
+                      bought({Vordane::WheelKey}, "wheels") + bought({Vordane::CollapseKey, Vordane::CamberKey}, "camber");
     int earned = 0;
     for (int i = 0; i < 2; ++i) {
         if (!store->HasKey(*ComposeKey(Vordane::CompletedKey, i))) continue;
