@@ -32,6 +32,7 @@ std::string DumpSceneJson(const Platform::Runtime& runtime) {
     }
     out += "]";
     if (const std::string garage = Menu::DumpGarageJson(runtime); !garage.empty()) out += ", \"garage\": " + garage;
+    if (const std::string look = Menu::DumpCarLookJson(runtime); !look.empty()) out += ", \"look\": " + look;
     out += Game::DumpLevelJson(runtime);
     out += ", \"objects\": [";
     bool first = true;

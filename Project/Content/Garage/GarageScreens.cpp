@@ -1,5 +1,6 @@
 #include "Content/Garage/GarageScreens.h"
 
+#include "Content/Garage/CustomiseWindows.h"
 #include "Content/Style/Layout.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Data/UpgradeTables.h"
@@ -147,6 +148,8 @@ Button& TuningBarButton(GameObject& bar, const char* name, const char* text, flo
     return button;
 }
 
+} // namespace
+
 // A window of the tuning area: a right-hand panel with its title and the header's back button.
 GameObject& TuningWindow(GameObject& area, const char* name, const char* title, const char* backName, Button*& backOut) {
     Image& window = CreateImage(area, name, Style::Panel, Sprites::RoundedRect(40), ImageType::Sliced);
@@ -160,6 +163,8 @@ GameObject& TuningWindow(GameObject& area, const char* name, const char* title, 
     window.GetGameObject().SetActive(false);
     return window.GetGameObject();
 }
+
+namespace {
 
 void UpgradeRow(GameObject& window, Menu::CarSelection& roster, UpgradeQuality quality, const char* title, float y) {
     const std::string name(UpgradeQualityName(quality));
@@ -324,8 +329,7 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
 
     // Customisation menu: its windows (paint, neon, glass, wheels) hang below the title.
     GameObject& customize = TuningWindow(area, "CustomizeWindow", "CUSTOMISE", "CustomizeBackButton", customizeBack);
-    Label& soon = Kit::Text(customize, "CustomizeSoon", "Paint, neon, glass and wheels open here.", Style::Type::Body, Style::Quiet);
-    Box(soon).Place({0.5f, 0.5f}, {0, 0}, {640, 200});
+    BuildCustomiseWindows(area, customize, roster);
 
     MainScreen s{&main, &upgrade, &customize};
     upgradeMenu.onClick.AddCall([s] {

@@ -6,6 +6,9 @@ namespace Platform {
 class Scene;
 class GameObject;
 }
+namespace Platform::Ui {
+class Button;
+}
 namespace Vordane::Ads {
 class AdInitializator;
 }
@@ -30,6 +33,9 @@ struct GarageScreens {
 };
 
 void BuildGarageScreens(Platform::Scene& scene, GarageScreens& screens);
+// A window of the tuning area, hidden: a right-hand panel with its title and the header's back button.
+Platform::GameObject& TuningWindow(Platform::GameObject& area, const char* name, const char* title, const char* backName,
+                                   Platform::Ui::Button*& backOut);
 void BuildPurchasePopUps(Platform::Scene& scene, GarageScreens& screens);
 void BuildConnectionCheck(Platform::Scene& scene, GarageScreens& screens);
 

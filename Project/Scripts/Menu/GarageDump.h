@@ -11,4 +11,9 @@ namespace Vordane::Menu {
 
 std::string DumpGarageJson(const Platform::Runtime& runtime);
 
+// The shown car's look as drawn (JSON object): body colour and glass tint (rgb), glass strength,
+// neon colour and switch, the rim shown, the body's height over the axles (m) and the wheels' lean
+// (degrees, front left). Empty outside the garage or before the car has started.
+std::string DumpCarLookJson(const Platform::Runtime& runtime);
+
 } // namespace Vordane::Menu

@@ -23,6 +23,7 @@
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Services.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Slider.h"
 
 namespace {
 
@@ -94,6 +95,25 @@ void PlaySession(std::unique_ptr<PrefsStore> store, std::uint64_t* writes = null
         run.Frame();
     }
     ASSERT_TRUE(run.Click("UpgradeBackButton"));
+    // Its look: paint, glass, neon, rims, and a height with camber.
+    ASSERT_TRUE(run.Click("CustomizeButton"));
+    for (const char* window : {"Paint", "Glass", "Neon", "Rims"}) {
+        const std::string name(window);
+        ASSERT_TRUE(run.Click(name + "Button"));
+        if (name == "Rims")
+            ASSERT_TRUE(run.Click("NextRimButton"));
+        else
+            run.Find(name + "Hue")->GetComponent<Platform::Ui::Slider>()->SetValue(0.6f);
+        ASSERT_TRUE(run.Click(name + "BuyButton"));
+        ASSERT_TRUE(run.Click(name + "BackButton"));
+    }
+    ASSERT_TRUE(run.Click("CollapseButton"));
+    run.Find("CollapseCamber")->GetComponent<Platform::Ui::Slider>()->SetValue(0.3f);
+    ASSERT_TRUE(run.Click("CollapseBuyButton"));
+    ASSERT_TRUE(run.Click("ConfirmPurchaseButton"));
+    run.Frame();
+    ASSERT_TRUE(run.Click("CollapseBackButton"));
+    ASSERT_TRUE(run.Click("CustomizeBackButton"));
 
     run.prefs->SetInt(Vordane::LevelIdKey, 0); // as the levels window's first button stores it
     SceneEvents::SendLoadLevels();
@@ -117,8 +137,9 @@ struct Saved {
     int dollars = 0;
     int levelsWon = 0;
     int totalPassed = 0;
-    int actions = 0; // of the session's five that move money: the car, two engine steps, two levels
+    int actions = 0; // of the session's that move money: the car, two engine steps, five looks, two levels
 };
+constexpr int SessionActions = 10;
 
 // What the file holds, checked for whole actions; failures are added to the running test.
 Saved CheckWhole(const fs::path& folder, const std::string& when) {
@@ -130,6 +151,19 @@ Saved CheckWhole(const fs::path& folder, const std::string& when) {
     if (store->GetInt(*ComposeKey(Vordane::BoughtCarKey, BoughtCar), 0) != 0) spent += Vordane::CarRoster()[BoughtCar].cost;
     const int engine = store->GetInt(*ComposeKey(Vordane::EngineUpgradeKey, BoughtCar), 0);
     for (int level = 0; level < engine; ++level) spent += Vordane::GameUpgradeTables().StepPrice(level);
+    // Each look bought whole with its price: every key of it or none.
+    const auto bought = [&](std::initializer_list<std::string_view> keys, std::string_view item) {
+        int present = 0;
+        for (std::string_view k : keys) present += store->HasKey(*ComposeKey(k, BoughtCar));
+        EXPECT_TRUE(present == 0 || present == int(keys.size())) << item << ": " << present << " of its keys";
+        if (present == 0) return 0;
+        spent += Vordane::GameUpgradeTables().CustomisationPrice(item);
+        return 1;
+    };
+    const int looks = bought({Vordane::HKey, Vordane::SKey, Vordane::VKey}, "paint") +
+                      bought({Vordane::WindowHKey, Vordane::WindowSKey, Vordane::WindowVKey, Vordane::GlassKey}, "glass") +
+                      bought({Vordane::NHKey, Vordane::NSKey, Vordane::NVKey, Vordane::IsNOnKey}, "neon") +
+                      bought({Vordane::WheelKey}, "wheels") + bought({Vordane::CollapseKey, Vordane::CamberKey}, "camber");
     int earned = 0;
     for (int i = 0; i < 2; ++i) {
         if (!store->HasKey(*ComposeKey(Vordane::CompletedKey, i))) continue;
@@ -138,7 +172,7 @@ Saved CheckWhole(const fs::path& folder, const std::string& when) {
         earned += Rewards[i] + store->GetInt(*ComposeKey(Vordane::StarKey, i), 0) * 100;
     }
     saved.totalPassed = store->GetInt(Vordane::TotalPassedKey, 0);
-    saved.actions = (spent >= Vordane::CarRoster()[BoughtCar].cost ? 1 : 0) + engine + saved.levelsWon;
+    saved.actions = (spent >= Vordane::CarRoster()[BoughtCar].cost ? 1 : 0) + engine + looks + saved.levelsWon;
     EXPECT_EQ(saved.totalPassed, saved.levelsWon) << "a pass counted with its level";
     const int unexplained = saved.dollars - (Seed - spent + earned);
     // The one doubling video pays the second level's reward once more, in a write of its own.
@@ -156,6 +190,7 @@ TEST(SaveKillPoints, EveryWriteOfASessionLeavesAWholeSave) {
         ASSERT_FALSE(HasFatalFailure());
         const Saved end = CheckWhole(folder.path, "the whole session");
         ASSERT_EQ(end.levelsWon, 2) << "the session ran to its end";
+        EXPECT_EQ(end.actions, SessionActions);
     }
     ASSERT_GT(writes, 5u);
     std::printf("[ sweep ] the session commits %llu writes; each is a kill point\n", static_cast<unsigned long long>(writes));
@@ -192,7 +227,7 @@ TEST(SaveKillPoints, AFileSizeLimitMidSessionLeavesAWholeSave) {
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
         ASSERT_FALSE(HasFatalFailure()) << extra;
         const Saved saved = CheckWhole(folder.path, "file limited to " + std::to_string(start + extra) + " bytes");
-        cutMidSession = cutMidSession || (saved.actions > 0 && saved.actions < 5);
+        cutMidSession = cutMidSession || (saved.actions > 0 && saved.actions < SessionActions);
     }
     EXPECT_TRUE(cutMidSession) << "no limit fell between two of the session's purchases";
 }

@@ -90,6 +90,13 @@ TEST(ScreenLayout, TheGarageAndItsWindowsFitEveryScreen) {
         const char* close; // null: the next window opens from this one
     } windows[] = {
         {"UpgradeMenuButton", "UpgradeWindow", "UpgradeBackButton"},
+        {"CustomizeButton", "CustomizeWindow", nullptr},
+        {"PaintButton", "PaintWindow", "PaintBackButton"},
+        {"GlassButton", "GlassWindow", "GlassBackButton"},
+        {"NeonButton", "NeonWindow", "NeonBackButton"},
+        {"RimsButton", "RimsWindow", "RimsBackButton"},
+        {"CollapseButton", "CollapseWindow", "CollapseBackButton"},
+        {"CustomizeBackButton", "MainScreen", nullptr},
         {"PlayButton", "TypeOfRaceWindow", nullptr},
         {"CareerButton", "LevelsWindow", nullptr},
     };

@@ -27,18 +27,19 @@ constexpr std::string_view CameraNames[CamerasCount] = {
 };
 
 // Where each screen wants the car: the main view a front three-quarter; the side windows leave the
-// car left of centre; the wheel windows low and close; the neon from low down to see the glow.
+// car left of centre; the customisation windows keep the whole car in view beside their panel, the
+// wheel windows from low at the side, the neon from low down to see the glow on the floor.
 constexpr GarageViewpoint Viewpoints[] = {
     {CamerasEnum::Main, -38.0f, 13.0f, 7.8f, 0.0f, 0.25f},
     {CamerasEnum::Race, -70.0f, 7.0f, 7.4f, 1.6f},
     {CamerasEnum::Upgrade, -115.0f, 10.0f, 9.0f, 2.6f, 0.9f},
-    {CamerasEnum::Customize, -20.0f, 18.0f, 7.0f, 1.6f},
-    {CamerasEnum::Wheels, -85.0f, 4.0f, 4.2f, 1.0f},
-    {CamerasEnum::Rings, -60.0f, 3.0f, 3.6f, 0.8f},
+    {CamerasEnum::Customize, -20.0f, 18.0f, 8.5f, 1.5f},
+    {CamerasEnum::Wheels, -85.0f, 3.0f, 6.2f, 1.1f, -0.3f},
+    {CamerasEnum::Rings, -60.0f, 2.0f, 6.5f, 1.15f, -0.35f},
     {CamerasEnum::Suspension, -90.0f, 0.0f, 5.2f, 1.2f},
-    {CamerasEnum::Paint, -35.0f, 18.0f, 6.6f, 1.6f},
-    {CamerasEnum::Neon, -55.0f, -2.0f, 6.2f, 1.4f},
-    {CamerasEnum::Glass, -25.0f, 10.0f, 5.0f, 1.2f},
+    {CamerasEnum::Paint, -35.0f, 16.0f, 8.5f, 1.4f},
+    {CamerasEnum::Neon, -55.0f, 3.0f, 7.5f, 1.25f, -0.35f},
+    {CamerasEnum::Glass, -25.0f, 12.0f, 7.5f, 1.25f, 0.2f},
     {CamerasEnum::Body, -45.0f, 15.0f, 6.6f, 1.6f},
 };
 

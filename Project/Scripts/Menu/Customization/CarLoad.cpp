@@ -85,6 +85,7 @@ void CarLoad::Start() {
         _index = 0;
     }
     if (const GameObject* body = _body.Get()) _startBody = body->GetTransform().LocalPosition();
+    if (const Projector* neon = _neon.Get()) _neonAuthoredOn = neon->IsEnabled();
     RecordDefaults();
     _started = true;
     ApplySavedLook();
@@ -116,16 +117,28 @@ void CarLoad::ApplySavedLook() {
                    prefs.GetFloat(Key(Vordane::CamberKey, _index), 0.0f), _index);
 }
 
+Vordane::Hsv CarLoad::SavedColor(const PrefsStore& prefs, LookColor which, int index) {
+    using namespace Vordane;
+    switch (which) {
+    case LookColor::Body: return SavedOrDefault(prefs, HKey, SKey, VKey, DHKey, DSKey, DVKey, index);
+    case LookColor::Glass:
+        return SavedOrDefault(prefs, WindowHKey, WindowSKey, WindowVKey, DWindowHKey, DWindowSKey, DWindowVKey, index);
+    case LookColor::Neon: return SavedOrDefault(prefs, NHKey, NSKey, NVKey, DNHKey, DNSKey, DNVKey, index);
+    }
+    return {};
+}
+
 void CarLoad::UpdateColor() {
     using namespace Vordane;
-    const Hsv body = SavedOrDefault(Prefs(GetRuntime()), HKey, SKey, VKey, DHKey, DSKey, DVKey, _index);
-    UpdateColor(body.h, body.s, body.v, _index);
-    const Hsv glass = SavedOrDefault(Prefs(GetRuntime()), WindowHKey, WindowSKey, WindowVKey, DWindowHKey, DWindowSKey, DWindowVKey, _index);
-    UpdateGlassColor(glass.h, glass.s, glass.v, _index);
-    const Hsv neon = SavedOrDefault(Prefs(GetRuntime()), NHKey, NSKey, NVKey, DNHKey, DNSKey, DNVKey, _index);
-    UpdateNeon(neon.h, neon.s, neon.v, _index);
     const PrefsStore& prefs = Prefs(GetRuntime());
-    if (const std::string on = Key(IsNOnKey, _index); prefs.HasKey(on)) UpdateNeonVisibility(GetBool(prefs, on), _index);
+    const Hsv body = SavedColor(prefs, LookColor::Body, _index);
+    UpdateColor(body.h, body.s, body.v, _index);
+    const Hsv glass = SavedColor(prefs, LookColor::Glass, _index);
+    UpdateGlassColor(glass.h, glass.s, glass.v, _index);
+    const Hsv neon = SavedColor(prefs, LookColor::Neon, _index);
+    UpdateNeon(neon.h, neon.s, neon.v, _index);
+    const std::string on = Key(IsNOnKey, _index);
+    UpdateNeonVisibility(prefs.HasKey(on) ? GetBool(prefs, on) : _neonAuthoredOn, _index);
     UpdateGlass(prefs.GetFloat(Key(GlassKey, _index), 0.0f), _index);
 }
 
@@ -178,6 +191,12 @@ void CarLoad::UpdateNeon(float h, float s, float v, int index) {
     if (index != _index || !neon || !neon->material) return;
     if (!_neonCustomMaterial) {
         _neonCustomMaterial = neon->material->Clone();
+        // An under-glow is light on the ground: a projector that does not add light would darken the
+        // floor towards the colour instead (a blob shadow).
+        if (_neonCustomMaterial->Blend() != BlendMode::Additive) {
+            _neonCustomMaterial->SetBlend(BlendMode::Additive);
+            _neonCustomMaterial->SetFloat(ShaderProperty::Intensity, NeonGlow);
+        }
         neon->material = _neonCustomMaterial;
     }
     _neonCustomMaterial->SetColor(Color::HSVToRGB(Component01(h, "neon hue", index), Component01(s, "neon saturation", index),

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Saves/SaveKeys.h"
 #include "Scripts/CarParts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -24,6 +25,7 @@
 namespace Platform {
 class Material;
 class MeshRenderer;
+class PrefsStore;
 class Projector;
 } // namespace Platform
 
@@ -40,6 +42,7 @@ public:
     static constexpr float MaxCollapse = 0.2f;
     static constexpr float MaxCamber = 1.0f;
     static constexpr float CamberDegrees = -30.0f; // wheel lean per unit of camber
+    static constexpr float NeonGlow = 1.6f;        // the under-glow's strength on the ground
 
     int _index = 0;
     std::vector<VehicleRenderer> _carFrameRenderers;
@@ -62,9 +65,16 @@ public:
 
     // The authored colour of the first body entry's material (not the paint shown over it).
     Platform::Color GetColor() const;
+
+    // The colour the car shows when no window previews: the bought triple when its hue key exists,
+    // else the recorded defaults. The windows load their controls from it and revert to it.
+    enum class LookColor { Body, Glass, Neon };
+    static Vordane::Hsv SavedColor(const Platform::PrefsStore& prefs, LookColor which, int index);
     int GetIndex() const { return _index; }
     void SetIndex(int index) { _index = index; }
     bool HasStarted() const { return _started; }
+    // The neon's on/off as built: what the car shows while no switch is bought.
+    bool NeonAuthoredOn() const { return _neonAuthoredOn; }
 
     void OnColorWindowActivated(bool isActivated);
     void OnGlassWindowActivated(bool isActivated);
@@ -83,6 +93,7 @@ private:
     Platform::MaterialPropertyBlock _mirrorPropertyBlock;
     std::shared_ptr<Platform::Material> _neonCustomMaterial;
     Platform::Vector3 _startBody;
+    bool _neonAuthoredOn = false; // shown while no on/off is saved, also after a preview switched it
     bool _started = false;
     Platform::ConnectionSet _windowEvents;
 };
