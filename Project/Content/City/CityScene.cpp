@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "Content/City/CityShell.h"
+#include "Content/City/FreeRideHud.h"
+#include "Scripts/Data/PickupsData.h"
 #include "Content/Levels/CareerLevels.h"
 #include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Data/LevelsData.h"
@@ -182,6 +184,7 @@ void BuildCityScene(Scene& scene) {
     const DrivingHudParts drivingHud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
     GameObject& hud = *drivingHud.canvas;
     const CityModeGroups groups = BuildCityShell(scene, hud);
+    BuildFreeRide(scene, groups, Pickups());
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
     std::vector<GameObject*> ramps;
