@@ -4,6 +4,8 @@
 //   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores)
 //   valgrind --tool=callgrind vordane_bench --benchmark_filter=CallgrindCity   (instructions, ~6 min)
+//   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity/100   (against RenderCityDrifting/100:
+//   the same drive with all four wheels laying skid marks and smoke)
 // The rendered frames are bound by llvmpipe's per-fragment work; the fragment counts are exact and
 // repeatable, the times are not: on a shared machine they drift by up to twice over minutes, so
 // compare two builds back to back, a few rounds each (or at once on two separate core pairs).
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "Content/City/CityScene.h"
+#include "Scripts/FreeRide/SkidMarks.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
@@ -65,10 +68,21 @@ int TrafficNearPlayer(const Runtime& runtime) {
     return near;
 }
 
-void BM_CityFrameHeadless(benchmark::State& state) {
+// Every wheel of the player's car skids whatever its slip: four trails and four smoke puffs the whole
+// drive, the most a slide can lay.
+void SkidAllWheels(const Runtime& runtime) {
+    VehicleController2017* car = PlayerCar::Of(runtime).Get();
+    if (!car) return;
+    std::vector<Vordane::SkidMarks*> wheels;
+    car->GetGameObject().GetComponentsInChildren(wheels);
+    for (Vordane::SkidMarks* wheel : wheels) wheel->onSlip = wheel->offSlip = -1.0f;
+}
+
+void CityFrameHeadless(benchmark::State& state, bool drifting) {
     CityRuntime city(true);
     for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
     city.input.SetAxis("Vertical", 1.0f);       // the player drives off
+    if (drifting) SkidAllWheels(city.runtime);
     std::vector<double> micros;
     micros.reserve(100000);
     double nearSum = 0.0;
@@ -89,9 +103,12 @@ void BM_CityFrameHeadless(benchmark::State& state) {
     state.counters["trafficCars"] = traffic ? traffic->ActiveCarCount() : 0;
     state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
+void BM_CityFrameHeadless(benchmark::State& state) { CityFrameHeadless(state, false); }
+void BM_CityFrameHeadlessDrifting(benchmark::State& state) { CityFrameHeadless(state, true); }
+BENCHMARK(BM_CityFrameHeadlessDrifting)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void BM_RenderCity(benchmark::State& state) {
+void RenderCity(benchmark::State& state, bool drifting) {
     Bench::GlTarget gl = Bench::OpenGl(1280, 720, int(state.range(0)), LogLevel::Warning); // 0: automatic, with the frame time
     if (!gl.renderer) {
         state.SkipWithError("no GL ES 3 context");
@@ -108,6 +125,7 @@ void BM_RenderCity(benchmark::State& state) {
             window->Swap();
         }
         city.input.SetAxis("Vertical", 1.0f);
+        if (drifting) SkidAllWheels(city.runtime);
         // The median frame as well: on a shared machine it moves less than the mean.
         std::vector<double> millis;
         millis.reserve(4096);
@@ -139,7 +157,10 @@ void BM_RenderCity(benchmark::State& state) {
         renderer->Uninstall();
     }
 }
+void BM_RenderCity(benchmark::State& state) { RenderCity(state, false); }
+void BM_RenderCityDrifting(benchmark::State& state) { RenderCity(state, true); }
 // A fixed number of frames, so every build and scale draws the same ten seconds of driving.
+BENCHMARK(BM_RenderCityDrifting)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 // The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts do
 // not drift with the machine's load, so two builds' CPU-side work (ours, the driver's vertex and

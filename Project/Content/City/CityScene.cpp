@@ -184,7 +184,7 @@ void BuildCityScene(Scene& scene) {
     const DrivingHudParts drivingHud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
     GameObject& hud = *drivingHud.canvas;
     const CityModeGroups groups = BuildCityShell(scene, hud);
-    BuildFreeRide(scene, groups, Pickups());
+    BuildFreeRide(scene, groups, Pickups(), &cameras);
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
     std::vector<GameObject*> ramps;

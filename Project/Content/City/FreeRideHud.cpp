@@ -5,9 +5,11 @@
 #include "Scripts/Data/PickupsData.h"
 #include "Scripts/FreeRide/BonusText.h"
 #include "Scripts/FreeRide/CollectibleText.h"
+#include "Scripts/FreeRide/DriftCamera.h"
 #include "Scripts/FreeRide/MoneyPickup.h"
 #include "Scripts/FreeRide/StuntText.h"
 #include "Scripts/Game/ModeSetter.h"
+#include "Vehicle/CameraManager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
@@ -42,16 +44,16 @@ Label& BoldText(GameObject& parent, const std::string& name, const std::string& 
 template <class Text>
 Text& BuildScore(GameObject& area, const char* name, float y, const std::vector<std::string>& titles) {
     RectTransform& holder = CreateBox(area, name);
-    holder.Place({0.5f, 1.0f}, {0, y}, {900, 220});
+    holder.Place({0.5f, 1.0f}, {0, y}, {760, 220});
     auto& text = holder.GetGameObject().AddComponent<Text>();
     RectTransform& panel = CreateBox(holder.GetGameObject(), "Panel");
     panel.Stretch();
-    Image& glow = Kit::Plate(panel.GetGameObject(), "Glow", Color(1.0f, 0.8f, 0.2f, 0.22f), Style::Radius::Pill, {0.5f, 0.5f},
-                             {0, 0}, {760, 210});
+    Image& glow = Kit::Plate(panel.GetGameObject(), "Glow", Color(1.0f, 0.8f, 0.2f, 0.16f), Style::Radius::Pill, {0.5f, 0.5f},
+                             {0, 0}, {640, 200});
     RectTransform& title = CreateBox(panel.GetGameObject(), "Title");
-    title.Place({0.5f, 1.0f}, {0, -10}, {880, 80});
+    title.Place({0.5f, 1.0f}, {0, -10}, {740, 80});
     RectTransform& value = CreateBox(panel.GetGameObject(), "Value");
-    value.Place({0.5f, 0.0f}, {0, 10}, {880, 120});
+    value.Place({0.5f, 0.0f}, {0, 10}, {740, 120});
     text._panel = &panel.GetGameObject();
     text._titleText = &BoldText(title.GetGameObject(), "TitleText", titles.front(), Style::Type::Heading, Color::White());
     text._valueText = &BoldText(value.GetGameObject(), "ValueText", "0", Style::Type::Big, Color::White());
@@ -59,9 +61,9 @@ Text& BuildScore(GameObject& area, const char* name, float y, const std::vector<
     text._bestJumpColor = Style::Gold;
     text._glowEffects = {&glow.GetGameObject()};
 
-    // The record banner, below the score.
-    Image& banner = Kit::Plate(holder.GetGameObject(), "RecordBanner", Style::Ink, Style::Radius::Pill, {0.5f, 0.0f},
-                               {0, -120}, {620, 110});
+    // The record banner, in the score's place once the stunt is over.
+    Image& banner = Kit::Plate(holder.GetGameObject(), "RecordBanner", Style::Ink, Style::Radius::Pill, {0.5f, 0.5f},
+                               {0, 0}, {620, 110});
     RectTransform& head = CreateBox(banner.GetGameObject(), "Head");
     head.Place({0.5f, 1.0f}, {0, -6}, {600, 50});
     BoldText(head.GetGameObject(), "RecordTitle", "NEW RECORD", Style::Type::Caption, Style::Gold);
@@ -81,6 +83,7 @@ void BuildBonus(GameObject& area) {
     RectTransform& label = CreateBox(panel.GetGameObject(), "BonusLabel");
     label.Place({0.5f, 0.5f}, {0, 0}, {480, 100});
     bonus._group = &label.GetGameObject().AddComponent<OpacityGroup>();
+    bonus._box = &label;
     bonus._panel = &panel.GetGameObject();
     bonus._text = &BoldText(label.GetGameObject(), "BonusText", "$0", Style::Type::Title, Style::Money);
 }
@@ -98,7 +101,7 @@ void BuildCollectibleNotice(GameObject& area) {
     value.Place({0.5f, 0.0f}, {0, 0}, {600, 100});
     notice._notice = &root.GetGameObject();
     notice._mainPanel = &main.GetGameObject();
-    notice._valuePanel = &value.GetGameObject();
+    notice._valuePanel = &value;
     notice._valueGroup = &value.GetGameObject().AddComponent<OpacityGroup>();
     notice._valueText = &BoldText(value.GetGameObject(), "ValueText", "+$0", Style::Type::Title, Style::Money);
 }
@@ -129,11 +132,13 @@ GameObject& BuildPickups(Scene& scene, const PickupsData& data) {
 
 } // namespace
 
-void BuildFreeRide(Scene& scene, const CityModeGroups& groups, const PickupsData& pickups) {
+void BuildFreeRide(Scene& scene, const CityModeGroups& groups, const PickupsData& pickups, CameraManager* cameras) {
     GameObject& canvas = CreateCanvas(scene, "StuntHud", 4);
+    canvas.AddComponent<DriftCamera>().cameras = cameras;
     GameObject& area = Kit::SafeArea(canvas, "StuntArea");
-    BuildScore<DriftText>(area, "DriftText", -40, DriftTitles);
-    BuildScore<JumpText>(area, "JumpText", -40, JumpTitles);
+    // Below the top row of buttons.
+    BuildScore<DriftText>(area, "DriftText", -150, DriftTitles);
+    BuildScore<JumpText>(area, "JumpText", -150, JumpTitles);
     BuildBonus(area);
     BuildCollectibleNotice(area);
     GameObject& money = BuildPickups(scene, pickups);

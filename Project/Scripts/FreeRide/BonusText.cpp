@@ -8,7 +8,7 @@
 #include "Scripts/FreeRide/CarBestJump.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Screen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
@@ -18,8 +18,7 @@ namespace Vordane {
 using namespace Platform;
 
 void BonusText::Start() {
-    if (const Ui::Label* text = _text.Get()) _startPos = text->GetTransform().Position();
-    _moveTo = Vector3(float(Screen::Width()), float(Screen::Height()), 0.0f);
+    if (const Ui::RectTransform* box = _box.Get()) _flight.Remember(*box);
     _player.Follow(GetRuntime(), [this](CarBestDrift* drift, CarBestJump* jump, ConnectionSet& links) {
         for (StuntDetector* d : {static_cast<StuntDetector*>(drift), static_cast<StuntDetector*>(jump)}) {
             if (!d) continue;
@@ -59,14 +58,14 @@ void BonusText::PlayAnim() {
         Disable();
         return;
     }
+    if (const Ui::RectTransform* box = _box.Get()) _flight.Aim(*box);
     _isPlayingAnim = true;
 }
 
 void BonusText::Enable() {
     _isPlayingAnim = false;
     if (GameObject* panel = _panel.Get()) panel->SetActive(true);
-    if (Ui::Label* text = _text.Get()) text->GetTransform().SetPosition(_startPos);
-    if (Ui::OpacityGroup* group = _group.Get()) group->alpha = 1.0f;
+    _flight.Reset(_box.Get(), _group.Get());
 }
 
 void BonusText::Disable() {
@@ -79,17 +78,7 @@ void BonusText::Disable() {
 }
 
 void BonusText::Update() {
-    if (!_isPlayingAnim) return;
-    const float dt = GetTime().DeltaTime();
-    if (Ui::Label* text = _text.Get()) {
-        Transform& t = text->GetTransform();
-        const Vector3 to = _moveTo - t.Position();
-        const float step = _flySpeed * dt;
-        t.SetPosition(to.Magnitude() <= step ? _moveTo : t.Position() + to.Normalized() * step);
-    }
-    Ui::OpacityGroup* group = _group.Get();
-    if (group) group->alpha *= std::exp(-_fadeRate * dt);
-    if (!group || group->alpha <= _paidAlpha) Disable();
+    if (_isPlayingAnim && _flight.Step(_box.Get(), _group.Get(), GetTime().DeltaTime())) Disable();
 }
 
 } // namespace Vordane

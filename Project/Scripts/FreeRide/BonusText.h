@@ -5,17 +5,18 @@
 // to the screen's top-right corner and fades; once faded it is paid into the wallet (one write). A
 // stunt that starts while the last one's bonus is still flying adds to the same payment; a stunt that
 // was dropped (a crash ends the drift, the car was put elsewhere) takes its part back.
+#include "Scripts/FreeRide/CornerFlight.h"
 #include "Scripts/FreeRide/PlayerStunts.h"
 #include "platform/core/Component.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/Object.h"
-#include "platform/math/Vector3.h"
 
 namespace Platform {
 class GameObject;
 namespace Ui {
 class Label;
 class OpacityGroup;
+class RectTransform;
 } // namespace Ui
 } // namespace Platform
 
@@ -27,12 +28,11 @@ public:
 
     Platform::Ref<Platform::GameObject> _panel; // shown while counting and flying
     Platform::Ref<Platform::Ui::Label> _text;
+    Platform::Ref<Platform::Ui::RectTransform> _box; // what flies: the label's box
     Platform::Ref<Platform::Ui::OpacityGroup> _group;
     float _freeScore = 10.0f;        // stunt points that earn nothing (the first second)
     float _pointsPerSecond = 60.0f;  // bonus points per second of stunt (10 stunt points)
-    float _flySpeed = 500.0f;        // screen pixels a second
-    float _fadeRate = 1.0f;          // 1/s; paid once the alpha is down to _paidAlpha
-    float _paidAlpha = 0.1f;
+    CornerFlight _flight;            // paid once it has faded
 
     // The bonus points counted since the last payment; half of them, in whole dollars, are paid.
     // (A point short by a rounding error of the sums is a whole point.)
@@ -56,7 +56,6 @@ private:
     float _stuntPoints = 0.0f; // of the stunt in progress
     float _lastScore = 0.0f;   // its score at the last notice
     bool _isPlayingAnim = false;
-    Platform::Vector3 _startPos, _moveTo;
     PlayerStunts _player;
 };
 

@@ -5,7 +5,7 @@
 #include "Scripts/Game/GameplayEvents.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Screen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
@@ -14,16 +14,9 @@ namespace Vordane {
 
 using namespace Platform;
 
-namespace {
-constexpr float FlySpeed = 500.0f; // screen pixels a second
-constexpr float FadeRate = 2.0f;   // 1/s
-constexpr float GoneAlpha = 0.1f;
-} // namespace
-
 void CollectibleText::Start() {
     SetActive(false);
-    if (const GameObject* panel = _valuePanel.Get()) _startPosition = panel->GetTransform().Position();
-    _endPosition = Vector3(float(Screen::Width()), float(Screen::Height()), 0.0f);
+    if (const Ui::RectTransform* panel = _valuePanel.Get()) _flight.Remember(*panel);
     if (GameplayEvents* events = GameplayEvents::Instance(GetRuntime()))
         _collected = events->DollarsCollected.Connect([this](int amount) { SetCollectible(amount); });
 }
@@ -37,8 +30,7 @@ void CollectibleText::SetCollectible(int amount) {
     // A second pickup before the first has flown starts the notice afresh.
     if (_routine) StopRoutine(_routine);
     _playAnimation = false;
-    if (GameObject* panel = _valuePanel.Get()) panel->GetTransform().SetPosition(_startPosition);
-    if (Ui::OpacityGroup* group = _valueGroup.Get()) group->alpha = 1.0f;
+    _flight.Reset(_valuePanel.Get(), _valueGroup.Get());
     SetActive(true);
     _routine = StartRoutine(Animation());
 }
@@ -47,26 +39,16 @@ Routine CollectibleText::Animation() {
     if (GameObject* main = _mainPanel.Get()) main->SetActive(true);
     co_await WaitSeconds(_textScreenTime);
     if (GameObject* main = _mainPanel.Get()) main->SetActive(false);
+    if (const Ui::RectTransform* panel = _valuePanel.Get()) _flight.Aim(*panel);
     _playAnimation = true;
     _routine = 0;
 }
 
 void CollectibleText::Update() {
-    if (!_playAnimation) return;
-    const float dt = GetTime().DeltaTime();
-    if (GameObject* panel = _valuePanel.Get()) {
-        Transform& t = panel->GetTransform();
-        const Vector3 to = _endPosition - t.Position();
-        const float step = FlySpeed * dt;
-        t.SetPosition(to.Magnitude() <= step ? _endPosition : t.Position() + to.Normalized() * step);
-    }
-    Ui::OpacityGroup* group = _valueGroup.Get();
-    if (group) group->alpha *= std::exp(-FadeRate * dt);
-    if (group && group->alpha > GoneAlpha) return;
+    if (!_playAnimation || !_flight.Step(_valuePanel.Get(), _valueGroup.Get(), GetTime().DeltaTime())) return;
     _playAnimation = false;
     SetActive(false);
-    if (group) group->alpha = 1.0f;
-    if (GameObject* panel = _valuePanel.Get()) panel->GetTransform().SetPosition(_startPosition);
+    _flight.Reset(_valuePanel.Get(), _valueGroup.Get());
 }
 
 } // namespace Vordane

@@ -4,18 +4,19 @@
 // It only shows: whoever raises DollarsCollected pays.
 #include <string>
 
+#include "Scripts/FreeRide/CornerFlight.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/math/Vector3.h"
 
 namespace Platform {
 class GameObject;
 namespace Ui {
 class Label;
 class OpacityGroup;
+class RectTransform;
 } // namespace Ui
 } // namespace Platform
 
@@ -30,7 +31,7 @@ public:
     Platform::Ref<Platform::Ui::Label> _valueText;
     std::string _valueTemplate = "+${0}";
     float _textScreenTime = 1.2f; // s
-    Platform::Ref<Platform::GameObject> _valuePanel; // what flies out
+    Platform::Ref<Platform::Ui::RectTransform> _valuePanel; // what flies out
     Platform::Ref<Platform::Ui::OpacityGroup> _valueGroup;
 
     void SetCollectible(int amount);
@@ -42,9 +43,14 @@ public:
     void OnDestroy() override { _collected.Disconnect(); }
 
 private:
+    static CornerFlight Flight() {
+        CornerFlight f;
+        f.fadeRate = 2.0f;
+        return f;
+    }
     Platform::Routine Animation();
 
-    Platform::Vector3 _startPosition, _endPosition;
+    CornerFlight _flight = Flight(); // twice as quick to fade as the bonus
     bool _playAnimation = false;
     Platform::RoutineId _routine = 0;
     Platform::Connection _collected;

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "Project/FreeRide/FreeRideRun.h"
+#include "Scripts/FreeRide/BonusText.h"
 #include "Scripts/FreeRide/StuntText.h"
+#include "platform/ui/RectTransform.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Vehicle/CrashEffects.h"
+#include "Vehicle/SmoothFollow.h"
 #include "platform/input/Key.h"
 #include "platform/ui/Label.h"
 
@@ -100,8 +103,18 @@ TEST(FreeRideStunts, TheBonusPaysTheSameForAStuntAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         FreeRideRun city;
         const int before = city.Dollars();
+        auto* bonus = city.t.runtime.FindFirst<Vordane::BonusText>();
+        ASSERT_NE(bonus, nullptr);
         city.Skid(true, 3.0, 1.0 / fps);
-        city.Skid(false, 5.0, 1.0 / fps); // the grace, then the fly-out until it fades
+        const Vector2 start = bonus->_box.Get()->CanvasRect().Center();
+        EXPECT_EQ(bonus->_text.Get()->Text(), "$60");
+        city.Skid(false, 1.0, 1.0 / fps); // the grace, then half a second of flight
+        EXPECT_TRUE(bonus->Flying());
+        const Vector2 flown = bonus->_box.Get()->CanvasRect().Center();
+        EXPECT_GT(flown.x, start.x + 50.0f) << "towards the top-right corner";
+        EXPECT_GT(flown.y, start.y + 20.0f);
+        EXPECT_EQ(city.Dollars(), before) << "paid once it has faded";
+        city.Skid(false, 4.0, 1.0 / fps);
         EXPECT_NEAR(city.Dollars() - before, 60, 1.0) << "a 3 s drift pays about 60 dollars";
     }
 }
@@ -223,6 +236,16 @@ TEST(FreeRideStunts, TheScoreLabelClimbsRanksAndShowsTheRecordLook) {
     auto* other = fresh.t.runtime.FindFirst<Vordane::DriftText>();
     fresh.Skid(true, 20.0);
     EXPECT_EQ(other->_titleText.Get()->Text(), other->_titles[other->_titles.size() - 2]);
+}
+
+TEST(FreeRideStunts, TheCamerasOpenUpDuringADriftAndSettleBack) {
+    FreeRideRun city;
+    auto& chase = *city.t.runtime.Find("ChaseCamera")->GetComponent<SmoothFollow>();
+    const float base = chase._minFov;
+    city.Skid(true, 2.5);
+    EXPECT_GT(chase._minFov, base + 4.0f);
+    city.Skid(false, 4.0);
+    EXPECT_FLOAT_EQ(chase._minFov, base);
 }
 
 TEST(FreeRideStunts, TheTotalsSurviveLeavingTheCityAndARestart) {
