@@ -61,27 +61,29 @@ Text& BuildScore(GameObject& area, const char* name, float y, const std::vector<
     text._bestJumpColor = Style::Gold;
     text._glowEffects = {&glow.GetGameObject()};
 
-    // The record banner, in the score's place once the stunt is over.
-    Image& banner = Kit::Plate(holder.GetGameObject(), "RecordBanner", Style::Ink, Style::Radius::Pill, {0.5f, 0.5f},
-                               {0, 0}, {620, 110});
+    // The record banner, up in the top row between the garage button and the driving buttons: clear
+    // of the car and of the other stunt's score, which may show meanwhile.
+    Image& banner = Kit::Plate(holder.GetGameObject(), "RecordBanner", Style::Ink, Style::Radius::Pill, {0.5f, 1.0f},
+                               {-60, 130}, {460, 104});
     RectTransform& head = CreateBox(banner.GetGameObject(), "Head");
-    head.Place({0.5f, 1.0f}, {0, -6}, {600, 50});
+    head.Place({0.5f, 1.0f}, {0, -6}, {440, 46});
     BoldText(head.GetGameObject(), "RecordTitle", "NEW RECORD", Style::Type::Caption, Style::Gold);
     RectTransform& score = CreateBox(banner.GetGameObject(), "Score");
-    score.Place({0.5f, 0.0f}, {0, 4}, {600, 56});
+    score.Place({0.5f, 0.0f}, {0, 4}, {440, 54});
     text._recordBanner = &banner.GetGameObject();
     text._recordText = &BoldText(score.GetGameObject(), "RecordText", "0", Style::Type::Value, Color::White());
     return text;
 }
 
 void BuildBonus(GameObject& area) {
+    // Right of the scores, clear of the car.
     RectTransform& holder = CreateBox(area, "Bonus");
-    holder.Place({0.5f, 0.5f}, {0, 40}, {500, 110});
+    holder.Place({0.5f, 1.0f}, {620, -200}, {440, 110});
     auto& bonus = holder.GetGameObject().AddComponent<BonusText>();
     RectTransform& panel = CreateBox(holder.GetGameObject(), "BonusPanel");
     panel.Stretch();
     RectTransform& label = CreateBox(panel.GetGameObject(), "BonusLabel");
-    label.Place({0.5f, 0.5f}, {0, 0}, {480, 100});
+    label.Place({0.5f, 0.5f}, {0, 0}, {420, 100});
     bonus._group = &label.GetGameObject().AddComponent<OpacityGroup>();
     bonus._box = &label;
     bonus._panel = &panel.GetGameObject();
@@ -89,16 +91,17 @@ void BuildBonus(GameObject& area) {
 }
 
 void BuildCollectibleNotice(GameObject& area) {
+    // Left of the scores.
     RectTransform& holder = CreateBox(area, "Collected");
-    holder.Place({0.5f, 0.5f}, {0, -90}, {600, 150});
+    holder.Place({0.5f, 1.0f}, {-620, -240}, {440, 150});
     auto& notice = holder.GetGameObject().AddComponent<CollectibleText>();
     RectTransform& root = CreateBox(holder.GetGameObject(), "Notice");
     root.Stretch();
     RectTransform& main = CreateBox(root.GetGameObject(), "MainPanel");
-    main.Place({0.5f, 1.0f}, {0, 0}, {600, 50});
+    main.Place({0.5f, 1.0f}, {0, 0}, {420, 50});
     BoldText(main.GetGameObject(), "CollectedTitle", "CASH FOUND", Style::Type::Caption, Style::Gold);
     RectTransform& value = CreateBox(root.GetGameObject(), "ValuePanel");
-    value.Place({0.5f, 0.0f}, {0, 0}, {600, 100});
+    value.Place({0.5f, 0.0f}, {0, 0}, {420, 100});
     notice._notice = &root.GetGameObject();
     notice._mainPanel = &main.GetGameObject();
     notice._valuePanel = &value;

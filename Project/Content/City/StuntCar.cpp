@@ -23,28 +23,30 @@ constexpr int TrailPoints = 1024;
 // The rear left wheel is the one watched for drifts: the rear steps out first in a slide.
 constexpr size_t WatchedWheel = 2;
 
+// A few small, thin puffs per wheel: on a software rasteriser every blended pixel counts, and a
+// thick cloud of four wheels would cost as much as the whole city.
 ParticleSystem& AddSmoke(Scene& scene, GameObject& root, size_t wheel) {
     GameObject& go = scene.CreateObject("SkidSmoke", root);
     auto& smoke = go.AddComponent<ParticleSystem>();
     ParticleSettings& s = smoke.settings;
     s.looping = true;
     s.playOnAwake = false;
-    s.maxParticles = 40;
+    s.maxParticles = 8;
     s.worldSpace = true;
     s.rateOverTime = 0.0f;
-    s.startLifetime = {0.9f, 1.5f};
-    s.startSpeed = {0.3f, 0.9f};
-    s.startSize = {0.5f, 0.8f};
-    s.endSizeScale = 3.2f;
+    s.startLifetime = {0.5f, 0.8f};
+    s.startSpeed = {0.3f, 0.7f};
+    s.startSize = {0.3f, 0.45f};
+    s.endSizeScale = 2.2f;
     s.rotationSpeed = {-40.0f, 40.0f};
     s.startRotation = {0.0f, 360.0f};
-    s.startColorA = Color(0.78f, 0.78f, 0.8f, 0.42f);
+    s.startColorA = Color(0.8f, 0.8f, 0.82f, 0.4f);
     s.startColorB = Color(0.9f, 0.9f, 0.92f, 0.3f);
     s.colorOverLifetime = Gradient({{0.0f, Color(1, 1, 1, 1)}, {0.6f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0)}});
     s.gravity = -0.03f; // drifts up
     s.drag = 1.2f;
     s.shape = ParticleShape::Sphere;
-    s.radius = 0.25f;
+    s.radius = 0.2f;
     s.seed = 0x5111d + wheel;
     return smoke;
 }

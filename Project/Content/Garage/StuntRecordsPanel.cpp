@@ -52,8 +52,9 @@ GameObject& BuildStatsWindow(Scene& scene) {
 } // namespace
 
 void BuildStuntRecordsPanel(Scene& scene, GameObject& mainArea) {
+    // Below the top corner, where the offline badge shows.
     RectTransform& holder = CreateBox(mainArea, "StuntRecords");
-    holder.Place({1, 1}, {0, -20}, {460, 290});
+    holder.Place({1, 1}, {0, -140}, {460, 290});
     auto& best = holder.GetGameObject().AddComponent<BestText>();
     RectTransform& shown = CreateBox(holder.GetGameObject(), "Shown");
     shown.Stretch();

@@ -33,7 +33,7 @@ public:
     std::string roadTag = "Road";                 // smoke only on the road
     float markWidth = 0.22f;                       // m
     float markSpacing = 0.3f;                      // m between points of one mark
-    float smokeRate = 26.0f;                       // puffs per second while skidding on the road
+    float smokeRate = 12.0f;                       // puffs per second while skidding on the road
 
     // The slip read this frame (0 in the air).
     float Slip() const { return slip_; }
