@@ -160,6 +160,29 @@ TEST(FreeRideStunts, AJumpScoresItsTimeInTheAir) {
     EXPECT_GT(city.Metrics().JumpDistance(), 1.0f);
 }
 
+// A drift and a jump block each other: a car that leaves the ground inside a drift's grace time
+// is scored as jumping only once the drift has ended.
+TEST(FreeRideStunts, AJumpWaitsForTheDriftsGraceToRunOut) {
+    FreeRideRun city;
+    Ended drifts(city.Drift()), jumps(city.Jump());
+    city.Skid(true, 1.0);
+    city.Body().SetVelocity(Vector3(0, 9, 0));
+    double air = 0.0, takeOff = -1.0; // s in the air; s from the kick until the probe loses the ground
+    for (int i = 0; i < 200; ++i) {
+        city.Skid(false, CityRun::Step);
+        if (city.Jump().IsGrounded()) continue;
+        if (takeOff < 0.0) takeOff = i * CityRun::Step;
+        air += CityRun::Step;
+    }
+    ASSERT_EQ(drifts.scores.size(), 1u);
+    EXPECT_NEAR(drifts.scores[0], 10.0f, 0.11f) << "the flight does not lengthen the drift";
+    ASSERT_EQ(jumps.scores.size(), 1u);
+    ASSERT_GT(air, 1.0);
+    ASSERT_LT(takeOff, 0.5);
+    // The grace runs from the kick: the jump scores only the air time after it.
+    EXPECT_NEAR(jumps.scores[0], (air - (0.5 - takeOff)) * 10.0, 0.3);
+}
+
 // Only a stunt the player drove counts: a car put somewhere (dropped, respawned, recovered, flipped)
 // falls or lands without a jump, and one put elsewhere mid-jump loses it.
 TEST(FreeRideStunts, ACarPutSomewhereIsNeverAJump) {
