@@ -9,6 +9,8 @@
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace Vordane {
@@ -18,6 +20,7 @@ using namespace Platform;
 namespace {
 constexpr float MinDrivingSpeed = 0.1f; // km/h
 constexpr float MaxTotal = 1.0e12f;     // m; a damaged save beyond it reads as 0
+constexpr float PlacementSlack = 1.5f;  // m a frame beyond what the car's speed covers
 
 // The spell's movement since its last frame; its first frame adds nothing.
 void Measure(bool active, bool& spell, Vector3& last, Vector3 p, float& total) {
@@ -55,6 +58,7 @@ void CarMetrics::OnDestroy() {
 void CarMetrics::Start() {
     if (_isInGame) {
         _vehicle = GetComponent<VehicleController2017>();
+        _body = GetComponent<RigidBody>();
         _drift = GetComponent<CarBestDrift>();
         _jump = GetComponent<CarBestJump>();
     }
@@ -83,6 +87,13 @@ void CarMetrics::SaveMetrics() {
 void CarMetrics::LateUpdate() {
     if (!_isInGame) return;
     const Vector3 p = GetTransform().Position();
+    if (_hasLast) {
+        const RigidBody* body = _body.Get();
+        const float reach = (body ? body->Velocity().Magnitude() : 0.0f) * GetTime().DeltaTime() * 2.0f + PlacementSlack;
+        if (Vector3::Distance(p, _lastPosition) > reach) _jumping = _driving = _drifting = false;
+    }
+    _hasLast = true;
+    _lastPosition = p;
     const float before = _traveledDistance + _jumpedDistance + _driftedDistance;
     const CarBestJump* jump = _jump.Get();
     Measure(jump && jump->IsInAir(), _jumping, _lastJumpPosition, p, _jumpedDistance);

@@ -2,7 +2,8 @@
 // Lifetime totals of the player's driving in the city, in metres: distance driven, distance covered
 // in the air (while the jump detector reports a jump, its grace after landing included) and distance
 // covered drifting. Each spell adds the car's frame-to-frame movement from its second frame on; a car
-// at or below 0.1 km/h drives and drifts nothing, though it may still fly.
+// at or below 0.1 km/h drives and drifts nothing, though it may still fly. A move farther than the
+// car's speed allows (a respawn, a recover) is no distance: the spells start again from there.
 //
 // Active only where the active scene's name holds _gameScene; the totals are read when enabled and
 // at start, and saved (one transaction, only once they moved) when disabled, destroyed, paused and
@@ -14,6 +15,10 @@
 #include "platform/math/Vector3.h"
 
 class VehicleController2017;
+
+namespace Platform {
+class RigidBody;
+}
 
 namespace Vordane {
 
@@ -50,6 +55,9 @@ private:
     bool _jumping = false, _driving = false, _drifting = false;
     bool _dirty = false;
     Platform::Ref<VehicleController2017> _vehicle;
+    Platform::Ref<Platform::RigidBody> _body;
+    bool _hasLast = false;
+    Platform::Vector3 _lastPosition; // the car's, at the last frame
     Platform::Ref<CarBestDrift> _drift;
     Platform::Ref<CarBestJump> _jump;
     Platform::Vector3 _lastDistancePosition, _lastJumpPosition, _lastDriftPosition;

@@ -225,6 +225,20 @@ TEST(FreeRideStunts, ACarPutSomewhereIsNeverAJump) {
     }
 }
 
+// A car put elsewhere while it drives (a respawn, a recover) has not driven there.
+TEST(FreeRideStunts, APlacementIsNoDistanceDriven) {
+    FreeRideRun city;
+    city.input.KeyDown(Key::Up);
+    city.Seconds(2.0);
+    const float driven = city.Metrics().DroveDistance();
+    const Vector3 far = city.Body().Position() + city.CarTransform().Forward() * 120.0f;
+    city.Body().SetPositionAndRotation(far, city.Body().Rotation());
+    city.Seconds(0.5);
+    const float after = city.Metrics().DroveDistance() - driven;
+    EXPECT_GT(after, 1.0f) << "it drives on from there";
+    EXPECT_LT(after, 15.0f) << "without the 120 m it was moved";
+}
+
 TEST(FreeRideStunts, TheScoreLabelClimbsRanksAndShowsTheRecordLook) {
     // A car whose record is 50 points: ranks climb every 20 points and stop at the second-to-last.
     FreeRideRun city(0, [](CityRun& c) { c.prefs->SetFloat(*ComposeKey(Vordane::BestDriftKey, 0), 50.0f); });
