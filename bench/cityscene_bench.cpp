@@ -6,6 +6,8 @@
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores; RenderCityMode: free ride
 //                                                                 beside online)
 //   valgrind --tool=callgrind vordane_bench --benchmark_filter=CallgrindCity   (instructions, ~6 min)
+//   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity/100   (against RenderCityDrifting/100:
+//   the same drive with all four wheels laying skid marks and smoke)
 // The rendered frames are bound by llvmpipe's per-fragment work; the fragment counts are exact and
 // repeatable, the times are not: on a shared machine they drift by up to twice over minutes, so
 // compare two builds back to back, a few rounds each (or at once on two separate core pairs).
@@ -22,6 +24,7 @@
 
 #include "Content/City/CityScene.h"
 #include "Saves/SaveKeys.h"
+#include "Scripts/FreeRide/SkidMarks.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Log.h"
@@ -70,10 +73,21 @@ int TrafficNearPlayer(const Runtime& runtime) {
     return near;
 }
 
-void CityFrameHeadless(benchmark::State& state, const char* mode) {
+// Every wheel of the player's car skids whatever its slip: four trails and four smoke puffs the whole
+// drive, the most a slide can lay.
+void SkidAllWheels(const Runtime& runtime) {
+    VehicleController2017* car = PlayerCar::Of(runtime).Get();
+    if (!car) return;
+    std::vector<Vordane::SkidMarks*> wheels;
+    car->GetGameObject().GetComponentsInChildren(wheels);
+    for (Vordane::SkidMarks* wheel : wheels) wheel->onSlip = wheel->offSlip = -1.0f;
+}
+
+void CityFrameHeadless(benchmark::State& state, const char* mode, bool drifting = false) {
     CityRuntime city(true, mode);
     for (int i = 0; i < 120; ++i) city.Frame(); // build, settle, traffic under way
     city.input.SetAxis("Vertical", 1.0f);       // the player drives off
+    if (drifting) SkidAllWheels(city.runtime);
     std::vector<double> micros;
     micros.reserve(100000);
     double nearSum = 0.0;
@@ -95,12 +109,14 @@ void CityFrameHeadless(benchmark::State& state, const char* mode) {
     state.counters["trafficNear150m"] = nearSamples ? nearSum / nearSamples : TrafficNearPlayer(city.runtime);
 }
 void BM_CityFrameHeadless(benchmark::State& state) { CityFrameHeadless(state, nullptr); }
+void BM_CityFrameHeadlessDrifting(benchmark::State& state) { CityFrameHeadless(state, nullptr, true); }
+BENCHMARK(BM_CityFrameHeadlessDrifting)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 // Free ride (0) beside the online mode (1), whose names change cars as the player drives.
 void BM_CityFrameHeadlessMode(benchmark::State& state) { CityFrameHeadless(state, state.range(0) == 0 ? "City" : "Online"); }
 BENCHMARK(BM_CityFrameHeadlessMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void RenderCity(benchmark::State& state, int scalePercent, const char* mode) {
+void RenderCity(benchmark::State& state, int scalePercent, const char* mode, bool drifting = false) {
     Bench::GlTarget gl = Bench::OpenGl(1280, 720, scalePercent, LogLevel::Warning); // 0: automatic, with the frame time
     if (!gl.renderer) {
         state.SkipWithError("no GL ES 3 context");
@@ -117,6 +133,7 @@ void RenderCity(benchmark::State& state, int scalePercent, const char* mode) {
             window->Swap();
         }
         city.input.SetAxis("Vertical", 1.0f);
+        if (drifting) SkidAllWheels(city.runtime);
         // The median frame as well: on a shared machine it moves less than the mean.
         std::vector<double> millis;
         millis.reserve(4096);
@@ -149,7 +166,9 @@ void RenderCity(benchmark::State& state, int scalePercent, const char* mode) {
     }
 }
 void BM_RenderCity(benchmark::State& state) { RenderCity(state, int(state.range(0)), nullptr); }
+void BM_RenderCityDrifting(benchmark::State& state) { RenderCity(state, int(state.range(0)), nullptr, true); }
 // A fixed number of frames, so every build and scale draws the same ten seconds of driving.
+BENCHMARK(BM_RenderCityDrifting)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 // The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts do
 // not drift with the machine's load, so two builds' CPU-side work (ours, the driver's vertex and

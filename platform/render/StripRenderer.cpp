@@ -19,6 +19,7 @@ int StripRenderer::AddPoint(Vector3 position, Vector3 normal, float width, float
     p.serial = ++serial_;
     p.previous = -1;
     p.previousSerial = 0;
+    p.laid = newest_ = clock_;
     if (previous >= 0 && previous < int(points_.size()) && previous != index && points_[size_t(previous)].serial != 0) {
         p.previous = previous;
         p.previousSerial = points_[size_t(previous)].serial;
@@ -31,6 +32,27 @@ void StripRenderer::Clear() {
     for (Point& p : points_) p = Point{};
     next_ = count_ = 0;
     dirty_ = true;
+}
+
+void StripRenderer::Advance(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    clock_ += seconds;
+    if (fadeDuration <= 0.0f || count_ == 0) return;
+    // Rebuild while any mark is still fading, and once more after the last one is gone.
+    const double end = newest_ + double(fadeDelay) + double(fadeDuration);
+    if (clock_ - lastBuilt_ >= double(fadeStep) && lastBuilt_ < end) {
+        lastBuilt_ = clock_;
+        dirty_ = true;
+    }
+}
+
+void StripRenderer::Update() { Advance(GetTime().DeltaTime()); }
+
+float StripRenderer::Faded(const Point& p) const {
+    if (fadeDuration <= 0.0f) return p.alpha;
+    const double age = clock_ - p.laid - double(fadeDelay);
+    if (age <= 0.0) return p.alpha;
+    return p.alpha * Math::Clamp01(1.0f - float(age / double(fadeDuration)));
 }
 
 bool StripRenderer::Joined(const Point& p) const {
@@ -50,17 +72,20 @@ const Mesh& StripRenderer::GetMesh() const {
     auto& idx = mesh_.Indices();
     v.clear();
     idx.clear();
+    const Color32 rgb = Color32::FromColor(color);
     for (const Point& p : points_) {
         if (!Joined(p)) continue;
         const Point& q = points_[size_t(p.previous)];
+        const float alphaQ = Faded(q), alphaP = Faded(p);
+        if (alphaQ <= 0.0f && alphaP <= 0.0f) continue;
         const Vector3 along = p.position - q.position;
         if (along.SqrMagnitude() < 1e-8f) continue;
         // Sideways on the surface; each end uses its own normal so a strip bends over bumps.
         const Vector3 sideQ = Vector3::Cross(q.normal, along).Normalized() * (q.width * 0.5f);
         const Vector3 sideP = Vector3::Cross(p.normal, along).Normalized() * (p.width * 0.5f);
         const Vector3 liftQ = q.normal * lift, liftP = p.normal * lift;
-        const Color32 cq(255, 255, 255, uint8_t(std::lround(q.alpha * 255.0f)));
-        const Color32 cp(255, 255, 255, uint8_t(std::lround(p.alpha * 255.0f)));
+        const Color32 cq(rgb.r, rgb.g, rgb.b, uint8_t(std::lround(alphaQ * color.a * 255.0f)));
+        const Color32 cp(rgb.r, rgb.g, rgb.b, uint8_t(std::lround(alphaP * color.a * 255.0f)));
         const auto base = uint32_t(v.size());
         v.push_back({q.position - sideQ + liftQ, q.normal, {0, 0}, cq});
         v.push_back({q.position + sideQ + liftQ, q.normal, {1, 0}, cq});

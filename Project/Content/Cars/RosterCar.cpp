@@ -1,6 +1,7 @@
 #include "Content/Cars/RosterCar.h"
 
 #include "Content/Cars/CarModels.h"
+#include "Content/City/StuntCar.h"
 #include "Scripts/Data/UpgradeTables.h"
 #include "Scripts/Menu/Customization/CarLoad.h"
 #include "Scripts/Menu/Upgrade/UpgradeLoader.h"
@@ -37,6 +38,7 @@ CarParts BuildRosterCar(Scene& scene, const CarSpec& spec, int carIndex, CarUse 
         auto& upgrades = root.AddComponent<Menu::UpgradeLoader>();
         upgrades._carIndex = carIndex;
         upgrades.FillTables(spec.enginePower, spec.maxSpeed, spec.brakePower, GameUpgradeTables());
+        AddStuntParts(scene, root);
     }
     return parts;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "Content/City/CityShell.h"
+#include "Content/City/FreeRideHud.h"
+#include "Scripts/Data/PickupsData.h"
 #include "Content/Levels/CareerLevels.h"
 #include "Scripts/Career/LevelCatalogue.h"
 #include "Scripts/Data/LevelsData.h"
@@ -185,6 +187,7 @@ void BuildCityScene(Scene& scene) {
     GameObject& hud = *drivingHud.canvas;
     const CityModeGroups groups = BuildCityShell(scene, hud);
     BuildOnlineMode(*groups.online, system);
+    BuildFreeRide(scene, groups, Pickups(), &cameras);
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
     std::vector<GameObject*> ramps;

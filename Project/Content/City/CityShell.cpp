@@ -57,6 +57,7 @@ CityModeGroups BuildCityShell(Scene& scene, GameObject& drivingHud) {
     modes._levelsAssets = {groups.levels};
     modes._freemodeAssets = {groups.freeRide};
     modes._onlineAssets = {groups.online};
+    groups.modes = &modes;
     return groups;
 }
 

@@ -13,11 +13,16 @@ class NavigationMark;
 
 namespace Vordane {
 
+namespace Game {
+class ModeSetter;
+}
+
 struct CityModeGroups {
     Platform::GameObject* levels = nullptr;
     Platform::GameObject* freeRide = nullptr;
     Platform::GameObject* online = nullptr;
     Platform::Ui::NavigationMark* garageBack = nullptr; // the garage button's Escape mark
+    Game::ModeSetter* modes = nullptr;                  // for content of several modes
 };
 
 // The groups' roots, for the modes' own content to hang under. The garage button goes on the

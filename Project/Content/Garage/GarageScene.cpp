@@ -3,6 +3,7 @@
 #include "Content/Garage/GarageRoom.h"
 #include "Content/Garage/GarageScreens.h"
 #include "Content/Garage/RaceWindows.h"
+#include "Content/Garage/StuntRecordsPanel.h"
 #include "Content/Shell/SceneShell.h"
 #include "Content/Cars/RosterCar.h"
 #include "Scripts/Menu/Camera/GarageCamera.h"
@@ -62,6 +63,7 @@ void BuildGarageScene(Scene& scene) {
     BuildRaceWindows(scene, Ui::CreateCanvas(scene, "RaceWindowsCanvas", 20), *shell.loader);
     BuildPurchasePopUps(scene, screens);
     BuildConnectionCheck(scene, screens);
+    if (screens.mainArea) BuildStuntRecordsPanel(scene, *screens.mainArea);
 }
 
 } // namespace Vordane

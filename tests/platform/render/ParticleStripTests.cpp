@@ -124,6 +124,32 @@ TEST(StripRenderer, PointsJoinIntoQuadsAndOverwrittenPointsBreakTheStrip) {
     EXPECT_TRUE(strips.GetMesh().Indices().empty());
 }
 
+// Marks stay for the delay, then fade out over the duration and leave the mesh; the mesh follows the
+// fade in steps, not on every advance.
+TEST(StripRenderer, MarksFadeAfterTheirDelayAndGoOnce) {
+    StripRenderer strips(8);
+    strips.fadeDelay = 2.0f;
+    strips.fadeDuration = 1.0f;
+    strips.fadeStep = 0.25f;
+    int last = strips.AddPoint({0, 0, 0}, Vector3::Up(), 0.5f);
+    strips.Advance(1.0f);
+    last = strips.AddPoint({0, 0, 1}, Vector3::Up(), 0.5f, 1.0f, last); // laid a second later
+    const auto alphas = [&] {
+        std::vector<int> out;
+        for (const Vertex& v : strips.GetMesh().Vertices()) out.push_back(v.color.a);
+        return out;
+    };
+    EXPECT_EQ(alphas(), std::vector<int>(4, 255));
+    strips.Advance(1.5f); // the first point is half faded, the second not yet
+    EXPECT_EQ(alphas(), (std::vector<int>{128, 128, 255, 255}));
+    strips.Advance(0.1f); // within a step: no rebuild
+    EXPECT_EQ(alphas(), (std::vector<int>{128, 128, 255, 255}));
+    strips.Advance(0.2f);
+    EXPECT_LT(alphas()[0], 128);
+    strips.Advance(1.5f); // both gone
+    EXPECT_TRUE(strips.GetMesh().Indices().empty());
+}
+
 TEST(Gradient, InterpolatesBetweenSortedKeysAndHoldsPastTheEnds) {
     const Gradient g({{1.0f, Color(0, 0, 1, 0)}, {0.0f, Color(1, 0, 0, 1)}, {0.5f, Color(0, 1, 0, 1)}});
     EXPECT_TRUE(g.Evaluate(-1.0f) == Color(1, 0, 0, 1));
