@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Content/City/CityAdScreens.h"
 #include "Content/City/CityShell.h"
 #include "Content/Levels/CareerLevels.h"
 #include "Scripts/Career/LevelCatalogue.h"
@@ -182,6 +183,7 @@ void BuildCityScene(Scene& scene) {
     const DrivingHudParts drivingHud = BuildDrivingHud(scene, {&input, &cameras, &flip, &horn, layoutKind, &recover, !pedalKeys});
     GameObject& hud = *drivingHud.canvas;
     const CityModeGroups groups = BuildCityShell(scene, hud);
+    BuildCityAds(scene, groups);
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
     std::vector<GameObject*> ramps;

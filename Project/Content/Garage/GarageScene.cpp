@@ -3,6 +3,7 @@
 #include "Content/Garage/GarageRoom.h"
 #include "Content/Garage/GarageScreens.h"
 #include "Content/Garage/RaceWindows.h"
+#include "Content/Garage/RewardScreens.h"
 #include "Content/Shell/SceneShell.h"
 #include "Content/Cars/RosterCar.h"
 #include "Scripts/Menu/Camera/GarageCamera.h"
@@ -60,6 +61,7 @@ void BuildGarageScene(Scene& scene) {
     BuildRaceWindows(scene, Ui::CreateCanvas(scene, "RaceWindowsCanvas", 20), *shell.loader);
     BuildPurchasePopUps(scene, screens);
     BuildConnectionCheck(scene, screens);
+    BuildRewardScreens(scene, roster, *screens.mainArea);
 }
 
 } // namespace Vordane
