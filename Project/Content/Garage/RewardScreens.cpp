@@ -199,7 +199,7 @@ void BuildTrack(Scene& scene, Menu::CarSelection& roster, GameObject& area) {
             c->UnlockSpecialCar();
         }
     });
-    claimCar.onClick.AddCall([trackRef, countdownRef, claimButton, takeRef, claimRef, runtime] {
+    claimCar.onClick.AddCall([trackRef, countdownRef, claimButton, takeRef, claimRef, runtime, window = Ref<GameObject>(dialog.root)] {
         Rewards* t = trackRef.Get();
         RewardCountdown* cd = countdownRef.Get();
         if (!t || !cd || !cd->IsRewardReady() || t->CurrentStep() != 0) return;
@@ -211,6 +211,7 @@ void BuildTrack(Scene& scene, Menu::CarSelection& roster, GameObject& area) {
         claim.Commit();
         Hide(claimRef);
         Show(takeRef);
+        Show(window); // the streak that now begins, which its start hid while no day is ready
     });
     open.onClick.AddCall([window] { Show(window); });
     // The take button sits where the car's claim button was, once the streak has begun.
