@@ -320,11 +320,11 @@ void BuildFreeReward(Scene& scene, GameObject& area) {
                                        {"FreeRewardCancelButton", "LATER", Role::Cancel, false, true}},
                                       true, 31);
     holder.AddComponent<Menu::FreeRewardPopup>()._dialog = dialog.root;
-    GameObject& watch = dialog.actions[0]->GetGameObject();
-    auto& constraint = watch.AddComponent<Ads::RewardedConstraint>();
+    // With the pop-ups, so that the position is read when the garage opens, not when the dialogue first does.
+    auto& constraint = holder.AddComponent<Ads::RewardedConstraint>();
     constraint._hash = "RewardedFreeDollars-8b2e61d4-0c9a-47f3-b5e8-6a1d93c47f20";
-    auto& switcher = watch.AddComponent<Ads::RewardSwitcher>();
-    switcher._hash = "RewardSwitcherFreeDollars-d7a04c3e-91b2-4e6f-8c35-2f0b7e9a1d64";
+    auto& switcher = holder.AddComponent<Ads::RewardSwitcher>();
+    switcher._hash = FreeDollarsSwitcherKey;
     switcher._rewardedImage = dialog.body;
     for (int amountOf : FreeVideoAmounts) {
         switcher._sprites.push_back(Ads::AdsAreOff(*runtime) ? Format("${0} for you, on the house.", amountOf)

@@ -15,6 +15,8 @@ namespace Vordane {
 // The tiles' dollar amounts, day 1 first; a video's rewards in the order they are granted.
 inline constexpr int DailyAmounts[] = {500, 750, 1000, 1500, 2000, 2500, 5000};
 inline constexpr int FreeVideoAmounts[] = {1000, 1500, 2500};
+// The settings key under which the free-dollars dialogue keeps its next reward.
+inline constexpr const char* FreeDollarsSwitcherKey = "RewardSwitcherFreeDollars-d7a04c3e-91b2-4e6f-8c35-2f0b7e9a1d64";
 // What the car reward pays instead when the special car is owned already.
 inline constexpr int CarRewardOwnedDollars = 3000;
 

@@ -77,7 +77,8 @@ void RateButton::OnCreate() {
 
 void RateButton::OpenRatePage() {
     Prefs(GetRuntime()).AddSaturating(FirstLaunchPref, 1);
-    if (_stars > _minimumStarsAmount) OpenLink(RatePage::Of(GetRuntime()));
+    // Once the page has opened the game counts as rated, and the prompt stops coming back.
+    if (_stars > _minimumStarsAmount && OpenLink(RatePage::Of(GetRuntime()))) SetBool(Prefs(GetRuntime()), IsRatedKey, true);
 }
 
 } // namespace Vordane::Menu

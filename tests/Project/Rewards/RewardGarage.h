@@ -19,7 +19,13 @@ struct RewardGarage : ShellRun {
     static constexpr int Day = 24 * 3600;
     inline static const Platform::DateTime Noon{2026, 1, 1, 12, 0, 0, 0};
 
-    explicit RewardGarage(Platform::Ads::AdsSettings ads = ScriptedAds()) : ShellRun(ads, "Garage") {
+    explicit RewardGarage(Platform::Ads::AdsSettings ads = ScriptedAds()) : ShellRun(ads, "Garage") { Begin(); }
+    // With what the scripted SDK serves from the start (it loads as it initialises).
+    explicit RewardGarage(std::vector<Vordane::ScriptedAd> served)
+        : ShellRun(Platform::PrefsStore::InMemory(), "Garage", std::move(served)) {
+        Begin();
+    }
+    void Begin() {
         t.runtime.RegisterScene("Away", [](Platform::Scene&) {});
         Frame();
     }
@@ -60,7 +66,7 @@ struct RewardGarage : ShellRun {
     }
     std::string Text(const std::string& name) const {
         Platform::GameObject* go = Find(name);
-        auto* label = go ? go->GetComponent<Platform::Ui::Label>() : nullptr;
+        auto* label = go ? go->GetComponentInChildren<Platform::Ui::Label>(true) : nullptr;
         return label ? std::string(label->Text()) : std::string("<none>");
     }
     int Int(std::string_view key, int absent = -1) const { return prefs->GetInt(key, absent); }
