@@ -4,6 +4,7 @@
 
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Career/ActiveLevel.h"
+#include "Scripts/Rewards/RewardEvents.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/core/Format.h"
@@ -70,10 +71,9 @@ Platform::Routine AdBreak::AskWhenAtRest() {
             b->StartCountdown();
         }
     };
-    if (service)
-        service->TryShowInterstitial(restart);
-    else
-        restart();
+    const bool shown = service && service->TryShowInterstitial(restart);
+    if (!service) restart();
+    Analytics::ReportRewardEvent(GetRuntime(), "AdBreak", {{"timer", "ad_break"}, {"shown", Analytics::YesNo(shown)}});
 }
 
 void AdBreak::UpdateGauge(int s) {
@@ -141,10 +141,10 @@ Platform::Routine CityAds::Warning() {
     auto next = [self] {
         if (CityAds* c = self.Get()) c->StartCycle();
     };
-    if (Ads::AdInitializator* service = Ads::AdInitializator::Of(GetRuntime()))
-        service->TryShowInterstitial(next);
-    else
-        next();
+    Ads::AdInitializator* service = Ads::AdInitializator::Of(GetRuntime());
+    const bool shown = service && service->TryShowInterstitial(next);
+    if (!service) next();
+    Analytics::ReportRewardEvent(GetRuntime(), "AdBreak", {{"timer", "city_ads"}, {"shown", Analytics::YesNo(shown)}});
 }
 
 } // namespace Vordane::Menu::DailyReward

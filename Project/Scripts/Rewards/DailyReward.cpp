@@ -2,6 +2,7 @@
 
 #include "Scripts/Menu/MenuUIEvents.h"
 #include "Scripts/Rewards/RewardCountdown.h"
+#include "Scripts/Rewards/RewardEvents.h"
 #include "Scripts/Services.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/core/GameObject.h"
@@ -150,6 +151,11 @@ void DailyReward::OnRewardReady() {
 
 // Inside the take button's payment transaction.
 void DailyReward::OnRewardClaimed() {
+    const BaseReward* paid = _takeButton.Get();
+    Analytics::ReportRewardEvent(GetRuntime(), "RewardClaimed",
+                                 {{"reward", "day"},
+                                  {"day", std::to_string(_activeDayIndex + 1)},
+                                  {"dollars", std::to_string(paid ? paid->GetRewardAmount() : 0)}});
     SetBool(Prefs(GetRuntime()), PendingPrefName, false);
     if (RewardCountdown* countdown = _rewardCountdown.Get()) countdown->ResetCountdown();
     if (BaseReward* take = _takeButton.Get()) take->SetState(IsReady());
@@ -188,10 +194,12 @@ void Rewards::OnDestroy() {
 }
 
 void Rewards::IterateReward() {
-    if (_currentReward != 0)
+    if (_currentReward != 0) {
         _dailyReward.Invoke();
-    else
+    } else {
         _carReward.Invoke();
+        Analytics::ReportRewardEvent(GetRuntime(), "RewardClaimed", {{"reward", "car"}});
+    }
 }
 
 void Rewards::ActivateNextReward() {

@@ -1,6 +1,7 @@
 #include "Scripts/Rewards/RatePopUp.h"
 
 #include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Rewards/RewardEvents.h"
 #include "Scripts/Services.h"
 #include "Scripts/UI/LinkOpener.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,7 @@ void RatePopUp::OnCreate() {
     _starChanged = MenuUIEvents::OnStarChanged.Connect([this](int n) { SetStars(n); });
     if (_returnToMainScreenCount == _garageReturns) {
         if (Platform::GameObject* panel = _ratePanel.Get()) panel->SetActive(true);
+        Analytics::ReportRewardEvent(GetRuntime(), "RatePromptShown", {{"entry", std::to_string(_returnToMainScreenCount)}});
     } else {
         HidePanel();
     }
@@ -78,7 +80,9 @@ void RateButton::OnCreate() {
 void RateButton::OpenRatePage() {
     Prefs(GetRuntime()).AddSaturating(FirstLaunchPref, 1);
     // Once the page has opened the game counts as rated, and the prompt stops coming back.
-    if (_stars > _minimumStarsAmount && OpenLink(RatePage::Of(GetRuntime()))) SetBool(Prefs(GetRuntime()), IsRatedKey, true);
+    const bool opened = _stars > _minimumStarsAmount && OpenLink(RatePage::Of(GetRuntime()));
+    if (opened) SetBool(Prefs(GetRuntime()), IsRatedKey, true);
+    Analytics::ReportRewardEvent(GetRuntime(), "Rated", {{"stars", std::to_string(_stars)}, {"opened", Analytics::YesNo(opened)}});
 }
 
 } // namespace Vordane::Menu

@@ -4,6 +4,7 @@
 
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Menu/MenuUIEvents.h"
+#include "Scripts/Rewards/RewardEvents.h"
 #include "Scripts/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,8 @@ void RewardedConstraint::WatchAd() {
 }
 
 void RewardedConstraint::OnResult(bool watched) {
+    Analytics::ReportRewardEvent(GetRuntime(), "RewardedVideo",
+                                 {{"placement", _hash.substr(0, _hash.find('-'))}, {"watched", Analytics::YesNo(watched)}});
     Platform::PrefsStore& store = Prefs(GetRuntime());
     Platform::PrefsStore::Transaction result(store);
     _adWatched = true;
@@ -115,9 +118,11 @@ Platform::Routine Offer::Wait() {
 void Offer::ActivateOffer() {
     _offerVisible = true;
     _offerActivated.Invoke();
+    if (!_offerTaken) Analytics::ReportRewardEvent(GetRuntime(), "OfferShown");
 }
 
 void Offer::OfferTaken() {
+    if (!_offerTaken) Analytics::ReportRewardEvent(GetRuntime(), "OfferTaken");
     _offerTaken = true;
     _offerVisible = false;
     _countdownGoing = false;

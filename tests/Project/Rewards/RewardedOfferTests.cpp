@@ -3,12 +3,17 @@
 // off, where every such reward comes without a video.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "Content/Garage/RewardScreens.h"
 #include "Project/Rewards/RewardGarage.h"
 #include "Scripts/Data/CarRoster.h"
 #include "platform/ads/Ads.h"
+#include "platform/analytics/AnalyticsReporter.h"
 
 namespace {
 
@@ -110,6 +115,42 @@ TEST(AdsOff, EveryRewardThatWantsAVideoIsGivenWithoutOne) {
     ASSERT_TRUE(run.Click("OfferWatchButton"));
     run.Frame();
     EXPECT_EQ(run.Int(SpecialCarKey(), 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a claimed day and a watched video leave in the analytics file.
+TEST(RewardEvents, AClaimedDayAndAWatchedVideoAreReported) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("vordane-reward-events-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    {
+        RewardGarage run({Watched()});
+        Platform::Analytics::AnalyticsReporter reporter({.folder = folder, .apiKey = "test-key"}, &run.t.wallClock);
+        run.t.runtime.SetService(&reporter);
+        run.Reenter([&](Platform::PrefsStore& store) {
+            store.SetInt(Vordane::CurrentRewardKey, 1);
+            run.SaveCountdown(0);
+        });
+        ASSERT_TRUE(run.Click("TakeRewardButton"));
+        run.Seconds(1.0);
+        WatchForFreeDollars(run);
+        run.Leave();
+        run.t.runtime.SetService<Platform::Analytics::AnalyticsReporter>(nullptr);
+    }
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(folder / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    fs::remove_all(folder);
+    auto find = [&](const char* event) {
+        for (const auto& l : lines)
+            if (l["event"] == event) return l["params"];
+        return nlohmann::json();
+    };
+    EXPECT_EQ(find("RewardClaimed"), (nlohmann::json{{"reward", "day"}, {"day", "1"}, {"dollars", "500"}}));
+    EXPECT_EQ(find("RewardedVideo"), (nlohmann::json{{"placement", "RewardedFreeDollars"}, {"watched", "yes"}}));
 }
 
 } // namespace
