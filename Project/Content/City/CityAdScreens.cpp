@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace Vordane {
 namespace {
@@ -57,7 +58,8 @@ void BuildAdBreak(GameObject& group) {
 void BuildCityAdsTimer(GameObject& group) {
     GameObject& area = Kit::SafeArea(group, "CityAdsArea");
     const Notice popup = TopNotice(area, "AdCountdownPopUp", "AdCountdownText");
-    auto& ads = group.AddComponent<Menu::DailyReward::CityAds>();
+    // On an object of its own: with ads off it puts itself away, and the mode's group stays.
+    auto& ads = CreateBox(area, "CityAds").GetGameObject().AddComponent<Menu::DailyReward::CityAds>();
     ads._secondsInterval = 240;
     ads._adWarnInterval = 5;
     ads._adCountdownText = popup.text;

@@ -26,11 +26,12 @@ using Vordane::Menu::DailyReward::AdBreak;
 using Vordane::Menu::DailyReward::CityAds;
 
 struct FreeRide : CityRun {
-    explicit FreeRide(std::vector<Vordane::ScriptedAd> served = {})
-        : CityRun(0, [](CityRun& r) {
-              r.prefs->SetString(Vordane::CurrentSceneKey, "City");
+    explicit FreeRide(std::vector<Vordane::ScriptedAd> served = {}, const Platform::Ads::AdsSettings& ads = ScriptedAds(),
+                      const char* mode = "City")
+        : CityRun(0, [mode](CityRun& r) {
+              r.prefs->SetString(Vordane::CurrentSceneKey, mode);
               EmptyStreets(r);
-          }, 0.0, ScriptedAds(), served) {}
+          }, 0.0, ads, served) {}
     AdBreak& Break() { return *t.runtime.FindFirst<AdBreak>(); }
     std::string Text(const char* name) {
         Platform::GameObject* go = t.runtime.Find(name);
@@ -109,6 +110,20 @@ TEST(AdBreak, NoAdvertisementWhileACareerLevelIsPlayed) {
     EXPECT_EQ(run.t.runtime.FindFirst<CityAds>(), nullptr);
     EXPECT_FALSE(Vordane::Menu::DailyReward::AdMayInterrupt(run.t.runtime));
     EXPECT_FALSE(Platform::Ads::Ads::Of(run.t.runtime)->Interstitial().IsShowing());
+}
+
+TEST(AdBreak, WithAdsOffNoGaugeOrAdPopUpIsShown) {
+    Platform::Ads::AdsSettings none;
+    none.mode = Platform::Ads::AdsMode::None;
+    for (const char* mode : {"City", "Online"}) {
+        SCOPED_TRACE(mode);
+        FreeRide run({}, none, mode);
+        run.Seconds(1.0);
+        EXPECT_TRUE(run.Shown(std::string(mode) == "City" ? "FreeRideMode" : "OnlineMode"));
+        EXPECT_FALSE(run.Shown("FuelGauge"));
+        EXPECT_EQ(run.t.runtime.FindFirst<AdBreak>(), nullptr);
+        EXPECT_EQ(run.t.runtime.FindFirst<CityAds>(), nullptr);
+    }
 }
 
 // City ads on a scene of their own, with the ad service they ask.
