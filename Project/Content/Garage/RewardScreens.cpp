@@ -249,7 +249,7 @@ void BuildOffer(Scene& scene, Menu::CarSelection& roster, GameObject& area) {
     title.horizontalAlign = HorizontalAlign::Left;
     Box(title).Place({0, 1}, {24, -14}, {300, 32});
     Label& text = Kit::Text(card.GetGameObject(), "OfferText",
-                            Ads::AdsAreOff(*runtime) ? "The " + carName + ", a gift" : "The " + carName + " for a video",
+                            Ads::AdsAreOff(*runtime) ? carName + ", a gift" : carName + " for a video",
                             Style::Type::Caption, Style::Text, true);
     text.horizontalAlign = HorizontalAlign::Left;
     text.autoSize = true;

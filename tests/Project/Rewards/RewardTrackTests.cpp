@@ -94,6 +94,9 @@ TEST(RewardTrack, AClaimPaysOnceAndLocksTheButtonUntilTheNextDayAWeekAwayComesOn
     EXPECT_FALSE(run.Shown("RewardReadyMark"));
     EXPECT_EQ(run.Countdown().RemainingSeconds(), RewardGarage::Day - 1);
     EXPECT_EQ(run.Text("RewardsTime"), "23:59:59");
+    run.Countdown().UpdateCurrentTime(); // evaluated again while it counts (as an enable does)
+    run.Seconds(2.5);
+    EXPECT_EQ(run.Countdown().RemainingSeconds(), RewardGarage::Day - 3) << "one tick a second: one count at a time";
 
     run.Reenter([](PrefsStore&) {});
     EXPECT_FALSE(run.Clickable("TakeRewardButton")) << "a claimed day stays claimed in the next visit";
