@@ -12,8 +12,11 @@
 #include "Content/Garage/RewardScreens.h"
 #include "Project/Rewards/RewardGarage.h"
 #include "Scripts/Data/CarRoster.h"
+#include "Scripts/Rewards/FreeReward.h"
 #include "platform/ads/Ads.h"
 #include "platform/analytics/AnalyticsReporter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace {
 
@@ -151,6 +154,34 @@ TEST(RewardEvents, AClaimedDayAndAWatchedVideoAreReported) {
     };
     EXPECT_EQ(find("RewardClaimed"), (nlohmann::json{{"reward", "day"}, {"day", "1"}, {"dollars", "500"}}));
     EXPECT_EQ(find("RewardedVideo"), (nlohmann::json{{"placement", "RewardedFreeDollars"}, {"watched", "yes"}}));
+}
+
+} // namespace
+
+namespace {
+
+// The free-reward pop-up's amount reaches every show-ad button made before it announces; the finished
+// pop-up shows it; a button that heard nothing pays 500.
+TEST(FreeDollars, ShowAdButtonsPayTheAmountTheDialogueAnnounces) {
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced);
+        ShellRun run(ShellRun::ScriptedAds(), "Garage");
+        Vordane::Menu::FreeRewardShowAdButton* button = nullptr;
+        Vordane::Menu::FreeRewardFinishedPopup* finished = nullptr;
+        run.t.runtime.RegisterScene("AdCost", [&](Platform::Scene& s) {
+            button = &s.CreateObject("Button").AddComponent<Vordane::Menu::FreeRewardShowAdButton>();
+            Platform::GameObject& canvas = Platform::Ui::CreateCanvas(s, "Canvas");
+            finished = &s.CreateObject("Finished").AddComponent<Vordane::Menu::FreeRewardFinishedPopup>();
+            finished->_rewardText = &Platform::Ui::CreateLabel(canvas, "Amount", "");
+            if (announced) s.CreateObject("PopUp").AddComponent<Vordane::Menu::FreeRewardPopup>()._adCost = 800;
+        });
+        run.t.runtime.LoadScene("AdCost");
+        run.Frame();
+        const int before = run.prefs->GetInt(Vordane::DollarsKey, 4500);
+        button->GainMoney();
+        EXPECT_EQ(run.prefs->GetInt(Vordane::DollarsKey, 4500), before + (announced ? 800 : 500));
+        EXPECT_EQ(std::string(run.Find("Amount")->GetComponent<Platform::Ui::Label>()->Text()), announced ? "800" : "");
+    }
 }
 
 } // namespace
