@@ -120,6 +120,10 @@ inline constexpr std::string_view IsRatedKey = "IsRated";
 // int, absent -1: garage returns counted towards the rate prompt; set to -1 at quit.
 inline constexpr std::string_view GarageReturnsKey = "GarageReturns";
 
+// --- Rewards (global; beyond the original key table) ---
+// bool: a day of the streak was reached and not yet claimed (a ready report then moves it on no further).
+inline constexpr std::string_view DailyRewardPendingKey = "DailyRewardPending";
+
 // --- Demo scene (global) ---
 // int: clicks counted by the demo scene's button.
 inline constexpr std::string_view DemoClicksKey = "DemoClicks";

@@ -85,6 +85,7 @@ GameSettings SettingsFor(const Options& options, Platform::PrefsStore& prefs, co
         settings.adOutcomes.push_back({kind, OutcomeNamed(outcome)});
     }
     settings.site = options.site;
+    settings.ratePage = options.ratePage;
     settings.analytics = AnalyticsSettingsFor(options, folder, savesInUse);
     return settings;
 }

@@ -160,6 +160,7 @@ struct Text {
 constexpr Text Texts[] = {
     {"--screenshot", &Options::screenshotPath},
     {"--site", &Options::site},
+    {"--rate-page", &Options::ratePage},
     {"--scene", &Options::scene},
     {"--script", &Options::scriptPath},
     {"--log-file", &Options::logFile},
@@ -359,6 +360,7 @@ std::string UsageText() {
            "  --autopilot           the autopilot drives the active career level (headless or in a window)\n"
            "  --show-colliders      draw the career level's obstacle and trigger colliders and the car's\n"
            "  --site URL            the page the connection check asks for (http or https)\n"
+           "  --rate-page URL       the game's page a high rating opens (http or https)\n"
            "window (without --headless):\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          fill the screen at the desktop's resolution\n"

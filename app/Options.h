@@ -28,6 +28,7 @@ struct Options {
     bool autopilot = false;        // --autopilot: the autopilot drives the active career level
     bool showColliders = false;    // --show-colliders: level obstacles' and the car's colliders drawn
     std::string site;              // empty: the connection check's default address
+    std::string ratePage;          // empty: the game's own page, opened by a high rating
     // --pref KEY=VALUE, in the order given: written into the store before the first scene.
     struct Pref {
         enum class Kind { Int, Float, String };

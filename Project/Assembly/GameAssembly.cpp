@@ -3,6 +3,7 @@
 #include "Content/Scenes.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Audio/GameSounds.h"
+#include "Scripts/Rewards/RatePopUp.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioClips.h"
@@ -58,6 +59,7 @@ GameAssembly::GameAssembly(Platform::Runtime& runtime, const GameSettings& setti
         runtime.SetService(analytics_.get());
     }
     if (!settings.site.empty()) InternetConnection::SetSite(runtime, settings.site);
+    if (!settings.ratePage.empty()) Menu::RatePage::Set(runtime, settings.ratePage);
     if (settings.connectionProbe) InternetConnection::Settings(runtime).makeProbe = settings.connectionProbe;
 
     RegisterScenes(runtime);

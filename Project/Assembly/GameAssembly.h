@@ -54,6 +54,8 @@ struct GameSettings {
     std::vector<ScriptedAd> adOutcomes;
     // The page the connection check asks for; empty keeps the check's default.
     std::string site;
+    // The game's page a high rating opens; empty keeps the game's own.
+    std::string ratePage;
     // Makes the check's request; empty: a real http(s) GET on a worker thread.
     std::function<std::unique_ptr<ConnectionProbe>()> connectionProbe;
     // No reporter when unset (what reads it does without).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Content/City/CityAdScreens.h"
 #include "Content/City/CityShell.h"
 #include "Content/City/FreeRideHud.h"
 #include "Scripts/Data/PickupsData.h"
@@ -188,6 +189,7 @@ void BuildCityScene(Scene& scene) {
     const CityModeGroups groups = BuildCityShell(scene, hud);
     BuildOnlineMode(*groups.online, system);
     BuildFreeRide(scene, groups, Pickups(), &cameras);
+    BuildCityAds(scene, groups);
 
     // The plaza is the career's car park: its ramps stand aside while a level plays.
     std::vector<GameObject*> ramps;

@@ -4,6 +4,7 @@
 #include "Content/Garage/GarageScreens.h"
 #include "Content/Garage/RaceWindows.h"
 #include "Content/Garage/StuntRecordsPanel.h"
+#include "Content/Garage/RewardScreens.h"
 #include "Content/Shell/SceneShell.h"
 #include "Content/Cars/RosterCar.h"
 #include "Scripts/Menu/Camera/GarageCamera.h"
@@ -64,6 +65,7 @@ void BuildGarageScene(Scene& scene) {
     BuildPurchasePopUps(scene, screens);
     BuildConnectionCheck(scene, screens);
     if (screens.mainArea) BuildStuntRecordsPanel(scene, *screens.mainArea);
+    BuildRewardScreens(scene, roster, *screens.mainArea);
 }
 
 } // namespace Vordane

@@ -53,6 +53,11 @@ void AdInitializator::Initialize() {
     _initialized = true;
 }
 
+bool AdsAreOff(const Platform::Runtime& runtime) {
+    const Platform::Ads::Ads* sdk = Platform::Ads::Ads::Of(runtime);
+    return sdk && sdk->Mode() == Platform::Ads::AdsMode::None;
+}
+
 AdInitializator* AdInitializator::Of(const Platform::Runtime& runtime) {
     return Platform::InstanceSlot<AdInitializator>::Get(runtime);
 }
@@ -141,6 +146,11 @@ void AdInitializator::OnInterstitialFailedToShow(const std::string& reason) {
 // --- rewarded -------------------------------------------------------------------------------------
 
 void AdInitializator::ShowRewarded(std::function<void(bool)> callback) {
+    if (AdsAreOff(GetRuntime())) {
+        // Nothing is locked behind ads: the reward without a video.
+        if (callback) callback(true);
+        return;
+    }
     auto* sdk = Sdk();
     if (!sdk || !sdk->Rewarded().IsReady()) {
         if (callback) callback(false);
@@ -153,6 +163,11 @@ void AdInitializator::ShowRewarded(std::function<void(bool)> callback) {
 
 void AdInitializator::ShowRewarded(int money) {
     _dollars = money;
+    if (AdsAreOff(GetRuntime())) {
+        SendDollars();
+        Menu::MenuUIEvents::SendFreeRewardFinished();
+        return;
+    }
     auto* sdk = Sdk();
     if (sdk && sdk->Rewarded().IsReady()) sdk->Rewarded().Show();
 }

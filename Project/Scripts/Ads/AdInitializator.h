@@ -21,6 +21,10 @@
 
 namespace Vordane::Ads {
 
+// Ads switched off for the run (`--ads none`): no advertisement, gauge or ad pop-up is shown, and
+// every rewarded request is granted at once without a video.
+bool AdsAreOff(const Platform::Runtime& runtime);
+
 class AdInitializator : public Platform::Component {
 public:
     // The option handed to the mediated network that asks for the player's data-processing choice;
@@ -48,7 +52,7 @@ public:
     void ShowInterstitial();
 
     // Answers true once the video is watched to the end, false when none is ready or it was closed
-    // early or failed to play.
+    // early or failed to play. With ads off it answers true at once (and the money path pays at once).
     void ShowRewarded(std::function<void(bool)> callback);
     // The free-money video: a watched video credits this many dollars to the wallet and raises the
     // garage's free-reward-finished event. Nothing happens when none is ready; an early close pays

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Content/Garage/RewardScreens.h"
 #include "Project/Shell/ShellRun.h"
 #include "Saves/SaveKeys.h"
 #include "Scripts/Career/LevelCatalogue.h"
@@ -22,6 +23,7 @@
 #include "Scripts/Game/LevelsSetup.h"
 #include "Scripts/Scenes/SceneEvents.h"
 #include "Scripts/Services.h"
+#include "platform/core/DateTime.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Slider.h"
 
@@ -205,6 +207,65 @@ TEST(SaveKillPoints, EveryWriteOfASessionLeavesAWholeSave) {
         EXPECT_GE(saved.levelsWon, before.levelsWon) << "progress never goes back, write " << n;
         EXPECT_GE(saved.totalPassed, before.totalPassed) << n;
         before = saved;
+    }
+}
+
+// A reward claimed in the garage, the session killed after each of its writes: what the file keeps
+// is either the reward paid and marked taken, or neither, so the next run can claim it once.
+TEST(SaveKillPoints, EveryWriteOfARewardClaimLeavesItPaidOnceOrStillToClaim) {
+    const int special = int(Vordane::CarRoster().size()) - 1;
+    const struct {
+        const char* what;
+        int step;           // of the reward track before the claim
+        const char* button; // that claims
+    } claims[] = {{"the car reward", 0, "ClaimCarButton"}, {"a day of the streak", 1, "TakeRewardButton"}};
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.what);
+        auto prepare = [&](const fs::path& path) {
+            const auto store = PrefsStore::Open(path);
+            store->SetInt(Vordane::CurrentRewardKey, claim.step);
+            store->SetString(Vordane::LastSavedTimeKey, Platform::DateTime{2026, 1, 1, 12, 0, 0, 0}.ToInvariantString());
+            store->SetInt(Vordane::LastSavedCountdownKey, 0); // ready
+        };
+        auto session = [&](std::unique_ptr<PrefsStore> store) {
+            ShellRun run(std::move(store), "Garage");
+            run.Frame();
+            EXPECT_TRUE(run.Click(claim.button));
+            run.Frame();
+            return run.prefs->CommittedWrites();
+        };
+        std::uint64_t writes = 0;
+        {
+            Folder folder("vordane-claim-");
+            prepare(folder.path);
+            writes = session(PrefsStore::Open(folder.path));
+        }
+        ASSERT_GT(writes, 0u);
+        for (std::uint64_t n = 0; n <= writes; ++n) {
+            SCOPED_TRACE("killed after write " + std::to_string(n));
+            Folder folder("vordane-claim-killed-");
+            prepare(folder.path);
+            Platform::PrefsOpenOptions options;
+            options.killAfterWrites = int(n);
+            session(PrefsStore::Open(folder.path, options));
+            ASSERT_FALSE(HasFatalFailure());
+            // The next run on what the file kept.
+            ShellRun next(PrefsStore::Open(folder.path), "Garage");
+            next.Frame();
+            const bool claimable = next.Click(claim.button);
+            next.Frame();
+            const int paid = next.prefs->GetInt(Vordane::DollarsKey, 4500) - Seed;
+            const bool carOwned = next.prefs->GetInt(*ComposeKey(Vordane::BoughtCarKey, special), 0) != 0;
+            const int step = next.prefs->GetInt(Vordane::CurrentRewardKey, 0);
+            EXPECT_FALSE(next.Click(claim.button)) << "never twice";
+            if (claim.step == 0) {
+                EXPECT_TRUE(carOwned) << "the car, claimed then or now";
+                EXPECT_EQ(step, 1);
+            } else {
+                EXPECT_EQ(paid, Vordane::DailyAmounts[0]) << (claimable ? "claimed in the next run" : "paid before the kill");
+                EXPECT_EQ(step, 2);
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Project/Career/CareerRun.h"
 #include "Project/Garage/GarageRun.h"
+#include "Project/Rewards/RewardGarage.h"
 #include "Project/UI/LayoutCheck.h"
 #include "Scripts/Services.h"
 #include "platform/ui/UiBuilder.h"
@@ -142,6 +143,42 @@ TEST(ScreenLayout, TheLevelsPopUpsFitEveryScreen) {
         popup->SetActive(false);
         frame();
     }
+}
+
+// The rewards' pop-ups, each alone (the track in both its steps), and the offer's card over the garage.
+TEST(ScreenLayout, TheRewardScreensFitEveryScreen) {
+    GarageRun run;
+    auto frame = [&run] { run.Frame(); };
+    auto alone = [&](const char* name) {
+        Platform::GameObject* popup = nullptr;
+        for (Platform::GameObject* root : run.t.runtime.ActiveScene()->RootObjects())
+            if (root->Name() == name) popup = root;
+        ASSERT_NE(popup, nullptr) << name;
+        popup->SetActive(true);
+        frame();
+        EXPECT_EQ(Lines(FaultsAtEverySize(run.t.runtime, frame, {name})), "") << name;
+        popup->SetActive(false);
+        frame();
+    };
+    for (const char* name : {"RatePopUp", "RewardTrackPopUp", "FreeRewardPopUp", "FreeRewardFinishedPopUp"}) alone(name);
+    Platform::Transform* card = run.Find("GarageCanvas")->GetTransform().Find("MainScreen/SafeArea/OfferPopUp");
+    ASSERT_NE(card, nullptr);
+    card->GetGameObject().SetActive(true);
+    EXPECT_EQ(Lines(FaultsAtEverySize(run.t.runtime, frame, {"GarageCanvas"})), "");
+
+    RewardGarage streak;
+    streak.Reenter([](Platform::PrefsStore& store) { store.SetInt(Vordane::CurrentRewardKey, 1); });
+    ASSERT_TRUE(streak.Click("RewardsButton"));
+    streak.Frame();
+    ASSERT_TRUE(streak.Shown("DailyStreakView"));
+    auto streakFrame = [&streak] { streak.Frame(); };
+    EXPECT_EQ(Lines(FaultsAtEverySize(streak.t.runtime, streakFrame, {"RewardTrackPopUp"})), "");
+}
+
+TEST(ScreenLayout, TheFreeRideHudWithItsFuelGaugeFitsEveryScreen) {
+    CityRun run(0, [](CityRun& r) { r.prefs->SetString(Vordane::CurrentSceneKey, "City"); }, 0.5);
+    auto frame = [&run] { run.Seconds(CityRun::Step); };
+    EXPECT_EQ(Lines(FaultsAtEverySize(run.t.runtime, frame, {"DrivingHud", "FreeRideMode"})), "");
 }
 
 } // namespace
