@@ -64,7 +64,7 @@ void BuildGarageScene(Scene& scene) {
     BuildRaceWindows(scene, Ui::CreateCanvas(scene, "RaceWindowsCanvas", 20), *shell.loader);
     BuildPurchasePopUps(scene, screens);
     BuildConnectionCheck(scene, screens);
-    if (screens.mainArea) BuildStuntRecordsPanel(scene, *screens.mainArea);
+    if (screens.mainArea && screens.tuningBar) BuildStuntRecordsPanel(scene, *screens.mainArea, *screens.tuningBar);
     BuildRewardScreens(scene, roster, *screens.mainArea);
 }
 

@@ -280,6 +280,7 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
     Box(strip).sizeDelta = {0, 150};
     Button& upgradeMenu = TuningBarButton(strip, "UpgradeMenuButton", "UPGRADE", 0);
     Button& customizeMenu = TuningBarButton(strip, "CustomizeButton", "CUSTOMISE", 320);
+    screens.tuningBar = &strip;
     BuildCarTiles(barArea, roster);
 
     // Over the bar, so that nothing of it covers the play button.

@@ -30,6 +30,7 @@ struct GarageScreens {
     // Filled by BuildGarageScreens for the pop-ups.
     Menu::BuyCarButton* buyCar = nullptr;
     Platform::GameObject* mainArea = nullptr; // the main screen's safe area (hidden while a window is open)
+    Platform::GameObject* tuningBar = nullptr; // the bottom bar's strip of buttons (UPGRADE, CUSTOMISE, ...)
 };
 
 void BuildGarageScreens(Platform::Scene& scene, GarageScreens& screens);

@@ -9,6 +9,6 @@ class Scene;
 namespace Vordane {
 
 // On the main screen's safe area, so it takes the keys with the rest of that screen.
-void BuildStuntRecordsPanel(Platform::Scene& scene, Platform::GameObject& mainArea);
+void BuildStuntRecordsPanel(Platform::Scene& scene, Platform::GameObject& mainArea, Platform::GameObject& tuningBar);
 
 } // namespace Vordane
