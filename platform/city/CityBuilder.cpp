@@ -384,13 +384,18 @@ private:
         CityDetail::AppendBlockGround(ground, unused, block, city_);
         Collide(plaza, ground.Collision());
         Render(plaza, ground.Finish(), materials_.paving);
+        BuildRamps(plaza, city_.ramps, "Ramp");
+    }
+
+    // Each ramp its own drivable object with its collider; all of them drawn as one mesh.
+    void BuildRamps(GameObject& parent, const std::vector<Ramp>& ramps, const std::string& name) {
         std::vector<MeshPtr> meshes;
         std::vector<MeshPart> parts;
-        for (size_t i = 0; i < city_.ramps.size(); ++i) {
-            const Ramp& ramp = city_.ramps[i];
+        for (size_t i = 0; i < ramps.size(); ++i) {
+            const Ramp& ramp = ramps[i];
             MeshPtr mesh = CityDetail::RampMesh(ramp);
             const Quaternion rotation = Quaternion::Euler(0.0f, ramp.yaw, 0.0f);
-            GameObject& go = Create("Ramp" + std::to_string(i), &plaza);
+            GameObject& go = Create(name + std::to_string(i), &parent);
             go.SetTag(city_.settings.roadTag);
             go.GetTransform().SetPositionAndRotation(ramp.position, rotation);
             auto collision = std::make_shared<TriangleMesh>();
@@ -400,7 +405,23 @@ private:
             parts.push_back({mesh.get(), Matrix4x4::TRS(ramp.position, rotation, Vector3::One()), Color32(255, 255, 255)});
             meshes.push_back(std::move(mesh));
         }
-        if (!parts.empty()) Render(Create("Ramps", &plaza), MeshBuilder::Merge(parts), materials_.props);
+        if (!parts.empty()) Render(Create(name + "s", &parent), MeshBuilder::Merge(parts), materials_.props);
+    }
+
+    void BuildStuntPlaza(GameObject& parent) {
+        const StuntPlaza& plaza = city_.stuntPlaza;
+        if (!plaza.Present()) return;
+        GameObject& go = Create("StuntPlaza", &parent);
+        go.SetTag(city_.settings.roadTag);
+        MeshWriter ground("StuntPlaza"), paint("StuntPlazaPaint"), pad("DriftPad");
+        CityDetail::AppendStuntPlaza(ground, paint, pad, city_);
+        Collide(go, ground.Collision());
+        Render(go, ground.Finish(), materials_.paving);
+        Render(Create("StuntPlazaPaint", &go), paint.Finish(), materials_.paving);
+        Render(Create("DriftPad", &go), pad.Finish(), materials_.road);
+        std::vector<Ramp> ramps;
+        for (const StuntRamp& r : plaza.ramps) ramps.push_back(r.ramp);
+        BuildRamps(go, ramps, "StuntRamp");
     }
 
     // The ground's colliders are sheets with no thickness: a small body knocked hard enough moves
@@ -474,6 +495,7 @@ private:
         GameObject& island = Create("BoulevardLawn", &boulevard);
         Collide(island, lawn.Collision());
         Render(island, lawn.Finish(), materials_.lawn);
+        BuildStuntPlaza(boulevard);
         GameObject& stone = Create("BoulevardWall", &boulevard);
         Collide(stone, wall.Collision());
         Render(stone, wall.Finish(), materials_.paving);

@@ -90,6 +90,9 @@ struct Ramp {
     float length = 8.0f;  // along the direction of travel
     float width = 4.0f;
     float height = 1.5f;
+    // 0: a plain wedge. Otherwise a kicker: the slope rises along a circular run-in to this angle
+    // (degrees) and keeps it for the last stretch, so a car meets no kink and leaves without spinning.
+    float kickAngle = 0.0f;
     bool operator==(const Ramp&) const = default;
 };
 
@@ -118,6 +121,30 @@ struct Boulevard {
     bool Present() const { return centreLine.size() >= 3; }
 };
 
+// A jump of the stunt plaza: the wedge, the air it is made for and the speed up it that gives that.
+struct StuntRamp {
+    Ramp ramp;
+    float airSeconds = 0.0f;   // about this long off the ground for a stock car...
+    float launchSpeed = 0.0f;  // ...driven straight up it at this many m/s
+    Vector3 top;               // the middle of its top edge, where a jump leaves the ramp
+    Vector3 landing;           // about where that jump comes down, on the ground
+    bool operator==(const StuntRamp&) const = default;
+};
+
+// The stunt plaza in the middle of the boulevard's island, paved flush with the boulevard so cars
+// drive straight in from either straight: three ramps (about 1, 2 and 3 s of air), a drift pad and
+// a marked loop round the pad that runs over the ramps. Empty without a boulevard.
+struct StuntPlaza {
+    Bounds area;                     // the paved ground (y: the road surface)
+    std::vector<StuntRamp> ramps;    // small, medium, big
+    Vector3 driftPadCentre;
+    float driftPadRadius = 0.0f;
+    std::vector<Vector3> loop;       // closed, in its driving direction (clockwise seen from above)
+    float loopWidth = 0.0f;          // between its two painted edge lines
+
+    bool Present() const { return !ramps.empty(); }
+};
+
 struct CityLayout {
     CitySettings settings;             // as used, every field clamped into range
     Bounds bounds;                     // ground inside the sea wall's outer face, y from water to wall top
@@ -139,6 +166,7 @@ struct CityLayout {
     std::vector<Bounds> seaWalls;      // four boxes around the city
     std::vector<Bounds> deathZones;    // trigger boxes over the water, one per side
     Boulevard boulevard;               // empty when the settings ask for none
+    StuntPlaza stuntPlaza;             // on the boulevard's island
     RoadNetwork traffic;               // lanes for traffic; junction indices match `junctions`
 
     int JunctionIndex(int ix, int iz) const { return ix + iz * int(streetX.size()); }

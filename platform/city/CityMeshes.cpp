@@ -235,9 +235,44 @@ void AppendTree(std::vector<MeshPart>& props, const Tree& tree, const PropMeshes
     }
 }
 
+std::vector<Vector2> KickerProfile(const Ramp& ramp) {
+    // Run-in radius r and last straight s from r sin a + s cos a = length, r (1 - cos a) + s sin a = height.
+    const float a = std::clamp(ramp.kickAngle, 1.0f, 60.0f) * Math::Deg2Rad, sa = std::sin(a), ca = std::cos(a);
+    const float det = 1.0f - ca;
+    const float r = std::max(0.0f, (ramp.length * sa - ramp.height * ca) / det);
+    const float s = std::max(0.0f, (ramp.height * sa - ramp.length * det) / det);
+    std::vector<Vector2> profile;
+    constexpr int Steps = 8;
+    for (int i = 0; i <= Steps; ++i) {
+        const float t = a * float(i) / Steps;
+        profile.push_back({r * std::sin(t), r * (1.0f - std::cos(t))});
+    }
+    if (s > 0.01f) profile.push_back(profile.back() + Vector2(s * ca, s * sa));
+    // Scaled onto the footprint, whatever rounding the solve left.
+    const Vector2 end = profile.back();
+    for (Vector2& p : profile) p = {end.x > 0 ? p.x * ramp.length / end.x : 0.0f, end.y > 0 ? p.y * ramp.height / end.y : 0.0f};
+    return profile;
+}
+
 MeshPtr RampMesh(const Ramp& ramp) {
     MeshWriter out("Ramp");
     const float w = ramp.width * 0.5f, l = ramp.length * 0.5f, h = ramp.height;
+    if (ramp.kickAngle > 0.0f) {
+        const Color32 bands[2] = {Color32(248, 140, 48), Color32(246, 242, 236)};
+        const Color32 side(206, 210, 218), front(150, 156, 168);
+        const std::vector<Vector2> profile = KickerProfile(ramp);
+        for (size_t i = 0; i + 1 < profile.size(); ++i) {
+            const Vector2 p = profile[i], q = profile[i + 1];
+            const Vector3 normal = Vector3(0, q.x - p.x, -(q.y - p.y)).Normalized();
+            out.Quad({-w, p.y, p.x - l}, {w, p.y, p.x - l}, {w, q.y, q.x - l}, {-w, q.y, q.x - l}, normal, {0, 0}, {1, 0}, {1, 1},
+                     {0, 1}, bands[i % 2]);
+            for (const float x : {-w, w}) // each side: the strip under this piece of slope
+                out.Quad({x, 0, p.x - l}, {x, 0, q.x - l}, {x, q.y, q.x - l}, {x, p.y, p.x - l}, {x, 0, 0}, {0, 0}, {1, 0}, {1, 1},
+                         {0, 1}, side);
+        }
+        out.Quad({-w, 0, l}, {w, 0, l}, {w, h, l}, {-w, h, l}, {0, 0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, front);
+        return out.Finish();
+    }
     // Bands of orange and white up the slope, so its edge reads from afar.
     const Color32 bands[2] = {Color32(248, 140, 48), Color32(246, 242, 236)};
     const Vector3 slopeNormal = Vector3(0, ramp.length, -h).Normalized();

@@ -31,8 +31,10 @@ void AppendLamp(std::vector<MeshPart>& props, std::vector<MeshPart>& heads, cons
 void AppendTree(std::vector<MeshPart>& props, const Tree& tree, const PropMeshes& meshes);
 void AppendStreetProp(std::vector<MeshPart>& props, const StreetProp& prop, const PropMeshes& meshes);
 
-// The ramp's wedge in its own space: centred on its footprint, rising towards +Z.
+// The ramp in its own space: centred on its footprint, rising towards +Z; a kicker's slope follows
+// KickerProfile (points from its foot: x along the footprint, y up, ending at length and height).
 MeshPtr RampMesh(const Ramp& ramp);
+std::vector<Vector2> KickerProfile(const Ramp& ramp);
 
 inline constexpr float LampHeight = 5.6f;     // pole, metres
 inline constexpr float LampArm = 1.3f;        // reach of the head towards the road
