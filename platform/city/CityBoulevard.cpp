@@ -283,7 +283,7 @@ void AppendStuntPlaza(MeshWriter& ground, MeshWriter& paint, MeshWriter& pad, co
     const Vector3 lo = plaza.area.Min(), hi = plaza.area.Max();
     auto slabs = [](float x, float z) { return Vector2(x / (2.0f * CityTextures::PavingPeriod), z / (2.0f * CityTextures::PavingPeriod)); };
     ground.Top(lo.x, lo.z, hi.x, hi.z, 0.0f, PlazaTint, slabs);
-    constexpr float PaintHeight = 0.02f, PadHeight = 0.01f, Line = 0.3f;
+    constexpr float PaintHeight = 0.05f, PadHeight = 0.03f, Line = 0.3f; // clear of the ground in the depth buffer from high up
     const Vector2 bare{CityTextures::PlainStrip.x + 0.1f, 0.5f};
     // The drift pad: bare asphalt ringed in paint.
     const Vector3 c = plaza.driftPadCentre;

@@ -315,6 +315,7 @@ private:
         }
         if (!knockables_.empty()) {
             auto& manager = root.AddComponent<KnockableProps>();
+            for (const Ref<KnockableProp>& prop : knockables_) prop.Get()->owner = &manager;
             manager.props = std::move(knockables_);
             manager.lostBelow = city_.settings.waterLevel - LostBelowWater;
         }
