@@ -17,6 +17,7 @@ constexpr float BendStep = 10.0f;     // degrees of bend per piece
 constexpr float StraightStep = 50.0f; // m per piece along the straights
 constexpr float LampSpacingFactor = 1.5f; // lamps stand farther apart than in the streets
 constexpr float PlazaHalfWidth = 150.0f;  // m along the island
+constexpr size_t SignEvery = 6;           // lamps between signs along the straights
 constexpr Color32 PlazaTint(255, 240, 222);
 constexpr Color32 Paint(250, 204, 48);
 constexpr Vector2 PaintUv{0.3f, 0.3f}; // inside a paving slab, clear of its joints
@@ -162,6 +163,7 @@ void LayBoulevard(CityLayout& city) {
     line = Stadium({0.0f, 0.0f, z - radius}, half, radius, StraightStep, {ax - ahw, ax + ahw, -plazaHalf, plazaHalf});
 
     // Lamps along the outer pavement, heads over the road; none in the access gap.
+    std::vector<StreetLamp> lamps;
     const std::vector<Frame> frames = Frames(line);
     const float spacing = s.lampSpacing * LampSpacingFactor, lampOffset = hw + b.pavement - 0.6f;
     const float total = frames.back().along + Vector3::Distance(line.back(), line.front());
@@ -172,18 +174,34 @@ void LayBoulevard(CityLayout& city) {
         const Vector3 dir = (q - p).Normalized(), outward(-dir.z, 0.0f, dir.x);
         const Vector3 on = p + dir * (at - frames[i].along) + outward * lampOffset;
         if (std::fabs(on.x - ax) < ahw + 3.0f && on.z > z) continue;
-        b.lamps.push_back({-1, on + Vector3(0, s.kerbHeight, 0), outward * -1.0f});
+        lamps.push_back({BoulevardBlock, on + Vector3(0, s.kerbHeight, 0), outward * -1.0f});
     }
+
+    // A sign on the straights now and then, halfway between two lamps.
+    for (size_t k = SignEvery / 2; k + 1 < lamps.size(); k += SignEvery) {
+        const StreetLamp &l0 = lamps[k], &l1 = lamps[k + 1];
+        if (Vector3::Dot(l0.facing, l1.facing) < 0.999f) continue;
+        const Vector3 kerbSide = l0.facing * (b.pavement - 1.3f); // near the kerb, as signs stand
+        city.furniture.push_back({BoulevardBlock, (l0.base + l1.base) * 0.5f + kerbSide, l0.facing, StreetPropKind::Sign});
+    }
+    city.lamps.insert(city.lamps.end(), lamps.begin(), lamps.end());
 
     // The gap in the south sea wall for the access road, with no promenade lamp in it.
     std::erase_if(city.lamps, [&](const StreetLamp& lamp) {
-        return lamp.block < 0 && std::fabs(lamp.base.x - ax) < ahw + 1.0f && lamp.base.z < ringEdge;
+        return lamp.block == -1 && std::fabs(lamp.base.x - ax) < ahw + 1.0f && lamp.base.z < ringEdge;
     });
     const Bounds south = city.seaWalls[0];
     const Vector3 lo = south.Min(), hi = south.Max();
     city.seaWalls[0] = Box2D(lo.x, ax - ahw, lo.z, hi.z, lo.y, hi.y);
     city.seaWalls.push_back(Box2D(ax + ahw, hi.x, lo.z, hi.z, lo.y, hi.y));
     LayStuntPlaza(city);
+    // Signs at the plaza's four corners, on the island's pavements, facing the straights.
+    if (const StuntPlaza& plaza = city.stuntPlaza; plaza.Present())
+        for (const float x : {plaza.area.Min().x - 1.5f, plaza.area.Max().x + 1.5f}) {
+            const float y = s.kerbHeight, inset = b.pavement * 0.5f;
+            city.furniture.push_back({BoulevardBlock, {x, y, plaza.area.Max().z - inset}, {0, 0, 1}, StreetPropKind::Sign});
+            city.furniture.push_back({BoulevardBlock, {x, y, plaza.area.Min().z + inset}, {0, 0, -1}, StreetPropKind::Sign});
+        }
     // Whatever goes over the boulevard's wall falls into one as well.
     const float reachX = half + radius + hw + b.pavement + b.wall, far = z - 2.0f * radius - hw - b.pavement - b.wall;
     const float w = s.deathZoneWidth, y0 = s.waterLevel - 40.0f, y1 = s.waterLevel + 1.0f;

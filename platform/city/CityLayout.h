@@ -55,6 +55,9 @@ struct Building {
     bool operator==(const Building&) const = default;
 };
 
+// The block of the boulevard's lamps and signs, which stand out on the water, in no block of the grid.
+inline constexpr int BoulevardBlock = -2;
+
 struct StreetLamp {
     int block = -1;
     Vector3 base;        // foot of the pole, on the pavement
@@ -71,9 +74,10 @@ struct Tree {
     bool operator==(const Tree&) const = default;
 };
 
-enum class StreetPropKind : std::uint8_t { Bin, Hydrant };
+enum class StreetPropKind : std::uint8_t { Bin, Hydrant, Sign };
 
-// A litter bin or a fire hydrant on the pavement, between two lamps.
+// A litter bin or a fire hydrant on the pavement, between two lamps; or a sign on its post, its
+// face towards the road.
 struct StreetProp {
     int block = -1;
     Vector3 base;        // foot, on the pavement
@@ -116,7 +120,8 @@ struct Boulevard {
     float wall = 0.6f;                 // the low wall past the outer pavement
     Vector3 straightStart, straightEnd; // the long straight's centre line, west end then east end
     Bounds access;                     // the road from the ring road, kerb to kerb (y: the road surface)
-    std::vector<StreetLamp> lamps;     // on the outer pavement, heads over the road (block -1)
+    // Its lamps (on the outer pavement, heads over the road) and signs (now and then, and by the stunt
+    // plaza) are in the city's lamps and furniture, under BoulevardBlock.
 
     bool Present() const { return centreLine.size() >= 3; }
 };

@@ -19,6 +19,7 @@ constexpr Color32 PoleGrey(78, 84, 94);
 constexpr Color32 Bark(118, 86, 60);
 constexpr Color32 BinGreen(46, 96, 68), BinLid(34, 72, 52);
 constexpr Color32 HydrantRed(206, 48, 38), HydrantCap(176, 36, 30);
+constexpr Color32 SignBlue(40, 96, 190);
 constexpr std::array<Color32, 3> Greens{Color32(96, 168, 74), Color32(128, 188, 84), Color32(70, 144, 82)};
 
 float Lerp(Vector2 range, float t) { return range.x + (range.y - range.x) * t; }
@@ -184,6 +185,7 @@ PropMeshes PropMeshes::Make() {
     m.coneCrown = MeshBuilder::Cylinder(1.0f, 0.0f, 1.0f, 7);
     m.bin = MeshBuilder::Cylinder(BinRadius * 0.85f, BinRadius, BinHeight - 0.06f, 8);
     m.binLid = MeshBuilder::Cylinder(BinRadius + 0.02f, BinRadius * 0.9f, 0.06f, 8);
+    m.plate = MeshBuilder::Box({SignWidth, SignPlate, 0.05f});
     m.hydrant = MeshBuilder::Cylinder(HydrantRadius, HydrantRadius * 0.9f, HydrantHeight - 0.12f, 8);
     m.hydrantCap = MeshBuilder::Cylinder(HydrantRadius * 1.05f, HydrantRadius * 0.4f, 0.12f, 8);
     m.nozzles = MeshBuilder::Box({HydrantRadius * 3.0f, 0.08f, 0.08f});
@@ -193,7 +195,12 @@ PropMeshes PropMeshes::Make() {
 void AppendStreetProp(std::vector<MeshPart>& props, const StreetProp& prop, const PropMeshes& m) {
     const Quaternion facing = Quaternion::LookRotation(prop.facing);
     auto at = [&](float height) { return Matrix4x4::TRS(prop.base + Vector3(0, height, 0), facing, Vector3::One()); };
-    if (prop.kind == StreetPropKind::Bin) {
+    if (prop.kind == StreetPropKind::Sign) {
+        const float post = SignHeight - SignPlate * 0.5f;
+        props.push_back({m.pole.get(), Matrix4x4::TRS(prop.base + Vector3(0, post * 0.5f, 0), facing, {1.0f, post / LampHeight, 1.0f}),
+                         PoleGrey});
+        props.push_back({m.plate.get(), at(SignHeight - SignPlate * 0.5f) * Matrix4x4::Translate({0, 0, 0.06f}), SignBlue});
+    } else if (prop.kind == StreetPropKind::Bin) {
         props.push_back({m.bin.get(), at((BinHeight - 0.06f) * 0.5f), BinGreen});
         props.push_back({m.binLid.get(), at(BinHeight - 0.03f), BinLid});
     } else {

@@ -24,7 +24,7 @@ void AppendPromenade(MeshWriter& paving, const CityLayout& city);
 
 // Shared low-poly pieces for lamps, trees, bins and hydrants, made once per build.
 struct PropMeshes {
-    MeshPtr pole, arm, head, trunk, roundCrown, coneCrown, bin, binLid, hydrant, hydrantCap, nozzles;
+    MeshPtr pole, arm, head, trunk, roundCrown, coneCrown, bin, binLid, hydrant, hydrantCap, nozzles, plate;
     static PropMeshes Make();
 };
 void AppendLamp(std::vector<MeshPart>& props, std::vector<MeshPart>& heads, const StreetLamp& lamp, const PropMeshes& meshes);
@@ -42,6 +42,7 @@ inline constexpr float PoleThickness = 0.22f; // collider box side
 inline constexpr float TrunkThickness = 0.36f;
 inline constexpr float BinHeight = 0.9f, BinRadius = 0.3f;
 inline constexpr float HydrantHeight = 0.75f, HydrantRadius = 0.14f;
+inline constexpr float SignHeight = 2.7f, SignWidth = 0.8f, SignPlate = 0.6f; // post to the plate's top; the plate
 // How much of a tree is trunk, and the crown's extent above it (for its collider once it can fall).
 inline constexpr float TrunkShare = 0.38f;
 
