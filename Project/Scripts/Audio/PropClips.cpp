@@ -22,49 +22,44 @@ AudioClip Leveled(const char* name, int rate, Buffer b) {
     return AudioClip(name, 1, rate, std::move(b));
 }
 
+// `seconds` of a mono take, each sample from `sample(t, noise)` with the take's own noise.
+template <class F>
+AudioClip Take(const char* name, float seconds, uint64_t seed, int rate, F&& sample) {
+    Buffer b = Silence(seconds, rate);
+    Rng rng(seed);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = sample(At(i, rate), rng.Bipolar());
+    return Leveled(name, rate, std::move(b));
+}
+
 // A struck pole: inharmonic partials of a hollow tube ringing out, over a short noise hit.
 AudioClip MakeClang(const char* name, float hz, uint64_t seed, int rate) {
-    Buffer b = Silence(0.9f, rate);
-    Rng rng(seed);
     Svf hit(rate, 3000.0f, 1.5f);
     constexpr float Partials[][3] = {{1.0f, 1.0f, 0.5f}, {2.76f, 0.6f, 0.3f}, {5.40f, 0.35f, 0.18f}, {8.93f, 0.2f, 0.1f}};
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i, rate);
+    return Take(name, 0.9f, seed, rate, [&](float t, float noise) {
         float ring = 0.0f;
         for (const auto& p : Partials) ring += p[1] * float(std::sin(TwoPi * hz * p[0] * t)) * AttackDecay(t, 0.001f, p[2]);
-        b[i] = 0.5f * ring + 0.7f * hit.Band(rng.Bipolar()) * AttackDecay(t, 0.0005f, 0.012f);
-    }
-    return Leveled(name, rate, std::move(b));
+        return 0.5f * ring + 0.7f * hit.Band(noise) * AttackDecay(t, 0.0005f, 0.012f);
+    });
 }
 
 // A kicked plastic bin: a low hollow knock and the rattle of its lid.
 AudioClip MakeThud(const char* name, float hz, uint64_t seed, int rate) {
-    Buffer b = Silence(0.35f, rate);
-    Rng rng(seed);
     Svf body(rate, 700.0f, 2.0f), lid(rate, 2200.0f, 4.0f);
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i, rate);
+    return Take(name, 0.35f, seed, rate, [&](float t, float noise) {
         const float knock = float(std::sin(TwoPi * hz * t)) * AttackDecay(t, 0.002f, 0.05f);
-        const float noise = rng.Bipolar();
         const float rattle = lid.Band(noise) * AttackDecay(t - 0.04f, 0.002f, 0.03f) * (0.6f + 0.4f * float(std::sin(TwoPi * 31.0 * t)));
-        b[i] = 0.8f * knock + 0.6f * body.Band(noise) * AttackDecay(t, 0.001f, 0.04f) + 0.3f * rattle;
-    }
-    return Leveled(name, rate, std::move(b));
+        return 0.8f * knock + 0.6f * body.Band(noise) * AttackDecay(t, 0.001f, 0.04f) + 0.3f * rattle;
+    });
 }
 
 // A small tree snapping: a dry crack, a dull knock of the trunk and leaves rustling after.
 AudioClip MakeCrack(const char* name, float hz, uint64_t seed, int rate) {
-    Buffer b = Silence(0.7f, rate);
-    Rng rng(seed);
     Svf crack(rate, 1800.0f, 2.5f), leaves(rate, 5000.0f, 0.7f);
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = At(i, rate);
-        const float noise = rng.Bipolar();
+    return Take(name, 0.7f, seed, rate, [&](float t, float noise) {
         const float splinters = crack.Band(noise) * (AttackDecay(t, 0.0005f, 0.02f) + 0.5f * AttackDecay(t - 0.05f, 0.0005f, 0.015f));
         const float knock = float(std::sin(TwoPi * hz * t)) * AttackDecay(t, 0.002f, 0.06f);
-        b[i] = 0.9f * splinters + 0.5f * knock + 0.25f * leaves.High(noise) * AttackDecay(t - 0.03f, 0.08f, 0.2f);
-    }
-    return Leveled(name, rate, std::move(b));
+        return 0.9f * splinters + 0.5f * knock + 0.25f * leaves.High(noise) * AttackDecay(t - 0.03f, 0.08f, 0.2f);
+    });
 }
 
 constexpr GameClips::Recipe AllRecipes[] = {
