@@ -3,11 +3,14 @@
 // once the car has driven on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Project/CityRun.h"
 #include "Scripts/Audio/PropClips.h"
 #include "Scripts/Game/PropHits.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/city/KnockableProp.h"
 #include "platform/core/GameObject.h"
 
@@ -71,6 +74,9 @@ TEST(PropHits, AHitWhileTheSoundPlaysIsQuietAndTheTakesComeRound) {
     const Vector3 at = bin->builtPosition + Vector3(0, 0.5f, 0);
     run.props.Hit.Raise(*bin, at, 8.0f);
     run.city.Seconds(0.1);
+    std::vector<AudioSource*> sources;
+    run.hits.GetGameObject().GetComponentsInChildren(sources);
+    EXPECT_EQ(std::count_if(sources.begin(), sources.end(), [](AudioSource* s) { return s->IsPlaying(); }), 1) << "heard, in 3D";
     run.props.Hit.Raise(*bin, at, 8.0f); // the first thud still plays
     EXPECT_EQ(run.hits.Bursts(), 2);
     EXPECT_EQ(run.hits.SoundsPlayed(), 1);
