@@ -40,6 +40,7 @@ constexpr Toughness LampToughness{150.0f, 180000.0f};
 constexpr Toughness TreeToughness{250.0f, 250000.0f};
 constexpr Toughness HydrantToughness{90.0f, 200000.0f};
 constexpr Toughness BinToughness{25.0f, 40000.0f};
+constexpr Toughness SignToughness{40.0f, 120000.0f}; // goes at about 7 km/h
 
 struct Materials {
     MaterialPtr road, paving, lawn, building, props, lampHead, water;
@@ -88,6 +89,12 @@ public:
         BuildBoulevard(root);
         BuildBedrock(root);
         BuildSpawnPoints(root);
+        if (!knockables_.empty()) {
+            auto& manager = root.AddComponent<KnockableProps>();
+            for (const Ref<KnockableProp>& prop : knockables_) prop.Get()->owner = &manager;
+            manager.props = std::move(knockables_);
+            manager.lostBelow = city_.settings.waterLevel - LostBelowWater;
+        }
         return root;
     }
 
@@ -237,6 +244,7 @@ private:
                                     crown, toughness});
         };
         for (const StreetLamp& lamp : city_.lamps) {
+            if (lamp.block == BoulevardBlock) continue; // built with the boulevard
             BlockBuildings& c = blockOf(lamp.base);
             const size_t props0 = c.props.size(), heads0 = c.heads.size();
             CityDetail::AppendLamp(c.props, c.heads, lamp, props);
@@ -259,6 +267,7 @@ private:
                 Bounds({0, trunk + crown * 0.5f, 0}, {r, crown, r}), TreeToughness);
         }
         for (const StreetProp& prop : city_.furniture) {
+            if (prop.block == BoulevardBlock) continue;
             BlockBuildings& c = blockOf(prop.base);
             const size_t props0 = c.props.size(), heads0 = c.heads.size();
             CityDetail::AppendStreetProp(c.props, prop, props);
@@ -312,11 +321,6 @@ private:
                 if ((heads = Render(Create("LampHeads", chunk), MeshBuilder::Merge(c.heads), materials_.lampHead)))
                     heads->cullDistance = propDistance;
             if (propsObject) BuildKnockables(c, *propsObject, merged, heads);
-        }
-        if (!knockables_.empty()) {
-            auto& manager = root.AddComponent<KnockableProps>();
-            manager.props = std::move(knockables_);
-            manager.lostBelow = city_.settings.waterLevel - LostBelowWater;
         }
     }
 
@@ -384,13 +388,18 @@ private:
         CityDetail::AppendBlockGround(ground, unused, block, city_);
         Collide(plaza, ground.Collision());
         Render(plaza, ground.Finish(), materials_.paving);
+        BuildRamps(plaza, city_.ramps, "Ramp");
+    }
+
+    // Each ramp its own drivable object with its collider; all of them drawn as one mesh.
+    void BuildRamps(GameObject& parent, const std::vector<Ramp>& ramps, const std::string& name) {
         std::vector<MeshPtr> meshes;
         std::vector<MeshPart> parts;
-        for (size_t i = 0; i < city_.ramps.size(); ++i) {
-            const Ramp& ramp = city_.ramps[i];
+        for (size_t i = 0; i < ramps.size(); ++i) {
+            const Ramp& ramp = ramps[i];
             MeshPtr mesh = CityDetail::RampMesh(ramp);
             const Quaternion rotation = Quaternion::Euler(0.0f, ramp.yaw, 0.0f);
-            GameObject& go = Create("Ramp" + std::to_string(i), &plaza);
+            GameObject& go = Create(name + std::to_string(i), &parent);
             go.SetTag(city_.settings.roadTag);
             go.GetTransform().SetPositionAndRotation(ramp.position, rotation);
             auto collision = std::make_shared<TriangleMesh>();
@@ -400,7 +409,23 @@ private:
             parts.push_back({mesh.get(), Matrix4x4::TRS(ramp.position, rotation, Vector3::One()), Color32(255, 255, 255)});
             meshes.push_back(std::move(mesh));
         }
-        if (!parts.empty()) Render(Create("Ramps", &plaza), MeshBuilder::Merge(parts), materials_.props);
+        if (!parts.empty()) Render(Create(name + "s", &parent), MeshBuilder::Merge(parts), materials_.props);
+    }
+
+    void BuildStuntPlaza(GameObject& parent) {
+        const StuntPlaza& plaza = city_.stuntPlaza;
+        if (!plaza.Present()) return;
+        GameObject& go = Create("StuntPlaza", &parent);
+        go.SetTag(city_.settings.roadTag);
+        MeshWriter ground("StuntPlaza"), paint("StuntPlazaPaint"), pad("DriftPad");
+        CityDetail::AppendStuntPlaza(ground, paint, pad, city_);
+        Collide(go, ground.Collision());
+        Render(go, ground.Finish(), materials_.paving);
+        Render(Create("StuntPlazaPaint", &go), paint.Finish(), materials_.paving);
+        Render(Create("DriftPad", &go), pad.Finish(), materials_.road);
+        std::vector<Ramp> ramps;
+        for (const StuntRamp& r : plaza.ramps) ramps.push_back(r.ramp);
+        BuildRamps(go, ramps, "StuntRamp");
     }
 
     // The ground's colliders are sheets with no thickness: a small body knocked hard enough moves
@@ -474,41 +499,61 @@ private:
         GameObject& island = Create("BoulevardLawn", &boulevard);
         Collide(island, lawn.Collision());
         Render(island, lawn.Finish(), materials_.lawn);
+        BuildStuntPlaza(boulevard);
         GameObject& stone = Create("BoulevardWall", &boulevard);
         Collide(stone, wall.Collision());
         Render(stone, wall.Finish(), materials_.paving);
-        // The lamps: one mesh of poles and one of heads, each group of lamps along the loop a piece of
-        // them culled on its own; out here they stand as static posts.
+        // Lamps and signs stand on breakable joints as in the streets: one mesh of their parts and
+        // one of the lamp heads, each run of a few props along the loop a piece of them culled on its own.
         const CityDetail::PropMeshes props = CityDetail::PropMeshes::Make();
-        constexpr size_t LampsPerPiece = 6;
-        std::vector<MeshPart> poles, heads;
-        std::vector<Bounds> pieceBounds;
-        GameObject& lamps = Create("BoulevardLamps", &boulevard);
+        BlockBuildings c;
+        std::vector<Bounds> around; // each knockable's, in order
         const float t = CityDetail::PoleThickness, h = CityDetail::LampHeight, reach = CityDetail::LampArm + 0.5f;
-        for (size_t i = 0; i < b.lamps.size(); ++i) {
-            const StreetLamp& lamp = b.lamps[i];
-            CityDetail::AppendLamp(poles, heads, lamp, props);
-            Box(lamps, Bounds(lamp.base + Vector3(0, h * 0.5f, 0), {t, h, t}));
-            const Bounds around = Bounds::FromMinMax(lamp.base - Vector3(reach, 0, reach), lamp.base + Vector3(reach, h + 0.5f, reach));
-            if (i % LampsPerPiece == 0) pieceBounds.push_back(around);
-            else pieceBounds.back().Encapsulate(around);
-        }
-        auto draw = [&](GameObject& go, const std::vector<MeshPart>& parts, const MaterialPtr& material) {
-            MeshPtr mesh = MeshBuilder::Merge(parts);
-            const auto at = MergedOffsets(parts);
-            const size_t perLamp = parts.size() / std::max<size_t>(1, b.lamps.size());
-            std::vector<MeshPiece> pieces;
-            for (size_t piece = 0; piece < pieceBounds.size(); ++piece) {
-                const size_t from = piece * LampsPerPiece * perLamp, to = std::min(parts.size(), (piece + 1) * LampsPerPiece * perLamp);
-                pieces.push_back({at[from].second, at[to].second - at[from].second, pieceBounds[piece]});
-            }
-            if (mesh) mesh->SetPieces(std::move(pieces));
-            Render(go, std::move(mesh), material);
+        auto knockable = [&](const char* name, Vector3 base, Vector3 facing, size_t props0, size_t heads0, Bounds box, Toughness tough) {
+            c.knockables.push_back({name, base, Quaternion::LookRotation(facing), props0, c.props.size() - props0, heads0,
+                                    c.heads.size() - heads0, box, Bounds(), tough});
+            around.push_back(Bounds::FromMinMax(base - Vector3(reach, 0, reach), base + Vector3(reach, box.Max().y + 0.5f, reach)));
         };
-        if (!b.lamps.empty() && poles.size() % b.lamps.size() == 0 && heads.size() % b.lamps.size() == 0) {
-            draw(lamps, poles, materials_.props);
-            draw(Create("BoulevardLampHeads", &boulevard), heads, materials_.lampHead);
+        for (const StreetLamp& lamp : city_.lamps) {
+            if (lamp.block != BoulevardBlock) continue;
+            const size_t props0 = c.props.size(), heads0 = c.heads.size();
+            CityDetail::AppendLamp(c.props, c.heads, lamp, props);
+            knockable("Lamp", lamp.base, lamp.facing, props0, heads0, Bounds({0, h * 0.5f, 0}, {t, h, t}), LampToughness);
         }
+        for (const StreetProp& sign : city_.furniture) {
+            if (sign.block != BoulevardBlock) continue;
+            const size_t props0 = c.props.size(), heads0 = c.heads.size();
+            CityDetail::AppendStreetProp(c.props, sign, props);
+            const float sh = CityDetail::SignHeight;
+            knockable("Sign", sign.base, sign.facing, props0, heads0, Bounds({0, sh * 0.5f, 0}, {CityDetail::SignWidth, sh, t}),
+                      SignToughness);
+        }
+        if (c.knockables.empty()) return;
+        constexpr size_t PropsPerPiece = 6;
+        auto draw = [&](GameObject& go, const std::vector<MeshPart>& parts, const MaterialPtr& material, bool headsList) {
+            MeshPtr mesh = MeshBuilder::Merge(parts);
+            if (!mesh) return static_cast<MeshRenderer*>(nullptr);
+            const auto at = MergedOffsets(parts);
+            std::vector<MeshPiece> pieces;
+            for (size_t first = 0; first < c.knockables.size(); first += PropsPerPiece) {
+                const size_t last = std::min(c.knockables.size(), first + PropsPerPiece) - 1;
+                const Knockable &k0 = c.knockables[first], &k1 = c.knockables[last];
+                const size_t from = headsList ? k0.firstHead : k0.firstProp;
+                const size_t to = headsList ? k1.firstHead + k1.headCount : k1.firstProp + k1.propCount;
+                if (to <= from) continue;
+                Bounds bounds = around[first];
+                for (size_t k = first + 1; k <= last; ++k) bounds.Encapsulate(around[k]);
+                pieces.push_back({at[from].second, at[to].second - at[from].second, bounds});
+            }
+            mesh->SetPieces(std::move(pieces));
+            MeshRenderer* r = Render(go, std::move(mesh), material);
+            if (r) r->cullDistance = city_.settings.propDrawDistance;
+            return r;
+        };
+        GameObject& standing = Create("BoulevardProps", &boulevard);
+        MeshRenderer* merged = draw(standing, c.props, materials_.props, false);
+        MeshRenderer* heads = draw(Create("BoulevardLampHeads", &boulevard), c.heads, materials_.lampHead, true);
+        BuildKnockables(c, standing, merged, heads);
     }
 
     void BuildSpawnPoints(GameObject& root) {

@@ -55,6 +55,9 @@ struct Building {
     bool operator==(const Building&) const = default;
 };
 
+// The block of the boulevard's lamps and signs, which stand out on the water, in no block of the grid.
+inline constexpr int BoulevardBlock = -2;
+
 struct StreetLamp {
     int block = -1;
     Vector3 base;        // foot of the pole, on the pavement
@@ -71,9 +74,10 @@ struct Tree {
     bool operator==(const Tree&) const = default;
 };
 
-enum class StreetPropKind : std::uint8_t { Bin, Hydrant };
+enum class StreetPropKind : std::uint8_t { Bin, Hydrant, Sign };
 
-// A litter bin or a fire hydrant on the pavement, between two lamps.
+// A litter bin or a fire hydrant on the pavement, between two lamps; or a sign on its post, its
+// face towards the road.
 struct StreetProp {
     int block = -1;
     Vector3 base;        // foot, on the pavement
@@ -90,6 +94,9 @@ struct Ramp {
     float length = 8.0f;  // along the direction of travel
     float width = 4.0f;
     float height = 1.5f;
+    // 0: a plain wedge. Otherwise a kicker: the slope rises along a circular run-in to this angle
+    // (degrees) and keeps it for the last stretch, so a car meets no kink and leaves without spinning.
+    float kickAngle = 0.0f;
     bool operator==(const Ramp&) const = default;
 };
 
@@ -113,9 +120,34 @@ struct Boulevard {
     float wall = 0.6f;                 // the low wall past the outer pavement
     Vector3 straightStart, straightEnd; // the long straight's centre line, west end then east end
     Bounds access;                     // the road from the ring road, kerb to kerb (y: the road surface)
-    std::vector<StreetLamp> lamps;     // on the outer pavement, heads over the road (block -1)
+    // Its lamps (on the outer pavement, heads over the road) and signs (now and then, and by the stunt
+    // plaza) are in the city's lamps and furniture, under BoulevardBlock.
 
     bool Present() const { return centreLine.size() >= 3; }
+};
+
+// A jump of the stunt plaza: the wedge, the air it is made for and the speed up it that gives that.
+struct StuntRamp {
+    Ramp ramp;
+    float airSeconds = 0.0f;   // about this long off the ground for a stock car...
+    float launchSpeed = 0.0f;  // ...driven straight up it at this many m/s
+    Vector3 top;               // the middle of its top edge, where a jump leaves the ramp
+    Vector3 landing;           // about where that jump comes down, on the ground
+    bool operator==(const StuntRamp&) const = default;
+};
+
+// The stunt plaza in the middle of the boulevard's island, paved flush with the boulevard so cars
+// drive straight in from either straight: three ramps (about 1, 2 and 3 s of air), a drift pad and
+// a marked loop round the pad that runs over the ramps. Empty without a boulevard.
+struct StuntPlaza {
+    Bounds area;                     // the paved ground (y: the road surface)
+    std::vector<StuntRamp> ramps;    // small, medium, big
+    Vector3 driftPadCentre;
+    float driftPadRadius = 0.0f;
+    std::vector<Vector3> loop;       // closed, in its driving direction (clockwise seen from above)
+    float loopWidth = 0.0f;          // between its two painted edge lines
+
+    bool Present() const { return !ramps.empty(); }
 };
 
 struct CityLayout {
@@ -139,6 +171,7 @@ struct CityLayout {
     std::vector<Bounds> seaWalls;      // four boxes around the city
     std::vector<Bounds> deathZones;    // trigger boxes over the water, one per side
     Boulevard boulevard;               // empty when the settings ask for none
+    StuntPlaza stuntPlaza;             // on the boulevard's island
     RoadNetwork traffic;               // lanes for traffic; junction indices match `junctions`
 
     int JunctionIndex(int ix, int iz) const { return ix + iz * int(streetX.size()); }

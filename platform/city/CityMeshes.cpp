@@ -19,6 +19,7 @@ constexpr Color32 PoleGrey(78, 84, 94);
 constexpr Color32 Bark(118, 86, 60);
 constexpr Color32 BinGreen(46, 96, 68), BinLid(34, 72, 52);
 constexpr Color32 HydrantRed(206, 48, 38), HydrantCap(176, 36, 30);
+constexpr Color32 SignBlue(40, 96, 190);
 constexpr std::array<Color32, 3> Greens{Color32(96, 168, 74), Color32(128, 188, 84), Color32(70, 144, 82)};
 
 float Lerp(Vector2 range, float t) { return range.x + (range.y - range.x) * t; }
@@ -184,6 +185,7 @@ PropMeshes PropMeshes::Make() {
     m.coneCrown = MeshBuilder::Cylinder(1.0f, 0.0f, 1.0f, 7);
     m.bin = MeshBuilder::Cylinder(BinRadius * 0.85f, BinRadius, BinHeight - 0.06f, 8);
     m.binLid = MeshBuilder::Cylinder(BinRadius + 0.02f, BinRadius * 0.9f, 0.06f, 8);
+    m.plate = MeshBuilder::Box({SignWidth, SignPlate, 0.05f});
     m.hydrant = MeshBuilder::Cylinder(HydrantRadius, HydrantRadius * 0.9f, HydrantHeight - 0.12f, 8);
     m.hydrantCap = MeshBuilder::Cylinder(HydrantRadius * 1.05f, HydrantRadius * 0.4f, 0.12f, 8);
     m.nozzles = MeshBuilder::Box({HydrantRadius * 3.0f, 0.08f, 0.08f});
@@ -193,7 +195,12 @@ PropMeshes PropMeshes::Make() {
 void AppendStreetProp(std::vector<MeshPart>& props, const StreetProp& prop, const PropMeshes& m) {
     const Quaternion facing = Quaternion::LookRotation(prop.facing);
     auto at = [&](float height) { return Matrix4x4::TRS(prop.base + Vector3(0, height, 0), facing, Vector3::One()); };
-    if (prop.kind == StreetPropKind::Bin) {
+    if (prop.kind == StreetPropKind::Sign) {
+        const float post = SignHeight - SignPlate * 0.5f;
+        props.push_back({m.pole.get(), Matrix4x4::TRS(prop.base + Vector3(0, post * 0.5f, 0), facing, {1.0f, post / LampHeight, 1.0f}),
+                         PoleGrey});
+        props.push_back({m.plate.get(), at(SignHeight - SignPlate * 0.5f) * Matrix4x4::Translate({0, 0, 0.06f}), SignBlue});
+    } else if (prop.kind == StreetPropKind::Bin) {
         props.push_back({m.bin.get(), at((BinHeight - 0.06f) * 0.5f), BinGreen});
         props.push_back({m.binLid.get(), at(BinHeight - 0.03f), BinLid});
     } else {
@@ -235,9 +242,44 @@ void AppendTree(std::vector<MeshPart>& props, const Tree& tree, const PropMeshes
     }
 }
 
+std::vector<Vector2> KickerProfile(const Ramp& ramp) {
+    // Run-in radius r and last straight s from r sin a + s cos a = length, r (1 - cos a) + s sin a = height.
+    const float a = std::clamp(ramp.kickAngle, 1.0f, 60.0f) * Math::Deg2Rad, sa = std::sin(a), ca = std::cos(a);
+    const float det = 1.0f - ca;
+    const float r = std::max(0.0f, (ramp.length * sa - ramp.height * ca) / det);
+    const float s = std::max(0.0f, (ramp.height * sa - ramp.length * det) / det);
+    std::vector<Vector2> profile;
+    constexpr int Steps = 8;
+    for (int i = 0; i <= Steps; ++i) {
+        const float t = a * float(i) / Steps;
+        profile.push_back({r * std::sin(t), r * (1.0f - std::cos(t))});
+    }
+    if (s > 0.01f) profile.push_back(profile.back() + Vector2(s * ca, s * sa));
+    // Scaled onto the footprint, whatever rounding the solve left.
+    const Vector2 end = profile.back();
+    for (Vector2& p : profile) p = {end.x > 0 ? p.x * ramp.length / end.x : 0.0f, end.y > 0 ? p.y * ramp.height / end.y : 0.0f};
+    return profile;
+}
+
 MeshPtr RampMesh(const Ramp& ramp) {
     MeshWriter out("Ramp");
     const float w = ramp.width * 0.5f, l = ramp.length * 0.5f, h = ramp.height;
+    if (ramp.kickAngle > 0.0f) {
+        const Color32 bands[2] = {Color32(248, 140, 48), Color32(246, 242, 236)};
+        const Color32 side(206, 210, 218), front(150, 156, 168);
+        const std::vector<Vector2> profile = KickerProfile(ramp);
+        for (size_t i = 0; i + 1 < profile.size(); ++i) {
+            const Vector2 p = profile[i], q = profile[i + 1];
+            const Vector3 normal = Vector3(0, q.x - p.x, -(q.y - p.y)).Normalized();
+            out.Quad({-w, p.y, p.x - l}, {w, p.y, p.x - l}, {w, q.y, q.x - l}, {-w, q.y, q.x - l}, normal, {0, 0}, {1, 0}, {1, 1},
+                     {0, 1}, bands[i % 2]);
+            for (const float x : {-w, w}) // each side: the strip under this piece of slope
+                out.Quad({x, 0, p.x - l}, {x, 0, q.x - l}, {x, q.y, q.x - l}, {x, p.y, p.x - l}, {x, 0, 0}, {0, 0}, {1, 0}, {1, 1},
+                         {0, 1}, side);
+        }
+        out.Quad({-w, 0, l}, {w, 0, l}, {w, h, l}, {-w, h, l}, {0, 0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, front);
+        return out.Finish();
+    }
     // Bands of orange and white up the slope, so its edge reads from afar.
     const Color32 bands[2] = {Color32(248, 140, 48), Color32(246, 242, 236)};
     const Vector3 slopeNormal = Vector3(0, ramp.length, -h).Normalized();

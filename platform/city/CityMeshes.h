@@ -24,15 +24,17 @@ void AppendPromenade(MeshWriter& paving, const CityLayout& city);
 
 // Shared low-poly pieces for lamps, trees, bins and hydrants, made once per build.
 struct PropMeshes {
-    MeshPtr pole, arm, head, trunk, roundCrown, coneCrown, bin, binLid, hydrant, hydrantCap, nozzles;
+    MeshPtr pole, arm, head, trunk, roundCrown, coneCrown, bin, binLid, hydrant, hydrantCap, nozzles, plate;
     static PropMeshes Make();
 };
 void AppendLamp(std::vector<MeshPart>& props, std::vector<MeshPart>& heads, const StreetLamp& lamp, const PropMeshes& meshes);
 void AppendTree(std::vector<MeshPart>& props, const Tree& tree, const PropMeshes& meshes);
 void AppendStreetProp(std::vector<MeshPart>& props, const StreetProp& prop, const PropMeshes& meshes);
 
-// The ramp's wedge in its own space: centred on its footprint, rising towards +Z.
+// The ramp in its own space: centred on its footprint, rising towards +Z; a kicker's slope follows
+// KickerProfile (points from its foot: x along the footprint, y up, ending at length and height).
 MeshPtr RampMesh(const Ramp& ramp);
+std::vector<Vector2> KickerProfile(const Ramp& ramp);
 
 inline constexpr float LampHeight = 5.6f;     // pole, metres
 inline constexpr float LampArm = 1.3f;        // reach of the head towards the road
@@ -40,6 +42,7 @@ inline constexpr float PoleThickness = 0.22f; // collider box side
 inline constexpr float TrunkThickness = 0.36f;
 inline constexpr float BinHeight = 0.9f, BinRadius = 0.3f;
 inline constexpr float HydrantHeight = 0.75f, HydrantRadius = 0.14f;
+inline constexpr float SignHeight = 2.7f, SignWidth = 0.8f, SignPlate = 0.6f; // post to the plate's top; the plate
 // How much of a tree is trunk, and the crown's extent above it (for its collider once it can fall).
 inline constexpr float TrunkShare = 0.38f;
 

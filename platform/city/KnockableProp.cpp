@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/RigidBody.h"
 
@@ -21,6 +22,19 @@ void KnockableProp::Arm(bool armed) {
     armed_ = armed;
     if (auto* body = GetComponent<RigidBody>()) body->SetEnabled(armed);
     if (auto* joint = GetComponent<FixedJoint>()) joint->SetEnabled(armed);
+}
+
+void KnockableProp::OnCollisionEnter(const Collision& collision) {
+    KnockableProps* props = owner.Get();
+    if (!props || !collision.rigidBody) return;
+    const GameObject* focus = props->Focus();
+    if (focus && &collision.rigidBody->GetGameObject() != focus) return;
+    const float speed = collision.relativeVelocity.Magnitude();
+    if (speed < props->minHitSpeed) return;
+    hit_ = true;
+    Vector3 point = GetTransform().Position();
+    if (collision.contactCount > 0) point = collision.contacts[0].point;
+    props->Hit.Raise(*this, point, speed);
 }
 
 void KnockableProp::OnJointBreak(float /*breakForce*/) {
@@ -83,8 +97,11 @@ void KnockableProps::FixedUpdate() {
     const float arm = std::max(0.0f, armRadius), disarm = arm + DisarmMargin;
     for (const Ref<KnockableProp>& ref : props) {
         KnockableProp* prop = ref.Get();
-        if (prop && prop->Knocked() && prop->GetGameObject().ActiveSelf() && prop->GetTransform().Position().y < lostBelow)
-            prop->GetGameObject().SetActive(false);
+        if (prop && prop->Knocked() && prop->GetGameObject().ActiveSelf()) {
+            const Vector3 d = prop->GetTransform().Position() - at;
+            const bool forgotten = focus && prop->WasHit() && d.x * d.x + d.z * d.z > forgetDistance * forgetDistance;
+            if (prop->GetTransform().Position().y < lostBelow || forgotten) prop->GetGameObject().SetActive(false);
+        }
         if (!prop || prop->Knocked()) continue;
         bool wanted = true; // with no focus, every prop
         if (focus) {

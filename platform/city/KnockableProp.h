@@ -1,5 +1,5 @@
 #pragma once
-// Lamp posts, small trees, bins and hydrants that can be knocked over. Standing, a prop is drawn as
+// Lamp posts, small trees, bins and hydrants that can be knocked over, and say when the focus hits one. Standing, a prop is drawn as
 // part of its block's merged prop meshes. Armed, its body is held to the world by a breakable joint;
 // when the joint breaks the prop takes its triangles out of those meshes and draws them itself,
 // falling with its body, while the props still standing stay one draw per block. Unarmed, it is a
@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace Platform {
 
+class KnockableProps;
 class RigidBody;
 
 class KnockableProp final : public Component {
@@ -35,11 +37,17 @@ public:
     void Arm(bool armed);
     bool Armed() const { return armed_; }
     bool Knocked() const { return knocked_; }
+    // Hit by the focus: told to the owning KnockableProps (its Hit event).
+    bool WasHit() const { return hit_; }
+    void OnCollisionEnter(const Collision& collision) override;
     void OnJointBreak(float breakForce) override;
+
+    Ref<KnockableProps> owner; // set when the city is built
 
 private:
     bool armed_ = false;
     bool knocked_ = false;
+    bool hit_ = false;
 };
 
 // Arms a city's knockable props and puts them to sleep once they are in the physics world, so they
@@ -53,6 +61,14 @@ public:
     // A fallen prop that sinks below this height (over the wall, into the water) leaves the world: its
     // object is switched off, so nothing falls for ever.
     float lostBelow = -1e30f;
+    // A prop the focus has hit is switched off once the focus is this far from it (m, across the
+    // ground): the street forgets what was knocked about once the player has driven on.
+    float forgetDistance = 100.0f;
+    float minHitSpeed = 1.0f; // m/s of closing speed for a touch to count as a hit
+
+    // A prop hit by the focus at a point (world) with a closing speed (m/s), knocked over or not.
+    Event<KnockableProp&, Vector3, float> Hit;
+    const GameObject* Focus() const { return focus_.Get(); }
 
     void SetFocus(GameObject* focus) { focus_ = focus; }
     int ArmedCount() const;

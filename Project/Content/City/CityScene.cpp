@@ -22,6 +22,7 @@
 #include "Scripts/Game/FollowThePlayer.h"
 #include "Scripts/Game/GameplayEvents.h"
 #include "Scripts/Game/InstantiateCar.h"
+#include "Scripts/Game/PropHits.h"
 #include "Scripts/Services.h"
 #include "Vehicle/CameraManager.h"
 #include "Vehicle/InputSystem.h"
@@ -141,6 +142,9 @@ void BuildCityScene(Scene& scene) {
     auto& follow = traffic.AddComponent<FollowThePlayer>();
     follow.traffic = &system;
     follow.props = city.GetComponent<KnockableProps>();
+    auto& propHits = scene.CreateObject("PropHits").AddComponent<Game::PropHits>();
+    propHits.props = city.GetComponent<KnockableProps>();
+    if (AudioSystem* audio = AudioSystem::Of(scene.GetRuntime())) propHits.output = &audio->Group("Effects");
 
     AudioSource& hornSource = BuildSounds(scene);
     scene.CreateObject("GameplayEvents").AddComponent<GameplayEvents>();

@@ -189,9 +189,10 @@ void UpgradeRow(GameObject& window, Menu::CarSelection& roster, UpgradeQuality q
     upgrade._carSelection = &roster;
     upgrade._levelText = &level;
     upgrade._priceText = button.GetGameObject().GetComponentInChildren<Label>(true);
-    Label& gain = Kit::Text(row.GetGameObject(), name + "Gain", "", 26.0f, Style::Quiet);
+    Label& gain = Kit::Text(row.GetGameObject(), name + "Gain", "", 24.0f, Style::Quiet);
     gain.horizontalAlign = HorizontalAlign::Left;
-    Box(gain).Place({0, 0}, {272, 30}, {112, 50});
+    gain.wordWrap = false; // one line between the level and the button
+    Box(gain).Place({0, 0}, {266, 30}, {116, 50});
     upgrade._gainText = &gain;
     if (quality == UpgradeQuality::Engine) button.GetGameObject().AddComponent<NavigationMark>().first = true;
 }

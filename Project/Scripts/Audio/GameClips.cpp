@@ -1,5 +1,7 @@
 #include "Scripts/Audio/GameClips.h"
 
+#include "Scripts/Audio/PropClips.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -558,6 +560,7 @@ Platform::AudioFilter EngineBody() {
 
 void Register(Platform::AudioClips& clips) {
     for (const Recipe& recipe : AllRecipes) clips.Register(recipe.name, Platform::AudioClips::RateRecipe(recipe.make));
+    PropClips::Register(clips);
     clips.RegisterLayers(Engine, [](Platform::AudioClips& registry) {
         Platform::LoopLayers engine;
         for (const EngineLayer& layer : AllEngineLayers) engine.layers.push_back({registry.Get(layer.clip), layer.speed, layer.load});

@@ -128,7 +128,8 @@ TEST(CityProps, AHardHitKnocksAPropOverASlowOneDoesNot) {
         bool falls;
     };
     const Case cases[] = {{"Lamp", 16.7f, true}, {"Tree", 16.7f, true}, {"Hydrant", 16.7f, true}, {"Bin", 16.7f, true},
-                          {"Lamp", 0.8f, false}, {"Tree", 0.8f, false}, {"Hydrant", 0.8f, false}};
+                          {"Sign", 16.7f, true}, {"Lamp", 0.8f, false}, {"Tree", 0.8f, false}, {"Hydrant", 0.8f, false},
+                          {"Sign", 0.8f, false}};
     for (const Case& k : cases) {
         BuiltCity c;
         KnockableProp* prop = c.Find(k.name);

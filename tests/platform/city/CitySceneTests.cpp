@@ -9,6 +9,7 @@
 
 #include "platform/city/CityBuilder.h"
 #include "platform/city/CityLayout.h"
+#include "platform/city/StuntSpots.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/PhysicsTestSupport.h"
 #include "platform/render/Camera.h"
@@ -243,6 +244,49 @@ TEST_F(CityScene, TheBoulevardIsOneRoadFromTheRingRoadRoundTheLoop) {
         ASSERT_FALSE(recorder->entered.empty()) << drop.x << ", " << drop.z;
         EXPECT_EQ(recorder->entered.front(), "Sea");
     }
+}
+
+// The stunt plaza: flush road surface from either straight to the drift pad, its ramps on the loop and
+// clear of the pad, and the stunt spots on drivable ground.
+TEST_F(CityScene, TheStuntPlazaIsDrivenIntoFromTheBoulevardAndItsSpotsAreOnTheGround) {
+    Build();
+    const StuntPlaza& plaza = city.stuntPlaza;
+    ASSERT_TRUE(plaza.Present());
+    RaycastHit hit;
+    for (const float z : {city.boulevard.straightStart.z, city.boulevard.straightStart.z - 2.0f * city.settings.boulevardRadius}) {
+        const Vector3 road(plaza.driftPadCentre.x + 30.0f, 0.8f, z);
+        const Vector3 towards = (plaza.driftPadCentre - Vector3(road.x, 0, road.z)).Normalized();
+        EXPECT_FALSE(w.physics->Raycast(road, towards, hit, std::fabs(z - plaza.driftPadCentre.z))) << "no kerb or wall from z " << z;
+        for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+            const Vector3 p = Vector3::Lerp(Vector3(road.x, 0, road.z), plaza.driftPadCentre, t);
+            ASSERT_TRUE(Below(p, hit));
+            EXPECT_EQ(hit.collider->GetGameObject().Tag(), "Road");
+            EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+        }
+    }
+    const StuntSpots spots = StuntSpotsOf(city, 20.0f);
+    ASSERT_EQ(spots.rampLips.size(), 3u);
+    for (size_t i = 0; i < plaza.ramps.size(); ++i) {
+        const StuntRamp& r = plaza.ramps[i];
+        EXPECT_GT(Vector3::Distance(r.ramp.position, plaza.driftPadCentre), plaza.driftPadRadius + r.ramp.length) << "ramp " << i;
+        float nearest = 1e9f;
+        for (const Vector3& p : plaza.loop) nearest = std::min(nearest, Vector3::Distance(p, r.ramp.position));
+        EXPECT_LT(nearest, plaza.loopWidth) << "ramp " << i << " is on the loop";
+        EXPECT_EQ(TagBelow(spots.rampLandings[i]), "Road");
+        const Vector3 back = Quaternion::Euler(0, r.ramp.yaw, 0) * Vector3::Back() * 0.2f; // just short of the edge
+        ASSERT_TRUE(Below(spots.rampLips[i] + back, hit, 0.5f));
+        EXPECT_NEAR(hit.point.y, r.ramp.height, 0.15f) << "the lip is the ramp's top";
+    }
+    EXPECT_GT(plaza.driftPadRadius, 30.0f) << "room for a long drift";
+    EXPECT_GT(spots.loop.size(), 15u);
+    EXPECT_GT(spots.boulevard.size(), 100u);
+    for (const auto* list : {&spots.loop, &spots.boulevard})
+        for (size_t i = 0; i < list->size(); ++i) {
+            ASSERT_EQ(TagBelow((*list)[i]), "Road") << i;
+            const float gap = Vector3::Distance((*list)[i], (*list)[(i + 1) % list->size()]);
+            EXPECT_GT(gap, 10.0f);
+            EXPECT_LT(gap, 30.5f);
+        }
 }
 
 TEST(CityLayout, NoBoulevardLeavesTheSouthWallWhole) {
