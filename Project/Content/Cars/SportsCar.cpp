@@ -20,6 +20,10 @@ CarShape SportsCarShape() {
     shape.track = 1.66f;
     shape.wheelRadius = 0.33f;
     shape.wheelWidth = 0.3f;
+    shape.noseDrop = 0.16f;
+    shape.hatchReach = -0.15f; // the glass ends ahead of the rear wings, over the engine
+    shape.deckRise = 0.08f;
+    shape.bPillar = false;
     shape.grille = true;
     shape.mirrors = true;
     return shape;
