@@ -13,7 +13,6 @@ CarShape SportsCarShape() {
     shape.cabinTaper = 0.8f;
     shape.windscreenRake = 0.65f;
     shape.rearWindowRake = 0.6f;
-    shape.archFlare = 0.07f;
     shape.spoiler = true;
     shape.rideHeight = 0.22f;
     shape.wheelbase = 2.6f;

@@ -10,6 +10,7 @@
 #include "Project/Cars/ProvingGround.h"
 #include "Content/Cars/CarBody.h"
 #include "Content/Cars/CarModels.h"
+#include "Content/Cars/CarPicture.h"
 #include "Content/Cars/RimDesigns.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -101,6 +102,28 @@ TEST(CarLamps, BrakeAndReverseLampsGlowFromTheControllersState) {
     p.Run(0.2f);
     EXPECT_GT(p.car->lightMaterial->GetFloat("_Intensity"), 0.0f);
     EXPECT_EQ(lamp->GetFloat("_Intensity"), 0.0f);
+}
+
+// The tile's picture shows the car in its paint on a clear background.
+TEST(CarPicture, ShowsTheCarInItsPaintOnAClearBackground) {
+    for (const char* model : {"hatchback", "sedan"}) {
+        SCOPED_TRACE(model);
+        const Vordane::CarSpec spec = Vordane::RosterCarSpec(model);
+        constexpr int W = 96, H = 44;
+        const std::vector<Color32>& pixels = Vordane::CarPicturePixels(spec, W, H);
+        ASSERT_EQ(pixels.size(), size_t(W * H));
+        EXPECT_EQ(&pixels, &Vordane::CarPicturePixels(spec, W, H)) << "drawn once, then kept";
+        for (const int corner : {0, W - 1, (H - 1) * W, H * W - 1}) EXPECT_EQ(pixels[size_t(corner)].a, 0);
+        EXPECT_EQ(pixels[size_t(H / 2 * W + W / 2)].a, 255);
+        // Most of the car is its paint: the opaque pixels lean towards the paint's strongest channel.
+        float sum[3] = {0, 0, 0};
+        int opaque = 0;
+        for (const Color32& c : pixels)
+            if (c.a == 255) sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, ++opaque;
+        EXPECT_GT(opaque, W * H / 4);
+        const float paint[3] = {spec.paint.r, spec.paint.g, spec.paint.b};
+        EXPECT_EQ(std::max_element(sum, sum + 3) - sum, std::max_element(paint, paint + 3) - paint);
+    }
 }
 
 } // namespace
