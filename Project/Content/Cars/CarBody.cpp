@@ -14,17 +14,16 @@ namespace {
 using namespace Platform;
 
 // Points of half an outline, from the bottom's centre up the right side to the roof's centre.
-constexpr int HalfPoints = 9;
+constexpr int HalfPoints = 8;
 constexpr int OutlinePoints = 2 * HalfPoints - 2;
 // Segments of the half outline by what they are.
-constexpr int Underside = 0, GlassSide = 5, RoofEdge = 6, RoofTop = 7;
+constexpr int Underside = 0, GlassSide = 4, RoofEdge = 5, RoofTop = 6;
 constexpr float ArchGap = 0.05f;      // tyre top to the arch (m)
 constexpr float BPillarWidth = 0.09f; // m
 
 enum class Band { Body, Screen, Roof, Pillar, RearGlass };
 
-// Alpha is the clear coat's share (the Paint shader): none under the car.
-const Color32 Paint(255, 255, 255), Opening(16, 18, 22), Underbody(30, 30, 33, 0);
+const Color32 Paint(255, 255, 255), Opening(16, 18, 22);
 
 float AxleY(const CarShape& s) { return -(s.rideHeight + s.bodyHeight * 0.5f - s.wheelRadius); }
 float Belt(const CarShape& s) { return s.bodyHeight * 0.5f; }
@@ -100,9 +99,8 @@ struct Profile {
         const float rise = topY - belt, round = std::min(0.07f, rise * 0.4f);
         const std::array<Vector2, HalfPoints> right = {{
             {0.0f, bottom},
-            {hw - 0.08f, bottom},
-            {hw - 0.01f, bottom + 0.06f},
-            {hw, Math::Lerp(bottom, belt, 0.55f)},
+            {hw - 0.06f, bottom},
+            {hw, Math::Lerp(bottom, belt, 0.5f)},
             {hw - 0.025f, belt - 0.015f},
             {Math::Lerp(hw - 0.045f, tw, 0.1f), belt + std::min(0.025f, rise * 0.3f)},
             {tw, topY - round},
@@ -126,7 +124,7 @@ struct Profile {
         }
         const float r = s.wheelRadius + ArchGap;
         for (const float wheel : {s.wheelbase * 0.5f, -s.wheelbase * 0.5f})
-            for (int k = 0; k <= 8; ++k) z.push_back(wheel + r * std::cos(Math::Pi * float(k) / 8.0f));
+            for (int k = 0; k <= 6; ++k) z.push_back(wheel + r * std::cos(Math::Pi * float(k) / 6.0f));
         for (float& v : z) v = std::clamp(v, -half, half);
         std::sort(z.begin(), z.end());
         z.erase(std::unique(z.begin(), z.end(), [](float a, float b) { return b - a < 0.015f; }), z.end());
@@ -147,14 +145,16 @@ struct Profile {
     }
 };
 
-enum class Skin { Shell, Roof, Glass };
+enum class Skin { Shell, Roof, Glass, Hidden };
 
 // Which of the three meshes a quad of the loft goes to, and in what colour.
 Skin SkinOf(Band band, int segment, Color32& color) {
     const int s = segment < HalfPoints - 1 ? segment : OutlinePoints - 1 - segment; // mirrored
     const bool glassTop = (band == Band::Screen || band == Band::RearGlass) && (s == RoofEdge || s == RoofTop);
     const bool glassSide = band == Band::Roof && s == GlassSide;
-    color = s == Underside ? Underbody : Paint;
+    // The underside is never seen from above the road: left out, it costs no triangles.
+    if (s == Underside) return Skin::Hidden;
+    color = Paint;
     if (glassTop || glassSide) {
         color = Opening;
         return Skin::Glass;
@@ -195,7 +195,8 @@ CarBodyMeshes BuildCarBody(const CarShape& shape) {
     CarBodyMeshes out;
     // The shell keeps the openings behind the glass, dark: the glass is see-through.
     out.shell = LoftMesh::Build(outlines, [&bands](int band, int segment, Color32& color) {
-        return SkinOf(bands[size_t(band)], segment, color) != Skin::Roof;
+        const Skin skin = SkinOf(bands[size_t(band)], segment, color);
+        return skin == Skin::Shell || skin == Skin::Glass;
     }, ends);
     out.roof = LoftMesh::Build(outlines, [&bands](int band, int segment, Color32& color) {
         return SkinOf(bands[size_t(band)], segment, color) == Skin::Roof;

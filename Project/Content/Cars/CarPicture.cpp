@@ -142,13 +142,4 @@ const std::vector<Color32>& CarPicturePixels(const CarSpec& spec, int width, int
     return found->second;
 }
 
-std::shared_ptr<Texture> CarPicture(const CarSpec& spec, int width, int height) {
-    const std::vector<Color32>& pixels = CarPicturePixels(spec, width, height);
-    auto texture = std::make_shared<Texture>(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) texture->SetPixel(x, height - 1 - y, pixels[size_t(y * width + x)]);
-    texture->Apply();
-    return texture;
-}
-
 } // namespace Vordane

@@ -12,8 +12,8 @@ namespace {
 
 using namespace Platform;
 
-constexpr int RimSegments = 20;
-constexpr int TyreSegments = 24;
+constexpr int RimSegments = 16;
+constexpr int TyreSegments = 18;
 const Color32 Polished(232, 234, 238), BrakeDark(34, 35, 39), Rubber(24, 24, 26), Sidewall(40, 40, 44);
 const Color32 Silver(200, 204, 212), Gunmetal(78, 82, 90), Black(30, 31, 34), Gold(214, 170, 72),
     Bronze(150, 104, 58), White(236, 236, 232), Red(196, 30, 34), Chrome(226, 230, 236);
