@@ -30,22 +30,27 @@ MeshPtr Build(std::span<const Outline> outlines, const QuadColor& color, const O
 
     auto& vertices = mesh->Vertices();
     auto& indices = mesh->Indices();
-    auto corner = [&](size_t row, size_t point, Color32 c, Vector2 uv) {
+    // Neighbouring quads of one colour share their corners (a software rasteriser shades each
+    // vertex of an indexed draw once); the seam where an outline closes keeps its own uvs.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> shared(rows * (points + 1));
+    auto corner = [&](size_t row, size_t point, Color32 c) {
+        const uint32_t key = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+        auto& slot = shared[row * (points + 1) + point];
+        for (const auto& [k, index] : slot)
+            if (k == key) return index;
         const Vector3 n = normals[row * points + point % points];
-        vertices.push_back({at(row, point) + n * options.offset, n, uv, c});
+        const auto index = uint32_t(vertices.size());
+        vertices.push_back({at(row, point) + n * options.offset, n,
+                            {float(point) / float(points), float(row) / float(rows - 1)}, c});
+        slot.emplace_back(key, index);
+        return index;
     };
     for (size_t r = 0; r + 1 < rows; ++r)
         for (size_t p = 0; p < points; ++p) {
             Color32 c(255, 255, 255, 255);
             if (!color(int(r), int(p), c)) continue;
-            const auto base = uint32_t(vertices.size());
-            const float u0 = float(p) / float(points), u1 = float(p + 1) / float(points);
-            const float v0 = float(r) / float(rows - 1), v1 = float(r + 1) / float(rows - 1);
-            corner(r, p, c, {u0, v0});
-            corner(r, p + 1, c, {u1, v0});
-            corner(r + 1, p + 1, c, {u1, v1});
-            corner(r + 1, p, c, {u0, v1});
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            const uint32_t a = corner(r, p, c), b = corner(r, p + 1, c), d = corner(r + 1, p + 1, c), e = corner(r + 1, p, c);
+            indices.insert(indices.end(), {a, b, d, a, d, e});
         }
     // Flat fans from each end outline's centre, facing away from the loft.
     auto cap = [&](size_t row, bool last) {

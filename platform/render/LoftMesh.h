@@ -2,8 +2,8 @@
 // A smooth solid lofted through a row of closed outlines (a car body, a tyre, a rim): every outline
 // has the same number of points. Outlines counter-clockwise in the XY plane, in a row running towards
 // +Z, face outwards. Normals are smoothed across the surface; two equal neighbouring points (or two
-// equal outlines) leave a crease there. Each quad carries its own vertices, so a colour may change
-// sharply from one quad to the next.
+// equal outlines) leave a crease there. Quads share corners only with neighbours of their colour, so
+// a colour may change sharply from one quad to the next.
 #include <functional>
 #include <span>
 #include <vector>
