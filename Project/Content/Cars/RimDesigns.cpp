@@ -16,7 +16,7 @@ constexpr int RimSegments = 16;
 constexpr int TyreSegments = 18;
 const Color32 Polished(232, 234, 238), BrakeDark(34, 35, 39), Rubber(24, 24, 26), Sidewall(40, 40, 44);
 const Color32 Silver(200, 204, 212), Gunmetal(78, 82, 90), Black(30, 31, 34), Gold(214, 170, 72),
-    Bronze(150, 104, 58), White(236, 236, 232), Red(196, 30, 34), Chrome(226, 230, 236);
+    Bronze(150, 104, 58), White(236, 236, 232), Red(196, 30, 34), Chrome(226, 230, 236), Steel(124, 128, 136);
 
 constexpr std::array<RimDesign, WheelVariantCount> Designs = {{
     {"Classic five", 5, SpokeStyle::Straight, 0.2f, 0.12f, false, Silver},
@@ -24,7 +24,7 @@ constexpr std::array<RimDesign, WheelVariantCount> Designs = {{
     {"Deep six", 6, SpokeStyle::Straight, 0.22f, 0.38f, true, Gunmetal},
     {"Turbine", 12, SpokeStyle::Twisted, 0.08f, 0.1f, false, Silver},
     {"Lattice", 8, SpokeStyle::Mesh, 0.06f, 0.16f, true, Gold},
-    {"Steelie", 8, SpokeStyle::Disc, 0.2f, 0.2f, false, Black},
+    {"Steelie", 8, SpokeStyle::Disc, 0.2f, 0.2f, false, Steel},
     {"Tri-star", 3, SpokeStyle::Star, 0.16f, 0.08f, false, White},
     {"Black seven", 7, SpokeStyle::Straight, 0.14f, 0.22f, true, Black},
     {"Bronze four", 4, SpokeStyle::Straight, 0.3f, 0.1f, false, Bronze},
