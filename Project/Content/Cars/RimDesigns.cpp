@@ -13,7 +13,7 @@ namespace {
 using namespace Platform;
 
 constexpr int RimSegments = 16;
-constexpr int TyreSegments = 18;
+constexpr int TyreSegments = 16;
 const Color32 Polished(232, 234, 238), BrakeDark(34, 35, 39), Rubber(24, 24, 26), Sidewall(40, 40, 44);
 const Color32 Silver(200, 204, 212), Gunmetal(78, 82, 90), Black(30, 31, 34), Gold(214, 170, 72),
     Bronze(150, 104, 58), White(236, 236, 232), Red(196, 30, 34), Chrome(226, 230, 236), Steel(124, 128, 136);
@@ -94,15 +94,16 @@ MeshPtr BuildRim(const RimDesign& d) {
     const float face = -d.dish; // the spokes' lip ends
     const Color32 lip = d.twoPiece ? Polished : d.finish;
     // The lip and the barrel inside it down to the face; then the dark brake behind the spokes.
-    const Vector2 lipProfile[] = {{-0.9f, 0.97f}, {-0.02f, 0.97f}, {0.03f, 1.02f}, {0.07f, 0.99f},
-                                  {0.07f, 0.93f}, {0.02f, 0.89f}, {face, 0.88f},  {face - 0.04f, 0.86f}};
+    // (The barrel's outside is inside the tyre: never drawn.)
+    const Vector2 lipProfile[] = {{-0.02f, 0.97f}, {0.03f, 1.02f}, {0.07f, 0.99f}, {0.07f, 0.93f},
+                                  {0.02f, 0.89f},  {face, 0.88f},  {face - 0.04f, 0.86f}};
     add(Lathed(lipProfile, RimSegments, lip), Color32(255, 255, 255));
     const Vector2 brake[] = {{face - 0.35f, 0.86f}, {face - 0.35f, 0.0f}};
     add(Lathed(brake, RimSegments, BrakeDark), Color32(255, 255, 255));
     // The centre: a raised hub with a cap.
     const float hubX = face + 0.06f;
     const Vector2 hub[] = {{face - 0.1f, 0.3f}, {hubX, 0.3f}, {hubX + 0.03f, 0.24f}, {hubX + 0.05f, 0.12f}, {hubX + 0.05f, 0.0f}};
-    add(Lathed(hub, 12, d.finish), Color32(255, 255, 255));
+    add(Lathed(hub, 8, d.finish), Color32(255, 255, 255));
 
     const float step = 2.0f * Math::Pi / float(d.spokes);
     const float w = d.spokeWidth;
@@ -155,11 +156,11 @@ MeshPtr BuildRim(const RimDesign& d) {
 
 MeshPtr BuildTyre() {
     // Round the section from the inner bead on the -X side, over the tread, to the +X bead.
-    const Vector2 section[] = {{-0.42f, 0.68f}, {-0.48f, 0.78f}, {-0.5f, 0.88f}, {-0.46f, 0.97f}, {-0.36f, 1.0f},
-                               {0.36f, 1.0f},   {0.46f, 0.97f},  {0.5f, 0.88f},  {0.48f, 0.78f},  {0.42f, 0.68f}};
+    const Vector2 section[] = {{-0.42f, 0.68f}, {-0.5f, 0.84f}, {-0.46f, 0.97f}, {-0.36f, 1.0f},
+                               {0.36f, 1.0f},   {0.46f, 0.97f}, {0.5f, 0.84f},   {0.42f, 0.68f}};
     const std::vector<LoftMesh::Outline> circles = LoftMesh::Lathe(section, TyreSegments);
     return LoftMesh::Build(circles, [](int band, int, Color32& c) {
-        c = band >= 3 && band <= 5 ? Rubber : Sidewall;
+        c = band >= 2 && band <= 4 ? Rubber : Sidewall;
         return true;
     });
 }
