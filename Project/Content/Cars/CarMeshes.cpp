@@ -13,9 +13,9 @@ namespace {
 using namespace Platform;
 
 // A cylinder lying along X (the axle), so a wheel spins about its own X axis.
-MeshPtr AxleCylinder(float radius, float length, int segments) {
+MeshPtr AxleCylinder(float radius, float length, int segments, Color32 color) {
     const MeshPtr upright = MeshBuilder::Cylinder(radius, radius, length, segments);
-    const MeshPart part{upright.get(), Matrix4x4::Rotate(Quaternion::Euler(0, 0, 90)), Color32(255, 255, 255)};
+    const MeshPart part{upright.get(), Matrix4x4::Rotate(Quaternion::Euler(0, 0, 90)), color};
     return MeshBuilder::Merge(std::span<const MeshPart>(&part, 1));
 }
 
@@ -37,7 +37,7 @@ std::array<MeshPtr, WheelVariantCount> RimVariants(bool left) {
 
 CarMeshes::CarMeshes()
     : cube(MeshBuilder::Box(Vector3::One())), disc(MeshBuilder::Cylinder(1.0f, 1.0f, 1.0f, 16)),
-      tyre(BuildTyre()), hub(AxleCylinder(0.5f, 0.3f, 12)), rims(RimVariants(false)), leftRims(RimVariants(true)) {}
+      tyre(BuildTyre()), hub(AxleCylinder(0.5f, 0.3f, 12, Color32(46, 47, 52))), rims(RimVariants(false)), leftRims(RimVariants(true)) {}
 
 const CarMeshes& CarMeshes::Of(const Runtime& runtime) { return runtime.State<CarMeshes>(); }
 

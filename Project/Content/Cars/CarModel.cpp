@@ -45,7 +45,7 @@ MaterialPtr Lit(Color color) { return Material::Create(ShaderKind::Lit, color); 
 
 CarWheelParts BuildWheel(Scene& scene, GameObject& parent, const CarSpec& spec, const CarMeshes& meshes,
                          const MaterialPtr& tyre, const MaterialPtr& rim, bool left) {
-    // The brake disc behind the rim is dark steel, like the tyre's black in the same material.
+    // The brake disc behind the rim carries its dark steel in its vertices, as the tyre its rubber.
     const float r = spec.wheelRadius, w = spec.wheelWidth;
     CarWheelParts wheel;
     wheel.parent = &parent;
