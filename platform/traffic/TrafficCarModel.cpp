@@ -46,6 +46,8 @@ struct Primitives {
     }();
     // Clear-coated like the player's car; the vertex alpha keeps the coat off trim, lamps and tyres.
     MaterialPtr body = Material::Create(ShaderKind::Paint, Color::White());
+    // Past DetailDistance a coat is a pixel or two: the stand-ins skip its per-vertex work.
+    MaterialPtr distant = Material::Create(ShaderKind::Lit, Color::White());
     MaterialPtr glass = Material::Create(ShaderKind::Glass, Color(0.12f, 0.16f, 0.22f, 0.75f));
     MaterialPtr wheels = Material::Create(ShaderKind::Lit, Color::White());
 };
@@ -157,7 +159,7 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
     for (const Vector3& c : corners) distant.push_back({p.box.get(), at(c, {0.22f, 2.0f * r, 1.7f * r}), Tyre});
     distant.insert(distant.end(), small.begin(), small.end());
     GameObject& standIn = scene.CreateObject("Distant", model);
-    auto& standInRenderer = standIn.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.body);
+    auto& standInRenderer = standIn.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.distant);
     standInRenderer.lodMinDistance = DetailDistance;
     standInRenderer.lodOriginUp = 1;
     return root;
