@@ -146,6 +146,11 @@ void BM_RenderGarage(benchmark::State& state) {
         state.counters["drawCalls"] = renderer->Stats().drawCalls;
         state.counters["triangles"] = renderer->Stats().triangles;
         state.counters["scale"] = renderer->RenderScale();
+        // One more frame, untimed, with the (costly) fragment count on: exact where times are noisy.
+        renderer->SetCountFragments(Renderer::FragmentCount::Shaded);
+        game.Frame();
+        window->Swap();
+        state.counters["fragments"] = renderer->Stats().fragments;
         renderer->Uninstall();
     }
 }

@@ -75,6 +75,11 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform float uSmoothness;
 #endif
+#ifdef PAINT
+// The surroundings, latitude-longitude (ReflectionMap.h), prefiltered: read once a vertex, so the
+// coat costs a pixel nothing.
+uniform sampler2D uReflectionMap;
+#endif
 
 void main() {
     vec4 p = vec4(aPosition, 1.0);
@@ -120,6 +125,16 @@ void main() {
         vec3 h = normalize(uSunDir + normalize(uCameraPos - world));
         vAdd.rgb += uSunColor * (pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness * 0.8);
     }
+#endif
+#ifdef PAINT
+    // Clear coat: the colour under it dims as the reflection gains towards grazing angles.
+    vec3 toEye = normalize(uCameraPos - world);
+    vec3 r = reflect(-toEye, n);
+    vec2 envUv = vec2(atan(r.z, r.x) * 0.1591549 + 0.5, acos(clamp(r.y, -1.0, 1.0)) * 0.3183099);
+    float coat = aColor.a * mix(0.07, 0.8, pow(1.0 - max(dot(n, toEye), 0.0), 4.0));
+    vLightFog.rgb *= 1.0 - coat;
+    vAdd.rgb += textureLod(uReflectionMap, envUv, 0.0).rgb * coat;
+    vColor.a = aInstanceColor.a;
 #endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }

@@ -9,6 +9,8 @@
 //           colour = _Color x vertex colour x _MainTex; adds _EmissionColor x _Intensity
 //   Glass   Lit with a sky reflection; opacity = _Color.a raised towards 1 by _Alpha
 //   Unlit   _Color x vertex colour x _MainTex (+ emission), fogged; particles and skid marks use it
+//   Paint   Lit (untextured) under a clear coat: a fresnel-weighted reflection of the scene's
+//           surroundings (ReflectionMap.h); the vertex colour's alpha is how much coat a part has
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +21,7 @@
 
 namespace Platform {
 
-enum class ShaderKind : uint8_t { Lit, Glass, Unlit };
+enum class ShaderKind : uint8_t { Lit, Glass, Unlit, Paint };
 enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
 
 class Material {

@@ -51,6 +51,15 @@ struct Renderer::Impl {
     // texture (software rasterisers pay dearly for every fetch, even of plain white).
     static constexpr int LightsBit = 1, ProjectorsBit = 2, TextureBit = 4;
     GlProgram lit[8], unlit[2], glass, sky, overlay, fill, shadow;
+    // The clear coat (RendererPaint.cpp): variants by the lights and projectors bits, and the map of
+    // the surroundings it reflects, on texture unit 1.
+    GlProgram paint[4];
+    std::shared_ptr<Texture> reflectionMap;
+    uint64_t reflectionKey = 0;
+    bool reflectionBound = false;
+    bool BuildPaintPrograms(const std::string& mips);
+    void UpdateReflectionMap(const Runtime& runtime);
+    void BindReflectionMap();
     GLuint instanceBuffer = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0, emptyVao = 0;
     // The sky: a grid of SkyTile-pixel tiles over the viewport, drawn where the occlusion buffer
     // says something may show it.

@@ -53,12 +53,15 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     const Texture* texture = item.texture;
     if (!texture && item.particles && !item.material) texture = puff.get();
     // The glass program always samples, so it gets plain white when there is no texture.
-    const int textured = texture || kind == ShaderKind::Glass ? TextureBit : 0;
+    const int textured = kind == ShaderKind::Paint ? 0 : texture || kind == ShaderKind::Glass ? TextureBit : 0;
+    const int influence = (lightCount > 0 ? LightsBit : 0) | (projectorCount > 0 ? ProjectorsBit : 0);
     const GlProgram& p =
-        kind == ShaderKind::Glass ? glass
-        : kind == ShaderKind::Lit ? lit[(lightCount > 0 ? LightsBit : 0) | (projectorCount > 0 ? ProjectorsBit : 0) | textured]
+        kind == ShaderKind::Glass   ? glass
+        : kind == ShaderKind::Paint ? paint[influence]
+        : kind == ShaderKind::Lit ? lit[influence | textured]
                                   : unlit[textured ? 1 : 0];
     UseProgram(p);
+    if (kind == ShaderKind::Paint) BindReflectionMap();
     SetCullAndBlend(*mat, item.particles != nullptr);
     if (p.u.additive >= 0) glUniform1f(p.u.additive, mat->Blend() == BlendMode::Additive ? 1.0f : 0.0f);
     SetSurfaceUniforms(p.u, item, *mat, texture, textured != 0);

@@ -57,6 +57,7 @@ bool Renderer::Impl::BuildPrograms() {
     }
     const std::string glassDefines = "#define LIT\n#define LIGHTS\n#define PROJECTORS\n#define GLASS\n#define TEXTURED\n" + mips;
     ok = glass.Build(MeshVertex(glassDefines), MeshFragment(glassDefines), "glass") && ok;
+    ok = BuildPaintPrograms(mips) && ok;
     ok = unlit[0].Build(MeshVertex(""), MeshFragment(""), "unlit") && ok;
     ok = unlit[1].Build(MeshVertex("#define TEXTURED\n" + mips), MeshFragment("#define TEXTURED\n" + mips), "unlit textured") && ok;
     ok = sky.Build(SkyVertex(), SkyFragment(), "sky") && ok;

@@ -13,6 +13,7 @@ namespace Platform {
 
 void Renderer::Impl::GatherScene(const Runtime& runtime) {
     env = RenderEnvironment::Current(runtime);
+    UpdateReflectionMap(runtime);
     towardsSun = -env.sunDirection.Normalized();
     if (towardsSun.SqrMagnitude() == 0.0f) towardsSun = Vector3::Up();
     sunColor = env.sunColor * env.sunIntensity;

@@ -15,7 +15,7 @@ namespace {
 constexpr float GroundClearance = 0.18f; // m, road to the bottom of the body
 // Lit like paint, this reads as the tinted glass with the sky in it, seen from a distance.
 const Color32 DistantGlass(122, 142, 160);
-const Color32 Tyre(28, 28, 30);
+const Color32 Tyre(28, 28, 30, 0);
 
 struct Shape {
     TrafficCarDimensions size;
@@ -44,7 +44,10 @@ struct Primitives {
         const MeshPart parts[] = {{tyre.get(), alongX, Tyre}, {hub.get(), alongX, Color32(190, 192, 198)}};
         return MeshBuilder::Merge(parts);
     }();
-    MaterialPtr body = Material::Create(ShaderKind::Lit, Color::White());
+    // Clear-coated like the player's car; the vertex alpha keeps the coat off trim, lamps and tyres.
+    MaterialPtr body = Material::Create(ShaderKind::Paint, Color::White());
+    // Past DetailDistance a coat is a pixel or two: the stand-ins skip its per-vertex work.
+    MaterialPtr distant = Material::Create(ShaderKind::Lit, Color::White());
     MaterialPtr glass = Material::Create(ShaderKind::Glass, Color(0.12f, 0.16f, 0.22f, 0.75f));
     MaterialPtr wheels = Material::Create(ShaderKind::Lit, Color::White());
 };
@@ -99,9 +102,9 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
     GameObject& model = scene.CreateObject("Model", root);
 
     const Color32 paint = C32(look.paint);
-    const Color32 trim(40, 41, 45);
-    const Color32 lamp(255, 246, 214);
-    const Color32 tail(200, 20, 20);
+    const Color32 trim(40, 41, 45, 0);
+    const Color32 lamp(255, 246, 214, 0);
+    const Color32 tail(200, 20, 20, 0);
     auto at = [](Vector3 position, Vector3 scale) { return Matrix4x4::TRS(position, Quaternion::Identity(), scale); };
     const Vector3 cabinAt(0, bodyTop + (cabinHeight - roofThickness) * 0.5f, s.cabinOffset);
     const float halfTrack = w * 0.5f - 0.14f, halfBase = s.wheelbase * 0.5f;
@@ -156,7 +159,7 @@ GameObject& Build(Scene& scene, const TrafficCarLook& look) {
     for (const Vector3& c : corners) distant.push_back({p.box.get(), at(c, {0.22f, 2.0f * r, 1.7f * r}), Tyre});
     distant.insert(distant.end(), small.begin(), small.end());
     GameObject& standIn = scene.CreateObject("Distant", model);
-    auto& standInRenderer = standIn.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.body);
+    auto& standInRenderer = standIn.AddComponent<MeshRenderer>(MeshBuilder::Merge(distant), p.distant);
     standInRenderer.lodMinDistance = DetailDistance;
     standInRenderer.lodOriginUp = 1;
     return root;

@@ -11,9 +11,6 @@ namespace {
 
 using namespace Platform;
 
-// Window block height and its centre below the cabin's centre line, as fractions of the cabin height.
-constexpr float GlassHeight = 0.62f;
-constexpr float GlassDrop = 0.12f;
 // Shortest roof a raked glasshouse keeps (m).
 constexpr float MinimumRoof = 0.3f;
 
@@ -33,36 +30,6 @@ void ClampedRakes(const CarShape& shape, float& front, float& rear) {
         front *= k;
         rear *= k;
     }
-}
-
-void AddQuad(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 inside) {
-    Vector3 normal = Vector3::Cross(b - a, c - a);
-    if (Vector3::Dot(normal, (a + b + c + d) * 0.25f - inside) < 0.0f) {
-        std::swap(b, d);
-        normal = Vector3::Cross(b - a, c - a);
-    }
-    normal = normal.Normalized();
-    auto& v = mesh.Vertices();
-    const auto base = uint32_t(v.size());
-    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const Vector3 corners[4] = {a, b, c, d};
-    for (int i = 0; i < 4; ++i) v.push_back({corners[i], normal, uvs[i], Color32(255, 255, 255)});
-    mesh.Indices().insert(mesh.Indices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
-// A six-faced solid from its bottom and top outlines, each in the order (-x,-z) (+x,-z) (+x,+z) (-x,+z).
-MeshPtr Prism(const std::array<Vector3, 4>& bottom, const std::array<Vector3, 4>& top) {
-    auto mesh = std::make_shared<Mesh>("Prism");
-    Vector3 inside = Vector3::Zero();
-    for (int i = 0; i < 4; ++i) inside = inside + (bottom[size_t(i)] + top[size_t(i)]) * 0.125f;
-    AddQuad(*mesh, bottom[0], bottom[1], bottom[2], bottom[3], inside);
-    AddQuad(*mesh, top[0], top[1], top[2], top[3], inside);
-    for (size_t i = 0; i < 4; ++i) {
-        const size_t j = (i + 1) % 4;
-        AddQuad(*mesh, bottom[i], bottom[j], top[j], top[i], inside);
-    }
-    mesh->Apply();
-    return mesh;
 }
 
 // Parts of one merged mesh; keeps the meshes it refers to alive until Build().
@@ -99,21 +66,6 @@ float AxleY(const CarShape& shape) { return -(shape.rideHeight + shape.bodyHeigh
 } // namespace
 
 float CabinCentreY(const CarShape& shape) { return shape.bodyHeight * 0.5f + shape.cabinHeight * 0.5f; }
-
-Vector3 WindowCentre(const CarShape& shape) {
-    return {0.0f, CabinCentreY(shape) - shape.cabinHeight * GlassDrop, shape.cabinOffset};
-}
-
-MeshPtr WindowMesh(const CarShape& shape) {
-    const float width = shape.width * shape.cabinTaper * 0.98f, height = shape.cabinHeight * GlassHeight;
-    if (!Raked(shape)) return MeshBuilder::BevelledBox({width, height, shape.cabinLength}, 0.1f);
-    float front = 0.0f, rear = 0.0f;
-    ClampedRakes(shape, front, rear);
-    const float x = width * 0.5f, topX = x * 0.94f, y = height * 0.5f, z = shape.cabinLength * 0.5f;
-    return Prism({Vector3(-x, -y, -z), Vector3(x, -y, -z), Vector3(x, -y, z), Vector3(-x, -y, z)},
-                 {Vector3(-topX, y, -z + rear), Vector3(topX, y, -z + rear), Vector3(topX, y, z - front),
-                  Vector3(-topX, y, z - front)});
-}
 
 RoofSlab Roof(const CarShape& shape) {
     const float y = CabinCentreY(shape) + shape.cabinHeight * 0.33f, height = shape.cabinHeight * 0.35f;

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a car body beyond the plain boxes: the glasshouse, the roof above it and the optional
+// The pieces of a car beyond its lofted body (CarBody.h): where the roof lies, and the optional
 // extras (load bed, flares, wing, rails, bull bar...). Everything is in the body's space: origin at the
 // centre of the lower body, Z forward, metres.
 #include "Content/Cars/CarMeshes.h"
@@ -15,10 +15,6 @@ struct RoofSlab {
 
 // Y of the cabin's centre line (the lower body's top plus half the cabin height).
 float CabinCentreY(const CarShape& shape);
-// The glass block under the roof: bevelled and upright for an unraked shape, a raked prism otherwise.
-// Its local origin is WindowCentre().
-Platform::MeshPtr WindowMesh(const CarShape& shape);
-Platform::Vector3 WindowCentre(const CarShape& shape);
 RoofSlab Roof(const CarShape& shape);
 
 // Extras in the body colour (bed walls, flares, wing, mirrors), or null when the shape has none.

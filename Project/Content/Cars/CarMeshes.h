@@ -19,10 +19,11 @@ struct CarMeshes {
 
     Platform::MeshPtr cube;  // 1 m on each side
     Platform::MeshPtr disc;  // a 16-sided upright cylinder, radius and height 1
-    Platform::MeshPtr tyre;  // lying along X (the axle), radius and width 1
-    Platform::MeshPtr hub;   // along X, a quarter of the tyre's radius
-    // Rims with 3 to 7 spokes in three finishes; a unit wheel in the YZ plane.
-    std::array<Platform::MeshPtr, WheelVariantCount> rims;
+    Platform::MeshPtr tyre;  // lying along X (the axle), radius and width 1, with its sidewalls
+    Platform::MeshPtr hub;   // along X: the brake disc inside the wheel, half the tyre's radius
+    // The fifteen rim designs (RimDesigns.h), unit radius, face towards +X; and mirrored, face
+    // towards -X, for the car's left side.
+    std::array<Platform::MeshPtr, WheelVariantCount> rims, leftRims;
 };
 
 } // namespace Vordane

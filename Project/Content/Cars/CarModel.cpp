@@ -1,6 +1,10 @@
 #include "Content/Cars/CarModel.h"
 
+#include <algorithm>
+
+#include "Content/Cars/CarBody.h"
 #include "Content/Cars/CarBodyParts.h"
+#include "Content/Cars/LampGlow.h"
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Game/DeathZoneCollision.h"
 #include "Vehicle/VehicleAudio2017.h"
@@ -41,17 +45,18 @@ MaterialPtr Lit(Color color) { return Material::Create(ShaderKind::Lit, color); 
 
 CarWheelParts BuildWheel(Scene& scene, GameObject& parent, const CarSpec& spec, const CarMeshes& meshes,
                          const MaterialPtr& tyre, const MaterialPtr& rim, bool left) {
+    // The brake disc behind the rim carries its dark steel in its vertices, as the tyre its rubber.
     const float r = spec.wheelRadius, w = spec.wheelWidth;
     CarWheelParts wheel;
     wheel.parent = &parent;
     GameObject& hub = Part(scene, "Hub", parent, Vector3::Zero());
     hub.GetTransform().SetLocalScale({w, r, r});
-    Show(hub, meshes.hub, rim);
+    Show(hub, meshes.hub, tyre);
     wheel.hub = &hub;
     for (int v = 0; v < WheelVariantCount; ++v) {
         GameObject& variant = Part(scene, "Rim", parent, {left ? -w * 0.45f : w * 0.45f, 0, 0});
         variant.GetTransform().SetLocalScale({r * 0.72f, r * 0.72f, r * 0.72f});
-        Show(variant, meshes.rims[size_t(v)], rim);
+        Show(variant, (left ? meshes.leftRims : meshes.rims)[size_t(v)], rim);
         variant.SetActive(v == 0);
         wheel.variants.emplace_back(&variant);
     }
@@ -108,28 +113,31 @@ CarParts BuildCar(Scene& scene, const CarSpec& spec, CarUse use) {
     const float bodyY = spec.rideHeight + spec.bodyHeight * 0.5f - spec.wheelRadius; // relative to axles
 
     // --- body -------------------------------------------------------------------------------
-    const MaterialPtr paint = Lit(spec.paint);
+    // Clear-coated: CarLoad sets its colour, the coat reflects the garage or the sky.
+    const MaterialPtr paint = Material::Create(ShaderKind::Paint, spec.paint);
+    paint->SetFloat(ShaderProperty::Smoothness, 0.7f);
     const MaterialPtr trim = Lit(spec.trimColor);
     auto glass = Material::Create(ShaderKind::Glass, spec.glass);
     auto tail = Lit({0.55f, 0.05f, 0.05f});
     tail->SetColor("_EmissionColor", {1.0f, 0.1f, 0.05f});
     tail->SetFloat("_Intensity", 0.0f);
-    const MaterialPtr headlight = Lit({1.0f, 0.97f, 0.85f});
+    const MaterialPtr headlight = Lit({0.9f, 0.9f, 0.88f});
+    headlight->SetColor("_EmissionColor", {1.0f, 0.97f, 0.85f});
+    headlight->SetFloat("_Intensity", 0.7f);
 
     GameObject& body = Part(scene, "Body", root, {0, bodyY, 0});
     parts.body = &body;
+    // One lofted skin: the shell, its roof panel and the glass over its openings.
+    const CarBodyMeshes skin = BuildCarBody(spec);
     GameObject& shell = Part(scene, "Shell", body, Vector3::Zero());
-    Show(shell, MeshBuilder::BevelledBox({spec.width, spec.bodyHeight, spec.length}, 0.12f), paint);
+    Show(shell, skin.shell, paint);
     parts.shell = &shell;
     const float cabinY = BodyParts::CabinCentreY(spec);
-    // The roof slab; the glass block below it reads as the windows all round.
-    const BodyParts::RoofSlab roofSlab = BodyParts::Roof(spec);
-    GameObject& cabin = Part(scene, "Cabin", body, roofSlab.centre);
-    Show(cabin, MeshBuilder::BevelledBox(roofSlab.size, 0.08f), paint);
+    GameObject& cabin = Part(scene, "Cabin", body, Vector3::Zero());
+    Show(cabin, skin.roof, paint);
     parts.cabin = &cabin;
-    // Windows: a glass block under the roof, slightly inside the body's outline.
-    GameObject& windows = Part(scene, "Windows", body, BodyParts::WindowCentre(spec));
-    Show(windows, BodyParts::WindowMesh(spec), glass);
+    GameObject& windows = Part(scene, "Windows", body, Vector3::Zero());
+    Show(windows, skin.windows, glass);
     parts.windows = &windows;
     // Neon: a projector under the car looking down.
     GameObject& neon = Part(scene, "Neon", body, {0, -spec.bodyHeight * 0.5f, 0});
@@ -144,26 +152,35 @@ CarParts BuildCar(Scene& scene, const CarSpec& spec, CarUse use) {
 
     // Lights and bumpers; driving, the controller works the brake and reverse lights.
     VehicleController2017* controller = drive ? &root.AddComponent<VehicleController2017>() : nullptr;
+    const Glasshouse glasshouse = GlasshouseOf(spec);
+    const float noseY = BodyTopAt(spec, halfLength) - 0.07f, tailY = BodyTopAt(spec, -halfLength) - 0.07f;
+    const MeshPtr lamp = MeshBuilder::BevelledBox({spec.width * 0.22f, 0.085f, 0.12f}, 0.025f);
     for (float side : {-1.0f, 1.0f}) {
-        GameObject& rear = Part(scene, "TailLight", body, {side * spec.width * 0.36f, spec.bodyHeight * 0.18f, -halfLength});
-        Show(rear, meshes.cube, tail).GetTransform().SetLocalScale({spec.width * 0.2f, 0.12f, 0.05f});
+        GameObject& rear = Part(scene, "TailLight", body, {side * spec.width * 0.33f, tailY, -halfLength + 0.035f});
+        Show(rear, lamp, tail);
         auto& brake = rear.AddComponent<Light>();
         brake.color = {1.0f, 0.1f, 0.05f};
         brake.range = 1.6f; // a glow at the bumper, not a red pool across the lane behind
         brake.intensity = 0.0f;
         if (controller) controller->brakeLights.emplace_back(&brake);
-        GameObject& front = Part(scene, "HeadLight", body, {side * spec.width * 0.34f, spec.bodyHeight * 0.15f, halfLength});
-        Show(front, meshes.cube, headlight).GetTransform().SetLocalScale({spec.width * 0.2f, 0.1f, 0.05f});
+        GameObject& front = Part(scene, "HeadLight", body, {side * spec.width * 0.31f, noseY, halfLength - 0.04f});
+        Show(front, lamp, headlight);
     }
-    GameObject& reverse = Part(scene, "ReverseLight", body, {0, spec.bodyHeight * 0.05f, -halfLength - 0.05f});
+    // The reverse lamp glows with the reverse light the controller switches.
+    GameObject& reverse = Part(scene, "ReverseLight", body, {0, tailY, -halfLength + 0.02f});
     auto& reverseLight = reverse.AddComponent<Light>();
     reverseLight.color = {1.0f, 1.0f, 0.95f};
     reverseLight.range = 2.5f;
     reverseLight.intensity = 0.0f;
     if (controller) controller->reverseLights.emplace_back(&reverseLight);
+    const MaterialPtr reverseLamp = Lit({0.75f, 0.75f, 0.72f});
+    reverseLamp->SetColor("_EmissionColor", {1.0f, 1.0f, 0.92f});
+    Show(reverse, MeshBuilder::BevelledBox({spec.width * 0.16f, 0.06f, 0.08f}, 0.02f), reverseLamp);
+    reverse.AddComponent<LampGlow>().Follow(reverseLight, reverseLamp);
+    const MeshPtr bumperMesh = MeshBuilder::BevelledBox({spec.width * 0.94f, 0.17f, 0.16f}, 0.06f);
     for (float end : {-1.0f, 1.0f}) {
-        GameObject& bumper = Part(scene, "Bumper", body, {0, -spec.bodyHeight * 0.32f, end * (halfLength + 0.03f)});
-        Show(bumper, meshes.cube, trim).GetTransform().SetLocalScale({spec.width * 1.02f, 0.16f, 0.12f});
+        GameObject& bumper = Part(scene, "Bumper", body, {0, -spec.bodyHeight * 0.3f, end * (halfLength - 0.04f)});
+        Show(bumper, bumperMesh, trim);
     }
     body.SetTag("Player");
     if (drive) {
@@ -180,8 +197,8 @@ CarParts BuildCar(Scene& scene, const CarSpec& spec, CarUse use) {
         roof.AddComponent<BoxCollider>(Vector3(spec.width * spec.cabinTaper, spec.cabinHeight, spec.cabinLength));
     }
     GameObject& steering = Part(scene, "SteeringWheel", cabin,
-                                {-spec.width * 0.22f, -spec.cabinHeight * 0.6f,
-                                 spec.cabinLength * 0.22f + spec.cabinOffset - roofSlab.centre.z});
+                                {-spec.width * 0.22f, cabinY - spec.cabinHeight * 0.27f,
+                                 std::min(spec.cabinLength * 0.22f + spec.cabinOffset, glasshouse.roofFront)});
     Show(steering, MeshBuilder::Cylinder(0.18f, 0.18f, 0.03f, 12), trim);
     if (controller) controller->steeringWheel = &steering;
     // The spec's extras, after everything the layout fixes: one painted and one trim mesh at most.
@@ -198,8 +215,10 @@ CarParts BuildCar(Scene& scene, const CarSpec& spec, CarUse use) {
     GameObject& wheels = Part(scene, "Wheels", root, Vector3::Zero());
     parts.wheelGroup = &wheels;
     GameObject* colliders = drive ? &Part(scene, "WheelColliders", root, Vector3::Zero()) : nullptr;
-    const MaterialPtr tyre = Lit({0.1f, 0.1f, 0.11f});
-    const MaterialPtr rim = Lit({0.85f, 0.86f, 0.9f});
+    // The tyres and rims carry their colours in their vertices.
+    const MaterialPtr tyre = Lit(Color::White());
+    const MaterialPtr rim = Lit(Color::White());
+    rim->SetFloat(ShaderProperty::Smoothness, 0.6f);
     const float halfTrack = spec.track * 0.5f, halfBase = spec.wheelbase * 0.5f;
     const Vector3 corners[4] = {{-halfTrack, 0, halfBase}, {halfTrack, 0, halfBase}, {-halfTrack, 0, -halfBase}, {halfTrack, 0, -halfBase}};
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};

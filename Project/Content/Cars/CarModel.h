@@ -1,8 +1,9 @@
 #pragma once
 // Builds a car from its spec for a use, with the layout every car model shares (the customisation
 // windows rely on it):
-//   child 0  "Body"    : child 0 paint shell, 1 cabin, 2 windows (glass renderer), 3 neon projector,
-//                        then lights, bumpers and, driving, the "Front"/"Back" colliders and the roof
+//   child 0  "Body"    : child 0 paint shell, 1 cabin (the roof panel of the same lofted skin, CarBody.h),
+//                        2 windows (glass renderer), 3 neon projector,
+//                        then lamps, bumpers and, driving, the "Front"/"Back" colliders and the roof
 //                        collider; last the spec's extras ("Paintwork" in the body colour, "Trim"), if any
 //   child 1  "Wheels"  : four wheel parents (front left, front right, rear left, rear right), each with
 //                        child 0 the hub (always shown), children 1..15 the wheel variants, and the

@@ -32,6 +32,13 @@ struct CarShape {
     bool spareWheel = false;      // spare wheel on the tailgate
     bool grille = false;          // dark grille on the nose
     bool mirrors = false;         // door mirrors at the windscreen's base
+    // The lofted body's side view (CarBody.h).
+    float hatchReach = 0.0f;      // how much farther back than the cabin the rear glass comes down (m; < 0 short of it)
+    float deckRise = 0.04f;       // the boot deck above the body's top (m)
+    float tailDrop = 0.05f;       // the tail's top edge below the deck (m)
+    float noseDrop = 0.12f;       // the nose's top edge below the body's top (m)
+    bool bPillar = true;          // a painted pillar splitting the side glass (four doors)
+    float bPillarOffset = 0.0f;   // that pillar's place from the roof's middle, + forward (m)
     Platform::Color trimColor{0.12f, 0.12f, 0.14f}; // bumpers, grille, rails and other unpainted parts
     Platform::Color glass{0.25f, 0.35f, 0.45f, 0.55f};
     Platform::Color neon{0.2f, 0.9f, 1.0f};

@@ -19,6 +19,9 @@ CarShape CoupeShape() {
     shape.track = 1.58f;
     shape.wheelRadius = 0.32f;
     shape.wheelWidth = 0.25f;
+    shape.hatchReach = 0.2f; // a fastback down to a short deck
+    shape.deckRise = 0.05f;
+    shape.bPillar = false;
     shape.grille = true;
     shape.mirrors = true;
     return shape;

@@ -20,6 +20,10 @@ CarShape PickupShape() {
     shape.track = 1.66f;
     shape.wheelRadius = 0.39f;
     shape.wheelWidth = 0.3f;
+    shape.deckRise = 0.0f; // the bed's floor
+    shape.tailDrop = 0.0f;
+    shape.noseDrop = 0.06f;
+    shape.bPillar = false;
     shape.grille = true;
     shape.mirrors = true;
     return shape;

@@ -18,6 +18,7 @@ CarShape SedanShape() {
     shape.track = 1.58f;
     shape.wheelRadius = 0.32f;
     shape.wheelWidth = 0.24f;
+    shape.deckRise = 0.06f;
     shape.grille = true;
     shape.mirrors = true;
     return shape;

@@ -21,6 +21,8 @@ CarShape SuvShape() {
     shape.roofRails = true;
     shape.bullBar = true;
     shape.spareWheel = true;
+    shape.hatchReach = 0.45f; // an upright tailgate
+    shape.noseDrop = 0.08f;
     shape.grille = true;
     shape.mirrors = true;
     shape.trimColor = {0.2f, 0.2f, 0.22f};

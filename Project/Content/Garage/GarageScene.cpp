@@ -1,5 +1,6 @@
 #include "Content/Garage/GarageScene.h"
 
+#include "Content/Garage/GarageReflections.h"
 #include "Content/Garage/GarageRoom.h"
 #include "Content/Garage/GarageScreens.h"
 #include "Content/Garage/RaceWindows.h"
@@ -48,6 +49,7 @@ void BuildGarageCamera(Scene& scene) {
 
 void BuildGarageScene(Scene& scene) {
     const GarageRoom room = BuildGarageRoom(scene);
+    AddGarageReflections(scene);
     SceneShell shell = BuildSceneShell(scene, {.loadingScreen = true});
     scene.CreateObject("Wallet").AddComponent<Menu::Currency>();
     BuildGarageCamera(scene);

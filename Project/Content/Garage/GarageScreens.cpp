@@ -1,5 +1,7 @@
 #include "Content/Garage/GarageScreens.h"
 
+#include "Content/Cars/CarModels.h"
+#include "Content/Garage/CarTilePictures.h"
 #include "Content/Garage/CustomiseWindows.h"
 #include "Content/Style/Layout.h"
 #include "Scripts/Data/CarRoster.h"
@@ -214,6 +216,7 @@ void BuildCarTiles(GameObject& area, Menu::CarSelection& roster) {
             text->maxFontSize = Style::Type::Small;
             Box(*text).Stretch(8, 8, 8, 8);
         }
+        AddCarTilePicture(tile.GetGameObject(), RosterCarSpec(names[i]));
         auto& item = tile.GetGameObject().AddComponent<Menu::CarItem>();
         item._carIndex = int(i);
         Ref<Image> face(tile.GetGameObject().GetComponent<Image>());
