@@ -126,7 +126,7 @@ void BuildConnectionCheck(Scene& scene, GarageScreens& screens) {
     close.onClick.AddCall(&popup, &RetryConnectionPopup::PlayOffline);
 
     if (GameObject* area = screens.mainArea) {
-        Button& badge = Kit::Action(*area, "OfflineBadge", "OFFLINE: RETRY", Style::Role::Quiet, {1, 1}, {0, -20}, {320, 76});
+        Button& badge = Kit::Action(*area, "OfflineBadge", "OFFLINE: RETRY", Style::Role::Quiet, {1, 1}, {0, -12}, {320, 76});
         badge.onClick.AddCall(&popup, &RetryConnectionPopup::Retry);
         badge.GetGameObject().SetActive(false);
         popup.offlineBadge = &badge.GetGameObject();

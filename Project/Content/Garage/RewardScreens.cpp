@@ -114,7 +114,7 @@ struct Track {
 
 // The main view's button: what it opens, its count-down and its ready mark.
 Button& DailyButton(GameObject& area, Label*& time, GameObject*& mark) {
-    Button& button = Kit::Action(area, "RewardsButton", "", Role::Quiet, {1, 1}, {0, -110}, {300, 110});
+    Button& button = Kit::Action(area, "RewardsButton", "", Role::Quiet, {1, 1}, {0, -120}, {300, 110});
     Label& caption = Kit::Text(button.GetGameObject(), "RewardsCaption", "DAILY REWARD", Style::Type::Small, Style::Gold, true);
     Box(caption).Place({0.5f, 1}, {0, -12}, {260, 34});
     time = &Kit::Text(button.GetGameObject(), "RewardsTime", "", Style::Type::Caption, Style::Text, true);
@@ -345,7 +345,7 @@ void BuildFreeReward(Scene& scene, GameObject& area) {
     });
     dialog.actions[1]->onClick.AddCall([] { Menu::FreeRewardCancelButton().HidePopUp(); });
 
-    Button& open = Kit::Action(area, "FreeRewardButton", "FREE $", Role::Confirm, {1, 1}, {0, -240}, {300, 100});
+    Button& open = Kit::Action(area, "FreeRewardButton", "FREE $", Role::Confirm, {1, 1}, {0, -246}, {300, 100});
     open.onClick.AddCall([] { Menu::FreeRewardShowPopupButton().ShowPopUp(); });
 }
 

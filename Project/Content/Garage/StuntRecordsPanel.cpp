@@ -55,7 +55,7 @@ void BuildStuntRecordsPanel(Scene& scene, GameObject& mainArea, GameObject& tuni
     // The right-hand column under the offline badge and the reward buttons, clear of the arrow.
     constexpr float Width = 300;
     RectTransform& holder = CreateBox(mainArea, "StuntRecords");
-    holder.Place({1, 1}, {0, -356}, {Width, 124});
+    holder.Place({1, 1}, {0, -362}, {Width, 124});
     auto& best = holder.GetGameObject().AddComponent<BestText>();
     RectTransform& shown = CreateBox(holder.GetGameObject(), "Shown");
     shown.Stretch();

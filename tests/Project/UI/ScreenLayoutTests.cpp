@@ -12,6 +12,7 @@
 #include "Project/Rewards/RewardGarage.h"
 #include "Project/UI/LayoutCheck.h"
 #include "Scripts/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiTestSupport.h"
 
@@ -84,6 +85,16 @@ TEST(ScreenLayout, TheGarageAndItsWindowsFitEveryScreen) {
     Platform::Runtime& rt = run.t.runtime;
     auto frame = [&run] { run.Frame(); };
     EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"GarageCanvas"})), "");
+    // Offline, the retry badge takes the top corner above the reward buttons.
+    Platform::GameObject* badge = nullptr;
+    std::vector<Platform::Ui::Button*> buttons;
+    rt.Find("GarageCanvas")->GetComponentsInChildren(buttons, true);
+    for (Platform::Ui::Button* b : buttons)
+        if (b->GetGameObject().Name() == "OfflineBadge") badge = &b->GetGameObject();
+    ASSERT_NE(badge, nullptr);
+    badge->SetActive(true);
+    EXPECT_EQ(Lines(FaultsAtEverySize(rt, frame, {"GarageCanvas"})), "");
+    badge->SetActive(false);
     // Each window in turn, opened by its button (a window covers the garage, so it is a screen alone).
     const struct {
         const char* open;
