@@ -57,20 +57,22 @@ void BuildPurchasePopUps(Scene& scene, GarageScreens& screens) {
     });
 
     // Not enough money for a car: the car for a rewarded video instead.
+    const bool adsOff = Ads::AdsAreOff(scene.GetRuntime());
     Kit::Dialog short_ = PurchaseDialog(scene, "NotEnoughMoneyPopup", "Not enough money", "WatchAdForCarButton",
-                                        "WATCH AD", "NotEnoughMoneyCancelButton", "LATER");
+                                        Ads::VideoWord(scene.GetRuntime(), "TAKE IT"), "NotEnoughMoneyCancelButton", "LATER");
     auto& shortPopUp = short_.root->AddComponent<Menu::NotEnoughMoneyPopup>();
     Ref<Menu::NotEnoughMoneyPopup> shortRef(&shortPopUp);
     Ref<Label> shortText(short_.body);
     if (Menu::BuyCarButton* buy = screens.buyCar) {
         Ref<Menu::BuyCarButton> buyRef(buy);
-        buy->_purchaseFailed.AddCall([shortRef, buyRef, shortText] {
+        buy->_purchaseFailed.AddCall([shortRef, buyRef, shortText, adsOff] {
             Menu::NotEnoughMoneyPopup* popup = shortRef.Get();
             Menu::BuyCarButton* b = buyRef.Get();
             if (!popup || !b) return;
-            if (Label* t = shortText.Get())
-                t->SetText(b->IsVip() ? "This car is sold for coins. Watch a video to take it for free?"
-                                      : "You need more dollars. Watch a video to take this car for free?");
+            if (Label* t = shortText.Get()) {
+                const char* offer = adsOff ? " Take it for free?" : " Watch a video to take it for free?";
+                t->SetText(std::string(b->IsVip() ? "This car is sold for coins." : "You need more dollars.") + offer);
+            }
             popup->EnablePopUp();
             popup->SetCaller(b);
         });
@@ -94,8 +96,8 @@ void BuildPurchasePopUps(Scene& scene, GarageScreens& screens) {
 
     // Not enough dollars for an upgrade step: dollars for a rewarded video.
     Kit::Dialog upgrade = PurchaseDialog(scene, "UnableToUpgradePopup", "Not enough dollars", "UnableToUpgradeAdButton",
-                                         "WATCH AD", "UnableToUpgradeCancelButton", "LATER");
-    upgrade.body->SetText("Watch a video for free dollars?");
+                                         Ads::VideoWord(scene.GetRuntime(), "TAKE $"), "UnableToUpgradeCancelButton", "LATER");
+    upgrade.body->SetText(adsOff ? "Take some free dollars?" : "Watch a video for free dollars?");
     upgrade.root->AddComponent<Menu::UnableToUpgradePopup>();
     auto& adButton = upgrade.actions[0]->GetGameObject().AddComponent<Menu::NotEnoughMoneyShowAdButton>();
     upgrade.actions[0]->onClick.AddCall(&adButton, &Menu::NotEnoughMoneyShowAdButton::ShowAd);

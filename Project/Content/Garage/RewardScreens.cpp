@@ -35,8 +35,6 @@ using namespace Menu::DailyReward;
 using Kit::Box;
 using Style::Role;
 
-// The word on a button that plays a video, or grants without one when ads are off.
-const char* VideoWord(const Runtime& runtime, const char* withoutAds) { return Ads::AdsAreOff(runtime) ? withoutAds : "WATCH AD"; }
 
 void Hide(const Ref<GameObject>& go) {
     if (GameObject* g = go.Get()) g->SetActive(false);
@@ -256,7 +254,7 @@ void BuildOffer(Scene& scene, Menu::CarSelection& roster, GameObject& area) {
     text.minFontSize = Style::Type::Small;
     text.maxFontSize = Style::Type::Caption;
     Box(text).Place({0, 0}, {24, 16}, {300, 60});
-    Button& watch = Kit::Action(card.GetGameObject(), "OfferWatchButton", VideoWord(*runtime, "TAKE IT"), Role::Hero,
+    Button& watch = Kit::Action(card.GetGameObject(), "OfferWatchButton", Ads::VideoWord(*runtime, "TAKE IT"), Role::Hero,
                                 {1, 0.5f}, {-122, 0}, {190, 100});
     Button& close = Kit::IconAction(card.GetGameObject(), "OfferCloseButton", Icon::Cross, Role::Quiet, {1, 0.5f}, {-12, 0}, 100);
     card.GetGameObject().SetActive(false);
@@ -316,7 +314,7 @@ void BuildFreeReward(Scene& scene, GameObject& area) {
     });
 
     Kit::Dialog dialog = RewardDialog(scene, "FreeRewardPopUp", "FREE DOLLARS", {900, 460},
-                                      {{"FreeRewardWatchButton", VideoWord(*runtime, "TAKE"), Role::Confirm, true, false},
+                                      {{"FreeRewardWatchButton", Ads::VideoWord(*runtime, "TAKE"), Role::Confirm, true, false},
                                        {"FreeRewardCancelButton", "LATER", Role::Cancel, false, true}},
                                       true, 31);
     holder.AddComponent<Menu::FreeRewardPopup>()._dialog = dialog.root;

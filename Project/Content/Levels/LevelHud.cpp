@@ -315,7 +315,7 @@ Game::RewardPopUp& BuildReward(Scene& scene, Game::LevelResultSequence& sequence
     GameObject& choice = CreateBox(*panel, "RewardButtons").GetGameObject();
     Box(choice).Stretch();
     rewardPopUp._rewardButtons = &choice;
-    Button& doubleButton = ActionButton(choice, "DoubleRewardButton", "x2  WATCH AD", {190, -190}, {360, 110}, Role::Hero);
+    Button& doubleButton = ActionButton(choice, "DoubleRewardButton", Ads::AdsAreOff(scene.GetRuntime()) ? "x2  TAKE" : "x2  WATCH AD", {190, -190}, {360, 110}, Role::Hero);
     doubleButton.GetGameObject().AddComponent<NavigationMark>().first = true;
     Button& noThanks = ActionButton(choice, "NoThanksButton", "NO, THANKS", {-200, -190}, {320, 110}, Role::Cancel);
     noThanks.GetGameObject().AddComponent<NavigationMark>().back = true;

@@ -58,6 +58,10 @@ bool AdsAreOff(const Platform::Runtime& runtime) {
     return sdk && sdk->Mode() == Platform::Ads::AdsMode::None;
 }
 
+const char* VideoWord(const Platform::Runtime& runtime, const char* withoutAds) {
+    return AdsAreOff(runtime) ? withoutAds : "WATCH AD";
+}
+
 AdInitializator* AdInitializator::Of(const Platform::Runtime& runtime) {
     return Platform::InstanceSlot<AdInitializator>::Get(runtime);
 }

@@ -24,6 +24,8 @@ namespace Vordane::Ads {
 // Ads switched off for the run (`--ads none`): no advertisement, gauge or ad pop-up is shown, and
 // every rewarded request is granted at once without a video.
 bool AdsAreOff(const Platform::Runtime& runtime);
+// The word on a button that plays a video: `withoutAds` when ads are off and it grants without one.
+const char* VideoWord(const Platform::Runtime& runtime, const char* withoutAds);
 
 class AdInitializator : public Platform::Component {
 public:

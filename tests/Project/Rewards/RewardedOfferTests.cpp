@@ -118,6 +118,16 @@ TEST(AdsOff, EveryRewardThatWantsAVideoIsGivenWithoutOne) {
     ASSERT_TRUE(run.Click("OfferWatchButton"));
     run.Frame();
     EXPECT_EQ(run.Int(SpecialCarKey(), 0), 1);
+
+    // No text of the garage, shown or waiting in a hidden prompt, promises a video.
+    std::vector<Platform::Ui::Label*> labels;
+    for (Platform::GameObject* root : run.t.runtime.ActiveScene()->RootObjects()) root->GetComponentsInChildren(labels, true);
+    ASSERT_FALSE(labels.empty());
+    for (const Platform::Ui::Label* label : labels) {
+        const std::string text(label->Text());
+        EXPECT_EQ(text.find("WATCH AD"), std::string::npos) << label->GetGameObject().Name();
+        EXPECT_EQ(text.find("video"), std::string::npos) << label->GetGameObject().Name() << ": " << text;
+    }
 }
 
 } // namespace
