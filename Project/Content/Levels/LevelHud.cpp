@@ -233,6 +233,8 @@ void BuildPausePopUp(Scene& scene, GameObject& root, Game::LevelsSetup& setup) {
     GameObject* panel = nullptr;
     GameObject& canvas = PopUpCanvas(scene, "PausePopUp", {1000, 460}, &panel, 24);
     Title(*panel, "PauseTitle", "PAUSED", -40);
+    Label& note = Kit::Text(*panel, "PauseText", "The clock is stopped.", Style::Type::Body, Style::Quiet);
+    Box(note).Place({0.5f, 1}, {0, -160}, {800, 60});
     auto& pause = root.AddComponent<Game::LevelPause>();
     pause.popUp = &canvas;
     pause.setup = &setup;
