@@ -11,6 +11,7 @@
 #include "Scripts/Game/GameplayEvents.h"
 #include "Vehicle/CrashEffects.h"
 #include "Vehicle/SmoothFollow.h"
+#include "platform/city/CityLayout.h"
 #include "platform/input/Key.h"
 #include "platform/ui/Label.h"
 
@@ -158,6 +159,44 @@ TEST(FreeRideStunts, AJumpScoresItsTimeInTheAir) {
     EXPECT_GT(air, 1.0);
     EXPECT_FLOAT_EQ(Saved(city, Vordane::BestJumpKey), jumps.scores[0]);
     EXPECT_GT(city.Metrics().JumpDistance(), 1.0f);
+}
+
+// The plaza's big ramp, driven at its launch speed: the jump scores about its time in the air.
+TEST(FreeRideStunts, AJumpOffTheBigRampScoresItsAir) {
+    CitySettings settings;
+    settings.seed = 20261223; // the City scene's
+    const CityLayout layout = GenerateCityLayout(settings);
+    ASSERT_EQ(layout.stuntPlaza.ramps.size(), 3u);
+    const StuntRamp& jump = layout.stuntPlaza.ramps.back();
+    const Ramp& r = jump.ramp;
+    const Vector3 ahead(std::sin(r.yaw * Math::Deg2Rad), 0.0f, std::cos(r.yaw * Math::Deg2Rad));
+    FreeRideRun city;
+    RigidBody& body = city.Body();
+    body.SetAngularVelocity(Vector3::Zero());
+    body.SetPositionAndRotation(r.position - ahead * (r.length * 0.5f + 20.0f) + Vector3(0, 0.5f, 0), Quaternion::LookRotation(ahead));
+    body.SetVelocity(ahead * jump.launchSpeed);
+    Ended jumps(city.Jump());
+    city.input.SetAxis("Vertical", 1.0f);
+    double air = 0.0, flight = 0.0; // all the time off the ground; the first flight alone
+    bool left = false, landed = false;
+    for (int i = 0; i < 600 && jumps.scores.empty(); ++i) {
+        // Held at the launch speed up to the ramp, as a driver would arrive at it.
+        const float along = Vector3::Dot(city.CarTransform().Position() - r.position, ahead);
+        if (along < -r.length * 0.5f - 2.0f) body.SetVelocity(ahead * jump.launchSpeed + Vector3(0, body.Velocity().y, 0));
+        if (left) city.input.SetAxis("Vertical", 0.0f);
+        city.input.NewFrame();
+        city.t.Frame(CityRun::Step);
+        const bool down = city.Jump().IsGrounded();
+        if (!down && along > r.length * 0.5f - 1.0f) left = true;
+        if (left && down) landed = true;
+        if (left && !down) air += CityRun::Step;
+        if (left && !landed) flight += CityRun::Step;
+    }
+    ASSERT_EQ(jumps.scores.size(), 1u);
+    // A bounce inside the grace time is the same jump.
+    EXPECT_GT(flight, jump.airSeconds * 0.8);
+    EXPECT_NEAR(jumps.scores[0], air * 10.0, 1.0) << "10 points a second off the ground";
+    EXPECT_FLOAT_EQ(Saved(city, Vordane::BestJumpKey), jumps.scores[0]);
 }
 
 // A drift and a jump block each other: a car that leaves the ground inside a drift's grace time
