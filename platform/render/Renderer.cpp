@@ -89,6 +89,17 @@ void Renderer::Impl::BeginFrame() {
 void Renderer::Render(const Runtime& runtime) {
     Impl& d = *impl_;
     d.BeginFrame();
+    // A loading screen or a closed shutter hides the scene: the frame is its overlay alone.
+    const OverlayCover cover = FindOverlayCover(d.overlays, d.width, d.height);
+    d.previousCovered = cover.covered;
+    d.stats.sceneCovered = cover.covered;
+    if (cover.covered) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        d.DrawOverlays(cover);
+        glBindVertexArray(0);
+        d.stats.textureUploads = d.cache.textureUploads;
+        return;
+    }
     d.GatherScene(runtime);
     const std::vector<const Camera*> cameras = CamerasInDepthOrder(runtime);
 
@@ -105,7 +116,7 @@ void Renderer::Render(const Runtime& runtime) {
     if (counting) glDisable(GL_STENCIL_TEST);
     if (scaled) d.UpscaleScene(sw, sh);
     if (counting) d.stats.fragments = d.CountFragments(sw, sh);
-    d.DrawOverlays();
+    d.DrawOverlays(cover);
     glBindVertexArray(0);
     d.stats.textureUploads = d.cache.textureUploads;
     d.stats.meshUploads = d.cache.meshUploads;

@@ -48,6 +48,8 @@ struct RenderStats {
     int contactShadows = 0; // drawn, over all cameras
     int textureUploads = 0; // textures sent to the GPU this frame (new or changed)
     int meshUploads = 0;
+    // An opaque overlay filled the screen (a loading screen, a closed shutter): no 3D scene was drawn.
+    bool sceneCovered = false;
     // Fragments of the 3D scene (sky, shadows and blended ones included, the 2D overlay not), as
     // Renderer::SetCountFragments asks; -1 unless counting.
     int fragments = -1;

@@ -19,6 +19,7 @@
 #include "platform/render/GpuCache.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OverlayCover.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Renderer.h"
@@ -65,6 +66,7 @@ struct Renderer::Impl {
     void DrawContactShadows(const ViewInfo& view, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward);
     RenderQueue queue;
     std::vector<const DrawList2D*> overlays;
+    bool previousCovered = false; // the frame before drew no 3D scene: its work says nothing of the scale
     RenderStats stats;
     std::shared_ptr<Texture> puff;
     MaterialPtr defaultParticles, defaultStrips;
@@ -134,7 +136,8 @@ struct Renderer::Impl {
     void DrawInstances(const DrawItem& item, const Mesh& mesh);
     int PickLights(const Bounds& bounds, const LightInfo* picked[]) const;
     int PickProjectors(const Bounds& bounds, const ProjectorInfo* picked[]) const;
-    void DrawOverlays();
+    // Draws the lists from the covering quad on, or all of them.
+    void DrawOverlays(const OverlayCover& cover);
     void UseProgram(const GlProgram& p) {
         if (current != &p) {
             p.Use();

@@ -81,6 +81,36 @@ TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
     EXPECT_FALSE(Pixel(10, 235) == Color32(0, 255, 0));
 }
 
+TEST_F(RendererGl, AnOpaqueFullScreenOverlayLeavesOutTheSceneAndWhatLiesUnderIt) {
+    DrawList2D overlay;
+    t.Load([&](Scene& scene) {
+        AddCamera(scene);
+        GameObject& box = scene.CreateObject("Box");
+        box.GetTransform().SetPosition({0, 0, 5});
+        box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
+    });
+    const auto submit = [&](Color32 backdrop) {
+        overlay.Clear();
+        overlay.AddRect({0, 0}, {40, 30}, Color32(0, 255, 0)); // under the backdrop
+        overlay.AddRect({0, 0}, {320, 240}, backdrop);
+        overlay.AddRect({280, 210}, {320, 240}, Color32(0, 0, 255)); // over it
+        renderer->SubmitOverlay(overlay);
+        t.Frame();
+    };
+    submit(Color32(30, 30, 60));
+    EXPECT_TRUE(renderer->Stats().sceneCovered);
+    EXPECT_EQ(renderer->Stats().batches, 0);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1); // the backdrop and what follows it
+    EXPECT_TRUE(Pixel(160, 120) == Color32(30, 30, 60));
+    EXPECT_TRUE(Pixel(10, 235) == Color32(30, 30, 60));
+    EXPECT_TRUE(Pixel(300, 10) == Color32(0, 0, 255));
+    // Not quite opaque: the scene shows through.
+    submit(Color32(30, 30, 60, 200));
+    EXPECT_FALSE(renderer->Stats().sceneCovered);
+    EXPECT_GT(renderer->Stats().batches, 0);
+    EXPECT_GT(int(Pixel(160, 120).r), 60);
+}
+
 TEST_F(RendererGl, ATextureIsUploadedOnlyWhenItChanges) {
     auto texture = std::make_shared<Texture>(128, 128, Color32(255, 255, 255));
     t.Load([&](Scene& scene) {
