@@ -15,6 +15,11 @@ function(vordane_target_defaults target)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow)
     target_compile_options(${target} PRIVATE ${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(${target} PRIVATE ${sanitizers})
+    if(kind STREQUAL "TESTS")
+      # A test's own code runs little (the libraries it calls keep their optimisation); most of its
+      # compile time is the optimiser working through expanded assertion macros.
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
   endif()
   vordane_precompile(${target} ${kind})
 endfunction()

@@ -48,6 +48,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
         return nullptr;
     }
     d.occlusionCulling = settings.occlusionCulling;
+    d.skipCoveredScene = settings.skipCoveredScene;
     d.ChooseScale(settings.renderScale);
     return r;
 }
@@ -90,7 +91,7 @@ void Renderer::Render(const Runtime& runtime) {
     Impl& d = *impl_;
     d.BeginFrame();
     // A loading screen or a closed shutter hides the scene: the frame is its overlay alone.
-    const OverlayCover cover = FindOverlayCover(d.overlays, d.width, d.height);
+    const OverlayCover cover = d.skipCoveredScene ? FindOverlayCover(d.overlays, d.width, d.height) : OverlayCover{};
     d.previousCovered = cover.covered;
     d.stats.sceneCovered = cover.covered;
     if (cover.covered) {

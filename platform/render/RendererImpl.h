@@ -66,6 +66,7 @@ struct Renderer::Impl {
     void DrawContactShadows(const ViewInfo& view, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward);
     RenderQueue queue;
     std::vector<const DrawList2D*> overlays;
+    bool skipCoveredScene = true;
     bool previousCovered = false; // the frame before drew no 3D scene: its work says nothing of the scale
     RenderStats stats;
     std::shared_ptr<Texture> puff;
