@@ -133,7 +133,9 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
     std::vector<double> loading;
     double worst = 0.0, first = 0.0;
     for (auto _ : state) {
-        const auto* loader = game.runtime.FindFirst<Vordane::Scenes::SmoothLoader>();
+        // The leaving scene's loading screen (inactive until it shows).
+        const SceneTransition* transition = SceneTransition::State(game.runtime).s_instance.Get();
+        const Vordane::Scenes::SmoothLoader* loader = transition ? transition->_loader.Get() : nullptr;
         SceneTransition::SwitchScene(game.runtime, to, toCity ? "Level" : "");
         double total = 0.0;
         bool arrived = false;
