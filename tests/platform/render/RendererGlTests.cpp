@@ -48,6 +48,15 @@ protected:
         go.SetTag("MainCamera");
         return go.AddComponent<Camera>();
     }
+    // A camera and an unlit red box filling the middle of its view.
+    void LoadRedBoxAhead() {
+        t.Load([&](Scene& scene) {
+            AddCamera(scene);
+            GameObject& box = scene.CreateObject("Box");
+            box.GetTransform().SetPosition({0, 0, 5});
+            box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
+        });
+    }
     Color32 Pixel(int x, int yFromTop) {
         Image image;
         EXPECT_TRUE(renderer->ReadPixels(image));
@@ -57,12 +66,7 @@ protected:
 
 TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
     DrawList2D overlay;
-    t.Load([&](Scene& scene) {
-        AddCamera(scene);
-        GameObject& box = scene.CreateObject("Box");
-        box.GetTransform().SetPosition({0, 0, 5});
-        box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
-    });
+    LoadRedBoxAhead();
     EXPECT_EQ(Screen::Width(), 320);
     overlay.AddRect({0, 0}, {40, 30}, Color32(0, 255, 0)); // bottom-left corner
     overlay.SetClip({300, 0, 20, 20});
@@ -83,12 +87,7 @@ TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
 
 TEST_F(RendererGl, AnOpaqueFullScreenOverlayLeavesOutTheSceneAndWhatLiesUnderIt) {
     DrawList2D overlay;
-    t.Load([&](Scene& scene) {
-        AddCamera(scene);
-        GameObject& box = scene.CreateObject("Box");
-        box.GetTransform().SetPosition({0, 0, 5});
-        box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
-    });
+    LoadRedBoxAhead();
     const auto submit = [&](Color32 backdrop) {
         overlay.Clear();
         overlay.AddRect({0, 0}, {40, 30}, Color32(0, 255, 0)); // under the backdrop
