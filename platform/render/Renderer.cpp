@@ -96,9 +96,12 @@ void Renderer::Render(const Runtime& runtime) {
     d.stats.sceneCovered = cover.covered;
     if (cover.covered) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Well inside a frame at 60 fps beside the loading screen's own few milliseconds.
+        d.WarmStagedScene(runtime, 0.004f);
         d.DrawOverlays(cover);
         glBindVertexArray(0);
         d.stats.textureUploads = d.cache.textureUploads;
+        d.stats.meshUploads = d.cache.meshUploads;
         return;
     }
     d.GatherScene(runtime);

@@ -67,6 +67,12 @@ struct Renderer::Impl {
     RenderQueue queue;
     std::vector<const DrawList2D*> overlays;
     bool skipCoveredScene = true;
+    // A covered frame uploads what the scene an asynchronous load holds back draws with, a little a
+    // frame, so its first frames find their meshes and textures on the GPU.
+    const Scene* warmScene = nullptr;
+    size_t warmNext = 0; // renderers of warmScene already seen to
+    std::vector<MeshRenderer*> warmRenderers;
+    void WarmStagedScene(const Runtime& runtime, float budgetSeconds);
     bool previousCovered = false; // the frame before drew no 3D scene: its work says nothing of the scale
     RenderStats stats;
     std::shared_ptr<Texture> puff;

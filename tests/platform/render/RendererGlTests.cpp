@@ -110,6 +110,41 @@ TEST_F(RendererGl, AnOpaqueFullScreenOverlayLeavesOutTheSceneAndWhatLiesUnderIt)
     EXPECT_GT(int(Pixel(160, 120).r), 60);
 }
 
+TEST_F(RendererGl, CoveredFramesUploadWhatAHeldBackSceneDrawsWith) {
+    LoadRedBoxAhead();
+    t.runtime.RegisterScene("Next", [this](Scene& scene) {
+        AddCamera(scene);
+        for (int i = 0; i < 3; ++i) {
+            GameObject& go = scene.CreateObject("Crate");
+            go.GetTransform().SetPosition({float(i) - 1.0f, 0, 5});
+            auto material = Material::Create(ShaderKind::Unlit, Color::White());
+            material->SetMainTexture(TextureFactory::Checker(16, 2, Color32(255, 255, 255), Color32(0, 0, 0)));
+            go.AddComponent<MeshRenderer>(MeshBuilder::Box({0.5f, 0.5f, 0.5f}), material);
+        }
+        scene.CreateObject("Idle").SetActive(false); // inactive objects are seen to as well
+    });
+    auto load = t.runtime.LoadSceneAsync("Next");
+    ASSERT_NE(load, nullptr);
+    load->SetAllowSceneActivation(false);
+    DrawList2D loadingScreen;
+    loadingScreen.AddRect({0, 0}, {320, 240}, Color32(10, 10, 30));
+    int meshes = 0, textures = 0;
+    for (int i = 0; i < 3; ++i) {
+        renderer->SubmitOverlay(loadingScreen);
+        t.Frame(); // the first one builds the scene, held back
+        meshes += renderer->Stats().meshUploads;
+        textures += renderer->Stats().textureUploads;
+    }
+    EXPECT_EQ(meshes, 3);
+    EXPECT_EQ(textures, 3);
+    load->SetAllowSceneActivation(true);
+    t.Frame();
+    EXPECT_EQ(t.runtime.ActiveSceneName(), "Next");
+    EXPECT_EQ(renderer->Stats().meshUploads, 0);
+    EXPECT_EQ(renderer->Stats().textureUploads, 0);
+    EXPECT_GT(renderer->Stats().batches, 0);
+}
+
 TEST_F(RendererGl, ATextureIsUploadedOnlyWhenItChanges) {
     auto texture = std::make_shared<Texture>(128, 128, Color32(255, 255, 255));
     t.Load([&](Scene& scene) {
