@@ -108,8 +108,8 @@ BENCHMARK(BM_ShellSceneSwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark:
 // The same switches drawn at 1280x720, each frame timed from its start until drawn. Arg 0: garage to
 // city, 1: city to garage; second arg 1 leaves out the scene under the opaque loading screen and
 // shutter (as the game does), 0 draws it anyway. Counters: the loading screen's frames (median,
-// longest), the longest frame from the request to the first frame after the shutter has opened, and
-// the new scene's first frame.
+// longest), the longest frame from the request to the first frame after the shutter has opened (and
+// where it fell: frames after the new scene's first, -1 before it), and the new scene's first frame.
 void BM_RenderSceneSwitch(benchmark::State& state) {
     const bool toCity = state.range(0) == 0;
     const SceneEnum from = toCity ? SceneEnum::Garage : SceneEnum::City;
@@ -132,6 +132,7 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) drawnFrame(); // uploads done, the automatic scale settled
     std::vector<double> loading;
     double worst = 0.0, first = 0.0;
+    int worstAt = 0; // frames after the new scene's first (negative: before it)
     for (auto _ : state) {
         // The leaving scene's loading screen (inactive until it shows).
         const SceneTransition* transition = SceneTransition::State(game.runtime).s_instance.Get();
@@ -139,18 +140,22 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
         SceneTransition::SwitchScene(game.runtime, to, toCity ? "Level" : "");
         double total = 0.0;
         bool arrived = false;
-        int after = 0;
+        int after = 0, arrivedAt = -1;
         // The opening shutter's frames and a few more: then the scene is the player's.
         const int opening = int(std::ceil(Vordane::ShutterSeconds / Step)) + 10;
         for (int frames = 0; frames < 3600 && after < opening; ++frames) {
             const bool onLoadingScreen = !arrived && loader && loader->Loading();
             const double ms = drawnFrame();
             total += ms;
-            worst = std::max(worst, ms);
             if (onLoadingScreen) loading.push_back(ms);
             if (!arrived && game.runtime.ActiveSceneName() == Vordane::Scenes::SceneName(to)) {
                 arrived = true;
+                arrivedAt = frames;
                 first = std::max(first, ms);
+            }
+            if (ms > worst) {
+                worst = ms;
+                worstAt = arrivedAt < 0 ? -1 : frames - arrivedAt;
             }
             if (game.Settled(to)) ++after;
         }
@@ -168,6 +173,7 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
     }
     state.counters["worst_frame_ms"] = worst;
     state.counters["first_frame_ms"] = first;
+    state.counters["worst_frame_at"] = worstAt;
     renderer.Uninstall();
 }
 BENCHMARK(BM_RenderSceneSwitch)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
