@@ -3,9 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "Scripts/Game/DrivingAxes.h"
+#include "app/FramePacer.h"
 #include "app/GameHost.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
@@ -52,7 +52,9 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
     bool paused = false;
     int swaps = 0;
     int exitCode = 0;
-    auto next = std::chrono::steady_clock::now();
+    // Without vsync the loop keeps the cap itself: each frame is finished, then shown at its deadline.
+    const bool paced = !options.vsync && !screenshot;
+    FramePacer pacer(FrameCapSeconds);
     while (!runtime.QuitRequested()) {
         const auto frameStart = std::chrono::steady_clock::now();
         input.NewFrame();
@@ -71,7 +73,6 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
         }
         if (paused) {
             events.WaitForEvent(PausedPollMilliseconds);
-            next = std::chrono::steady_clock::now();
             continue;
         }
 
@@ -86,20 +87,15 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
             runtime.RequestQuit();
             break;
         }
-        window->Swap();
-        // What the frame cost from its start to its swap, before the cap's sleep.
-        renderer->ReportFrameWork(std::chrono::duration<float>(std::chrono::steady_clock::now() - frameStart).count());
+        // What the frame cost from its start until drawn, the cap's sleep left out.
+        if (paced) {
+            renderer->ReportFrameWork(pacer.FinishAndPresent(*window, frameStart));
+        } else {
+            window->Swap();
+            renderer->ReportFrameWork(std::chrono::duration<float>(std::chrono::steady_clock::now() - frameStart).count());
+        }
         // The second swap waits for the first frame to be drawn: that is when the player sees it.
         if (++swaps == 2) LogFirstFrame(runtime.ActiveSceneName());
-        if (!options.vsync && !screenshot) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(FrameCapSeconds));
-            const auto now = std::chrono::steady_clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else
-                next = now; // running late: do not try to catch up
-        }
     }
     renderer->Uninstall();
     return exitCode;

@@ -24,7 +24,7 @@ Vordane::GameSettings Headless() {
 Game::Game(LogLevel logLevel, Vordane::GameSettings settings)
     : assembly(runtime, Prepared(logLevel, std::move(settings), *prefs)), input(assembly.Input()) {}
 
-GlTarget OpenGl(int width, int height, int scalePercent, LogLevel logLevel) {
+GlTarget OpenGl(int width, int height, int scalePercent, LogLevel logLevel, RendererSettings rendering) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Log::SetMinimumLevel(logLevel);
     GlTarget gl;
@@ -33,7 +33,6 @@ GlTarget OpenGl(int width, int height, int scalePercent, LogLevel logLevel) {
     settings.height = height;
     gl.window = Window::Open(settings); // antialiasing automatic: none under llvmpipe
     if (!gl.window) return gl;
-    RendererSettings rendering;
     rendering.renderScale = float(scalePercent) / 100.0f;
     gl.renderer = Renderer::Create(rendering);
     gl.window->UpdateScreenSize();

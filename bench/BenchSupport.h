@@ -44,7 +44,8 @@ struct GlTarget {
 // A width x height window on SDL's offscreen driver (never a visible one unless the caller's
 // environment names another) and a renderer at scalePercent of it (0: automatic), the screen size
 // set from the window. `logLevel` quietens the log first.
-GlTarget OpenGl(int width, int height, int scalePercent, Platform::LogLevel logLevel);
+GlTarget OpenGl(int width, int height, int scalePercent, Platform::LogLevel logLevel,
+                Platform::RendererSettings rendering = {});
 
 // Counters "mean_us" and "p99_us" of per-frame microseconds (sorted in place).
 void ReportMeanAndP99(benchmark::State& state, std::vector<double>& micros);

@@ -1,10 +1,12 @@
 // The city scene as the game runs it: a headless frame of logic and physics with the player's car
 // and the traffic living round it (mean and 99th percentile per frame; traffic cars in all and within
-// 150 m of the player's car on average), and whole rendered frames at 1280x720.
+// 150 m of the player's car on average), whole rendered frames at 1280x720, and the intervals between
+// frames shown at the 60 fps cap over a minute's drive.
 //   taskset -c 0 vordane_bench --benchmark_filter=CityFrame      (one core; CityFrameHeadlessMode: free
 //                                                                 ride beside online)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity   (two cores; RenderCityMode: free ride
 //                                                                 beside online)
+//   taskset -c 0,1 vordane_bench --benchmark_filter=CityPacing   (two cores, two minutes)
 //   valgrind --tool=callgrind vordane_bench --benchmark_filter=CallgrindCity   (instructions, ~6 min)
 //   taskset -c 0,1 vordane_bench --benchmark_filter=RenderCity/100   (against RenderCityDrifting/100:
 //   the same drive with all four wheels laying skid marks and smoke)
@@ -14,12 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "app/FramePacer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 #include "Content/City/CityScene.h"
@@ -181,5 +185,68 @@ BENCHMARK(BM_RenderCity)->Name("BM_CallgrindCityFrames")->Arg(100)->UseRealTime(
 // the other objects of a mode, on the same drive.
 void BM_RenderCityMode(benchmark::State& state) { RenderCity(state, 100, state.range(0) == 0 ? "City" : "Online"); }
 BENCHMARK(BM_RenderCityMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// A minute of driving at the window loop's 60 fps cap; the interval between two frames shown is what
+// the player sees. Arg 1 paces as the app does (finish, sleep to the deadline, present); arg 0 is the
+// loop before that (present, then sleep off the period), for comparison. The offscreen driver never
+// waits for a frame to be drawn when presenting, but a window's software swap does: arg 0 waits for it
+// after presenting to be the same.
+void BM_CityPacing(benchmark::State& state) {
+    Bench::GlTarget gl = Bench::OpenGl(1280, 720, 0, LogLevel::Warning);
+    if (!gl.renderer) {
+        state.SkipWithError("no GL ES 3 context");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    constexpr double Period = 1.0 / 60.0;
+    const bool paced = state.range(0) == 1;
+    Window& window = *gl.window;
+    Renderer& renderer = *gl.renderer;
+    {
+        CityRuntime city(true);
+        renderer.Install(city.runtime);
+        for (int i = 0; i < 180; ++i) { // build, first uploads, the automatic scale settled
+            city.Frame();
+            window.Swap();
+        }
+        city.input.SetAxis("Vertical", 1.0f);
+        Vordane::App::FramePacer pacer(Period);
+        std::vector<double> intervals;
+        intervals.reserve(4096);
+        Clock::time_point next = Clock::now(), shown = next;
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            city.Frame();
+            if (paced) {
+                renderer.ReportFrameWork(pacer.FinishAndPresent(window, start));
+            } else {
+                window.Swap();
+                window.Finish();
+                renderer.ReportFrameWork(std::chrono::duration<float>(Clock::now() - start).count());
+            }
+            const Clock::time_point now = Clock::now();
+            intervals.push_back(std::chrono::duration<double, std::milli>(now - shown).count());
+            shown = now;
+            if (!paced) {
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Period));
+                if (next > now)
+                    std::this_thread::sleep_until(next);
+                else
+                    next = now;
+            }
+        }
+        intervals.erase(intervals.begin()); // from the warm-up's last frame
+        std::sort(intervals.begin(), intervals.end());
+        const auto at = [&intervals](double q) { return intervals[std::min(intervals.size() - 1, size_t(q * double(intervals.size())))]; };
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p01_ms"] = at(0.01);
+        state.counters["p99_ms"] = at(0.99);
+        state.counters["max_ms"] = intervals.back();
+        state.counters["over18ms"] = double(intervals.end() - std::upper_bound(intervals.begin(), intervals.end(), 18.0));
+        state.counters["scale"] = renderer.RenderScale();
+        renderer.Uninstall();
+    }
+}
+BENCHMARK(BM_CityPacing)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3600);
 
 } // namespace

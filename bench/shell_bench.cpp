@@ -1,12 +1,14 @@
 // The game shell: how long a launch takes to its first boot frame (the binary itself, headless and in
 // an offscreen window), the work of a whole scene switch without the deliberate waits (the closing
 // animation, the loading bar and any ad are ordinary frames and are taken out), and heap allocations
-// per frame in a steady garage and on the loading screen.
+// per frame in a steady garage and on the loading screen; and the switches drawn, frame by frame.
 //   vordane_bench --benchmark_filter=Shell
+//   taskset -c 0,1 vordane_bench --benchmark_filter=RenderSceneSwitch   (two cores)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Content/Shell/SceneShell.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/Scenes/SmoothLoader.h"
 #include "BenchSupport.h"
@@ -101,6 +104,79 @@ void BM_ShellSceneSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShellSceneSwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The same switches drawn at 1280x720, each frame timed from its start until drawn. Arg 0: garage to
+// city, 1: city to garage; second arg 1 leaves out the scene under the opaque loading screen and
+// shutter (as the game does), 0 draws it anyway. Counters: the loading screen's frames (median,
+// longest), the longest frame from the request to the first frame after the shutter has opened (and
+// where it fell: frames after the new scene's first, -1 before it), and the new scene's first frame.
+void BM_RenderSceneSwitch(benchmark::State& state) {
+    const bool toCity = state.range(0) == 0;
+    const SceneEnum from = toCity ? SceneEnum::Garage : SceneEnum::City;
+    const SceneEnum to = toCity ? SceneEnum::City : SceneEnum::Garage;
+    RendererSettings rendering;
+    rendering.skipCoveredScene = state.range(1) == 1;
+    Bench::GlTarget gl = Bench::OpenGl(1280, 720, 0, LogLevel::Error, rendering);
+    if (!gl.renderer) return state.SkipWithError("no GL ES 3 context");
+    Window& window = *gl.window;
+    Renderer& renderer = *gl.renderer;
+    GameRuntime game(toCity ? "Garage" : "City");
+    renderer.Install(game.runtime);
+    const auto drawnFrame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        game.Frame();
+        window.Swap();
+        window.Finish();
+        return 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 120; ++i) drawnFrame(); // uploads done, the automatic scale settled
+    std::vector<double> loading;
+    double worst = 0.0, first = 0.0;
+    int worstAt = 0; // frames after the new scene's first (negative: before it)
+    for (auto _ : state) {
+        // The leaving scene's loading screen (inactive until it shows).
+        const SceneTransition* transition = SceneTransition::State(game.runtime).s_instance.Get();
+        const Vordane::Scenes::SmoothLoader* loader = transition ? transition->_loader.Get() : nullptr;
+        SceneTransition::SwitchScene(game.runtime, to, toCity ? "Level" : "");
+        double total = 0.0;
+        bool arrived = false;
+        int after = 0, arrivedAt = -1;
+        // The opening shutter's frames and a few more: then the scene is the player's.
+        const int opening = int(std::ceil(Vordane::ShutterSeconds / Step)) + 10;
+        for (int frames = 0; frames < 3600 && after < opening; ++frames) {
+            const bool onLoadingScreen = !arrived && loader && loader->Loading();
+            const double ms = drawnFrame();
+            total += ms;
+            if (onLoadingScreen) loading.push_back(ms);
+            if (!arrived && game.runtime.ActiveSceneName() == Vordane::Scenes::SceneName(to)) {
+                arrived = true;
+                arrivedAt = frames;
+                first = std::max(first, ms);
+            }
+            if (ms > worst) {
+                worst = ms;
+                worstAt = arrivedAt < 0 ? -1 : frames - arrivedAt;
+            }
+            if (game.Settled(to)) ++after;
+        }
+        state.SetIterationTime(total / 1000.0);
+        state.PauseTiming();
+        SceneTransition::SwitchScene(game.runtime, from, "");
+        while (!game.Settled(from)) drawnFrame();
+        for (int i = 0; i < 60; ++i) drawnFrame();
+        state.ResumeTiming();
+    }
+    if (!loading.empty()) {
+        state.counters["loading_median_ms"] = Median(loading);
+        state.counters["loading_max_ms"] = *std::max_element(loading.begin(), loading.end());
+        state.counters["loading_frames"] = double(loading.size()) / double(state.iterations());
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["first_frame_ms"] = first;
+    state.counters["worst_frame_at"] = worstAt;
+    renderer.Uninstall();
+}
+BENCHMARK(BM_RenderSceneSwitch)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A server on the loopback interface whose kernel takes the connection and which never answers: the
 // connection check waits for its timeout.

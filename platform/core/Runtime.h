@@ -83,6 +83,8 @@ public:
     // AllowSceneActivation. A newer request replaces an older one. Null for an unknown name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const { return active_.get(); }
+    // The scene an asynchronous load has built and holds back from activation; null when none.
+    const Scene* StagedScene() const { return staged_.get(); }
     const std::string& ActiveSceneName() const;
     Scene& PersistentScene() { return *persistent_; }
     // Moves the object's whole tree to the persistent scene, which is never unloaded by a switch.

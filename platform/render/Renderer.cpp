@@ -48,6 +48,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
         return nullptr;
     }
     d.occlusionCulling = settings.occlusionCulling;
+    d.skipCoveredScene = settings.skipCoveredScene;
     d.ChooseScale(settings.renderScale);
     return r;
 }
@@ -89,6 +90,20 @@ void Renderer::Impl::BeginFrame() {
 void Renderer::Render(const Runtime& runtime) {
     Impl& d = *impl_;
     d.BeginFrame();
+    // A loading screen or a closed shutter hides the scene: the frame is its overlay alone.
+    const OverlayCover cover = d.skipCoveredScene ? FindOverlayCover(d.overlays, d.width, d.height) : OverlayCover{};
+    d.previousCovered = cover.covered;
+    d.stats.sceneCovered = cover.covered;
+    if (cover.covered) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Well inside a frame at 60 fps beside the loading screen's own few milliseconds.
+        d.WarmStagedScene(runtime, 0.004f);
+        d.DrawOverlays(cover);
+        glBindVertexArray(0);
+        d.stats.textureUploads = d.cache.textureUploads;
+        d.stats.meshUploads = d.cache.meshUploads;
+        return;
+    }
     d.GatherScene(runtime);
     const std::vector<const Camera*> cameras = CamerasInDepthOrder(runtime);
 
@@ -105,7 +120,7 @@ void Renderer::Render(const Runtime& runtime) {
     if (counting) glDisable(GL_STENCIL_TEST);
     if (scaled) d.UpscaleScene(sw, sh);
     if (counting) d.stats.fragments = d.CountFragments(sw, sh);
-    d.DrawOverlays();
+    d.DrawOverlays(cover);
     glBindVertexArray(0);
     d.stats.textureUploads = d.cache.textureUploads;
     d.stats.meshUploads = d.cache.meshUploads;

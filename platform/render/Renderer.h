@@ -29,6 +29,9 @@ struct RendererSettings {
     // Leave out what the nearest opaque meshes wholly hide (OcclusionBuffer) and draw the sky only
     // where something may show it. Off draws all the frustum and fog let through: for comparisons.
     bool occlusionCulling = true;
+    // Leave out the 3D scene (and overlay quads) under an opaque overlay that fills the screen
+    // (OverlayCover.h). Off draws them anyway: for comparisons.
+    bool skipCoveredScene = true;
     // How a texture's mip level is picked per pixel. From the derivatives of its coordinates is what
     // a GPU does for free; a software rasteriser spends a fifth of a city frame on it. Worked out
     // from the depth, the face's slant and each vertex's texture density (UvDensity.h) gives nearly
@@ -48,6 +51,8 @@ struct RenderStats {
     int contactShadows = 0; // drawn, over all cameras
     int textureUploads = 0; // textures sent to the GPU this frame (new or changed)
     int meshUploads = 0;
+    // An opaque overlay filled the screen (a loading screen, a closed shutter): no 3D scene was drawn.
+    bool sceneCovered = false;
     // Fragments of the 3D scene (sky, shadows and blended ones included, the 2D overlay not), as
     // Renderer::SetCountFragments asks; -1 unless counting.
     int fragments = -1;

@@ -19,6 +19,7 @@
 #include "platform/render/GpuCache.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OverlayCover.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Renderer.h"
@@ -74,6 +75,14 @@ struct Renderer::Impl {
     void DrawContactShadows(const ViewInfo& view, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward);
     RenderQueue queue;
     std::vector<const DrawList2D*> overlays;
+    bool skipCoveredScene = true;
+    // A covered frame uploads what the scene an asynchronous load holds back draws with, a little a
+    // frame, so its first frames find their meshes and textures on the GPU.
+    const Scene* warmScene = nullptr;
+    size_t warmNext = 0; // renderers of warmScene already seen to
+    std::vector<MeshRenderer*> warmRenderers;
+    void WarmStagedScene(const Runtime& runtime, float budgetSeconds);
+    bool previousCovered = false; // the frame before drew no 3D scene: its work says nothing of the scale
     RenderStats stats;
     std::shared_ptr<Texture> puff;
     MaterialPtr defaultParticles, defaultStrips;
@@ -143,7 +152,8 @@ struct Renderer::Impl {
     void DrawInstances(const DrawItem& item, const Mesh& mesh);
     int PickLights(const Bounds& bounds, const LightInfo* picked[]) const;
     int PickProjectors(const Bounds& bounds, const ProjectorInfo* picked[]) const;
-    void DrawOverlays();
+    // Draws the lists from the covering quad on, or all of them.
+    void DrawOverlays(const OverlayCover& cover);
     void UseProgram(const GlProgram& p) {
         if (current != &p) {
             p.Use();

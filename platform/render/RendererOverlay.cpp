@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-void Renderer::Impl::DrawOverlays() {
+void Renderer::Impl::DrawOverlays(const OverlayCover& cover) {
     if (overlays.empty()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -18,7 +18,10 @@ void Renderer::Impl::DrawOverlays() {
     if (overlay.u.screenSize >= 0) glUniform2f(overlay.u.screenSize, float(width), float(height));
     glBindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawList2D* list : overlays) {
+    for (size_t l = cover.covered ? cover.list : 0; l < overlays.size(); ++l) {
+        const DrawList2D* list = overlays[l];
+        // Under the covering quad nothing shows.
+        const uint32_t from = cover.covered && l == cover.list ? cover.firstIndex : 0;
         if (list->Indices().empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->Vertices().size() * sizeof(Vertex2D)), list->Vertices().data(),
@@ -26,7 +29,12 @@ void Renderer::Impl::DrawOverlays() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->Indices().size() * sizeof(uint32_t)),
                      list->Indices().data(), GL_STREAM_DRAW);
         const auto vertexCount = uint32_t(list->Vertices().size());
-        for (const DrawCommand2D& cmd : list->Commands()) {
+        for (DrawCommand2D cmd : list->Commands()) {
+            if (cmd.firstIndex + cmd.indexCount <= from) continue;
+            if (cmd.firstIndex < from) {
+                cmd.indexCount -= from - cmd.firstIndex;
+                cmd.firstIndex = from;
+            }
             if (cmd.indexCount == 0) continue;
             if (size_t(cmd.firstIndex) + cmd.indexCount > list->Indices().size()) continue;
             bool inRange = true;

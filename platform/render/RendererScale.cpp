@@ -35,10 +35,13 @@ void Renderer::Impl::ChooseScale(float requested) {
 void Renderer::Impl::FollowFrameTime() {
     if (!dynamicScale) return;
     const auto now = std::chrono::steady_clock::now();
-    if (reportedWork >= 0.0f)
-        renderScale = dynamicScale->Update(reportedWork);
-    else if (lastFrame.time_since_epoch().count() != 0)
-        renderScale = dynamicScale->Update(std::chrono::duration<float>(now - lastFrame).count());
+    // A frame that drew no 3D scene says nothing of what a scale costs.
+    if (!previousCovered) {
+        if (reportedWork >= 0.0f)
+            renderScale = dynamicScale->Update(reportedWork);
+        else if (lastFrame.time_since_epoch().count() != 0)
+            renderScale = dynamicScale->Update(std::chrono::duration<float>(now - lastFrame).count());
+    }
     lastFrame = now;
 }
 

@@ -1,12 +1,15 @@
 // What the scene holds for the renderer this frame: the sun, the point and spot lights, the
-// projectors and where contact shadows lie.
+// projectors and where contact shadows lie; and what a held-back scene will draw with, uploaded early.
 #include "platform/render/RendererImpl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
 
 namespace Platform {
@@ -61,6 +64,26 @@ void Renderer::Impl::GatherScene(const Runtime& runtime) {
         info.bounds = p->WorldBounds();
         projectors.push_back(info);
         influences.push_back(Reach::Box(info.bounds));
+    }
+}
+
+void Renderer::Impl::WarmStagedScene(const Runtime& runtime, float budgetSeconds) {
+    const Scene* staged = runtime.StagedScene();
+    if (staged != warmScene) {
+        warmScene = staged;
+        warmNext = 0;
+    }
+    if (!staged) return;
+    // Gathered again each time: a replaced load frees its scene's objects.
+    warmRenderers.clear();
+    for (GameObject* root : staged->RootObjects()) root->GetComponentsInChildren(warmRenderers, true);
+    const auto start = std::chrono::steady_clock::now();
+    for (; warmNext < warmRenderers.size(); ++warmNext) {
+        if (std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() > budgetSeconds) break;
+        const MeshRenderer& r = *warmRenderers[warmNext];
+        if (const Mesh* mesh = r.GetMesh().get()) cache.Bind(*mesh);
+        for (const MaterialPtr& m : r.SharedMaterials())
+            if (m && m->MainTexture()) cache.BindTexture(m->MainTexture().get());
     }
 }
 

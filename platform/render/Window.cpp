@@ -133,14 +133,23 @@ bool Window::SetVsync(bool vsync) {
     return false;
 }
 
+namespace {
+
+constexpr GLuint64 SyncTimeout = 2'000'000'000; // ns; a hung driver must not hang the game forever
+
+void WaitAndDelete(void* fence) {
+    glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, SyncTimeout);
+    glDeleteSync(static_cast<GLsync>(fence));
+}
+
+} // namespace
+
 void Window::Swap() {
-    constexpr GLuint64 Timeout = 2'000'000'000; // ns; a hung driver must not hang the game forever
-    if (lastFrame_) {
-        glClientWaitSync(static_cast<GLsync>(lastFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, Timeout);
-        glDeleteSync(static_cast<GLsync>(lastFrame_));
-    }
+    if (lastFrame_) WaitAndDelete(lastFrame_);
     SDL_GL_SwapWindow(window_);
     lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
+
+void Window::Finish() { WaitAndDelete(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)); }
 
 } // namespace Platform

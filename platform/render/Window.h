@@ -44,6 +44,9 @@ public:
     // Presents the frame. Waits for the frame before it to finish first, so a driver that never
     // blocks on presenting (the offscreen one) cannot queue up seconds of frames.
     void Swap();
+    // Waits until everything drawn so far is finished, so a Swap that follows only shows it: a loop
+    // that presents at a deadline calls it before sleeping.
+    void Finish();
 
     SDL_Window* Handle() const { return window_; }
     const std::string& Description() const { return description_; }

@@ -90,7 +90,7 @@ TEST(AnalyticsReporter, RotatesOnceAtTheCap) {
     const size_t lineBytes = reporter.FormatLine("Event", {{"n", "00"}}).size() + 1;
     const int count = 30; // several caps' worth
     for (int i = 0; i < count; ++i) {
-        char n[3];
+        char n[12]; // room for any int, so the optimiser sees no truncation
         std::snprintf(n, sizeof n, "%02d", i);
         ASSERT_TRUE(reporter.LogEvent("Event", {{"n", n}}));
     }

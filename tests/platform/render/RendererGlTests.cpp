@@ -48,6 +48,15 @@ protected:
         go.SetTag("MainCamera");
         return go.AddComponent<Camera>();
     }
+    // A camera and an unlit red box filling the middle of its view.
+    void LoadRedBoxAhead() {
+        t.Load([&](Scene& scene) {
+            AddCamera(scene);
+            GameObject& box = scene.CreateObject("Box");
+            box.GetTransform().SetPosition({0, 0, 5});
+            box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
+        });
+    }
     Color32 Pixel(int x, int yFromTop) {
         Image image;
         EXPECT_TRUE(renderer->ReadPixels(image));
@@ -57,12 +66,7 @@ protected:
 
 TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
     DrawList2D overlay;
-    t.Load([&](Scene& scene) {
-        AddCamera(scene);
-        GameObject& box = scene.CreateObject("Box");
-        box.GetTransform().SetPosition({0, 0, 5});
-        box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
-    });
+    LoadRedBoxAhead();
     EXPECT_EQ(Screen::Width(), 320);
     overlay.AddRect({0, 0}, {40, 30}, Color32(0, 255, 0)); // bottom-left corner
     overlay.SetClip({300, 0, 20, 20});
@@ -79,6 +83,66 @@ TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
     // Overlays are per frame: without a new submission the corner shows the scene again.
     t.Frame();
     EXPECT_FALSE(Pixel(10, 235) == Color32(0, 255, 0));
+}
+
+TEST_F(RendererGl, AnOpaqueFullScreenOverlayLeavesOutTheSceneAndWhatLiesUnderIt) {
+    DrawList2D overlay;
+    LoadRedBoxAhead();
+    const auto submit = [&](Color32 backdrop) {
+        overlay.Clear();
+        overlay.AddRect({0, 0}, {40, 30}, Color32(0, 255, 0)); // under the backdrop
+        overlay.AddRect({0, 0}, {320, 240}, backdrop);
+        overlay.AddRect({280, 210}, {320, 240}, Color32(0, 0, 255)); // over it
+        renderer->SubmitOverlay(overlay);
+        t.Frame();
+    };
+    submit(Color32(30, 30, 60));
+    EXPECT_TRUE(renderer->Stats().sceneCovered);
+    EXPECT_EQ(renderer->Stats().batches, 0);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1); // the backdrop and what follows it
+    EXPECT_TRUE(Pixel(160, 120) == Color32(30, 30, 60));
+    EXPECT_TRUE(Pixel(10, 235) == Color32(30, 30, 60));
+    EXPECT_TRUE(Pixel(300, 10) == Color32(0, 0, 255));
+    // Not quite opaque: the scene shows through.
+    submit(Color32(30, 30, 60, 200));
+    EXPECT_FALSE(renderer->Stats().sceneCovered);
+    EXPECT_GT(renderer->Stats().batches, 0);
+    EXPECT_GT(int(Pixel(160, 120).r), 60);
+}
+
+TEST_F(RendererGl, CoveredFramesUploadWhatAHeldBackSceneDrawsWith) {
+    LoadRedBoxAhead();
+    t.runtime.RegisterScene("Next", [this](Scene& scene) {
+        AddCamera(scene);
+        for (int i = 0; i < 3; ++i) {
+            GameObject& go = scene.CreateObject("Crate");
+            go.GetTransform().SetPosition({float(i) - 1.0f, 0, 5});
+            auto material = Material::Create(ShaderKind::Unlit, Color::White());
+            material->SetMainTexture(TextureFactory::Checker(16, 2, Color32(255, 255, 255), Color32(0, 0, 0)));
+            go.AddComponent<MeshRenderer>(MeshBuilder::Box({0.5f, 0.5f, 0.5f}), material);
+        }
+        scene.CreateObject("Idle").SetActive(false); // inactive objects are seen to as well
+    });
+    auto load = t.runtime.LoadSceneAsync("Next");
+    ASSERT_NE(load, nullptr);
+    load->SetAllowSceneActivation(false);
+    DrawList2D loadingScreen;
+    loadingScreen.AddRect({0, 0}, {320, 240}, Color32(10, 10, 30));
+    int meshes = 0, textures = 0;
+    for (int i = 0; i < 3; ++i) {
+        renderer->SubmitOverlay(loadingScreen);
+        t.Frame(); // the first one builds the scene, held back
+        meshes += renderer->Stats().meshUploads;
+        textures += renderer->Stats().textureUploads;
+    }
+    EXPECT_EQ(meshes, 3);
+    EXPECT_EQ(textures, 3);
+    load->SetAllowSceneActivation(true);
+    t.Frame();
+    EXPECT_EQ(t.runtime.ActiveSceneName(), "Next");
+    EXPECT_EQ(renderer->Stats().meshUploads, 0);
+    EXPECT_EQ(renderer->Stats().textureUploads, 0);
+    EXPECT_GT(renderer->Stats().batches, 0);
 }
 
 TEST_F(RendererGl, ATextureIsUploadedOnlyWhenItChanges) {
