@@ -50,4 +50,8 @@ GlTarget OpenGl(int width, int height, int scalePercent, Platform::LogLevel logL
 // Counters "mean_us" and "p99_us" of per-frame microseconds (sorted in place).
 void ReportMeanAndP99(benchmark::State& state, std::vector<double>& micros);
 
+// CPU seconds of the whole process: the game's thread and the software rasteriser's. A busy machine
+// disturbs it far less than the wall clock.
+double ProcessCpuSeconds();
+
 } // namespace Bench

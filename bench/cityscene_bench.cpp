@@ -43,13 +43,7 @@ namespace {
 
 using namespace Platform;
 
-// CPU seconds of the whole process: the game's thread and the software rasteriser's. A busy machine
-// disturbs it far less than the wall clock.
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
+using Bench::ProcessCpuSeconds;
 
 // Everything a run of the game installs, on a manual clock.
 struct CityRuntime : Bench::Game {

@@ -134,6 +134,7 @@ void BM_RenderGarage(benchmark::State& state) {
         }
         std::vector<double> millis;
         millis.reserve(1024);
+        const double cpuStart = Bench::ProcessCpuSeconds();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             game.Frame();
@@ -142,6 +143,8 @@ void BM_RenderGarage(benchmark::State& state) {
         }
         std::nth_element(millis.begin(), millis.begin() + ptrdiff_t(millis.size() / 2), millis.end());
         state.counters["median_ms"] = millis[millis.size() / 2];
+        // The game's thread and the rasteriser's together, comparable with BM_RenderCity's.
+        state.counters["cpu_ms"] = 1000.0 * (Bench::ProcessCpuSeconds() - cpuStart) / double(state.iterations());
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawCalls"] = renderer->Stats().drawCalls;
         state.counters["triangles"] = renderer->Stats().triangles;

@@ -38,6 +38,9 @@ public:
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     ViewportRect rect;
+    // Off: no occlusion buffer for this view, where nothing can hide behind anything (a closed room
+    // seen from inside): it would cost its rasterising for no draw saved.
+    bool useOcclusionCulling = true;
 
     // The enabled camera on an active object tagged "MainCamera" (lowest depth first), or null.
     static Camera* Main();

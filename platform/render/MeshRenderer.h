@@ -27,6 +27,9 @@ public:
     // darkening projectors).
     bool castShadows = true;
     bool receiveShadows = true;
+    // Off: no projector's light or tint falls on it, so it never pays for them per pixel. For a
+    // surface inside a projector's box where nothing it casts can show (the floor under a deck).
+    bool receiveProjectors = true;
     // Not drawn once the nearest point of its bounds is farther than this from the camera (m; 0:
     // always drawn). For small props, whose triangles cost a software rasteriser as much up close as
     // far off in the fog.

@@ -42,10 +42,10 @@ bool InLodRange(const MeshRenderer& r, Vector3 eye) {
            !(r.lodMaxDistance > 0.0f && d2 >= r.lodMaxDistance * r.lodMaxDistance);
 }
 
-// Whether any light or projector reaches the box.
-bool Touched(std::span<const Reach> influences, const Bounds& bounds) {
+// Whether any light or projector (unless left out) reaches the box.
+bool Touched(std::span<const Reach> influences, const Bounds& bounds, bool projectors = true) {
     for (const Reach& r : influences)
-        if (r.Touches(bounds)) return true;
+        if ((projectors || !r.projector) && r.Touches(bounds)) return true;
     return false;
 }
 
@@ -181,7 +181,7 @@ void RenderQueue::AddPieces(const Pending& whole, const Matrix4x4& model, const 
         p.band = Band(p.distance);
         p.source = ++source;
         // Only the pieces a light or projector reaches pay for per-pixel lighting.
-        p.influenced = whole.influenced && Touched(influences, bounds);
+        p.influenced = whole.influenced && Touched(influences, bounds, whole.projected);
         pending_.push_back(p);
     }
     gap(end);
@@ -258,7 +258,7 @@ void RenderQueue::AddMeshRenderer(const MeshRenderer& r, const ViewInfo& view, s
     const bool fogged = Fogged(view, bounds);
     // From the box's centre, so a huge ground plane counts as far and goes after what stands on it.
     const float distance = Vector3::Distance(bounds.center, view.position);
-    const bool influenced = Touched(influences, bounds);
+    const bool influenced = Touched(influences, bounds, r.receiveProjectors);
     const int band = Band(distance);
     const int own = ++source;
     const auto& materials = r.SharedMaterials();
@@ -308,6 +308,7 @@ RenderQueue::Pending RenderQueue::MakePending(const MeshRenderer& r, const Mesh&
                    distance,
                    bounds,
                    influenced,
+                   r.receiveProjectors,
                    band,
                    source};
 }
@@ -324,6 +325,7 @@ DrawItem RenderQueue::DrawFor(const Pending& p) const {
     item.queue = p.material->renderQueue;
     item.bounds = p.bounds;
     item.influenced = p.influenced;
+    item.projected = p.projected;
     item.firstIndex = p.firstIndex;
     item.indexCount = p.indexCount;
     return item;
@@ -348,6 +350,7 @@ void RenderQueue::SortPending() {
         const Texture* tb = TextureOf(b.texture);
         if (ta != tb) return ta < tb;
         if (a.influenced != b.influenced) return b.influenced;
+        if (a.projected != b.projected) return b.projected;
         // A mesh's pieces in index order, so neighbours can join into one draw (see BatchPending).
         if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
         if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
@@ -365,7 +368,7 @@ void RenderQueue::BatchPending() {
         for (; j < pending_.size(); ++j) {
             const Pending& p = pending_[j];
             if (p.material != first.material || p.mesh != first.mesh || p.subMesh != first.subMesh || TextureOf(p.texture) != tex ||
-                p.influenced != first.influenced || p.band != first.band || p.firstIndex != first.firstIndex ||
+                p.influenced != first.influenced || p.projected != first.projected || p.band != first.band || p.firstIndex != first.firstIndex ||
                 p.indexCount != first.indexCount)
                 break;
             instances_.push_back(p.instance);
@@ -383,7 +386,8 @@ bool RenderQueue::JoinPreviousPiece(const DrawItem& item, size_t first) {
     DrawItem* last = opaque_.empty() ? nullptr : &opaque_.back();
     if (!last || item.indexCount == 0 || last->indexCount == 0 || item.instanceCount != 1 || last->instanceCount != 1 ||
         last->mesh != item.mesh || last->subMesh != item.subMesh || last->material != item.material ||
-        last->texture != item.texture || last->influenced != item.influenced || pending_[first - 1].band != pending_[first].band ||
+        last->texture != item.texture || last->influenced != item.influenced || last->projected != item.projected ||
+        pending_[first - 1].band != pending_[first].band ||
         last->firstIndex + last->indexCount != item.firstIndex ||
         std::memcmp(&instances_[last->firstInstance], &instances_.back(), sizeof(InstanceData)) != 0)
         return false;

@@ -37,8 +37,10 @@ struct InstanceData {
 struct Reach {
     Bounds box;
     float radius = -1.0f; // >= 0: a sphere of this radius around box.center
+    bool projector = false; // a projector's: left out for renderers that take none
     static Reach Sphere(Vector3 center, float radius) { return {Bounds(center, Vector3::One() * (2.0f * radius)), radius}; }
     static Reach Box(const Bounds& box) { return {box, -1.0f}; }
+    static Reach Projector(const Bounds& box) { return {box, -1.0f, true}; }
     bool Touches(const Bounds& b) const {
         return radius >= 0.0f ? b.SqrDistance(box.center) < radius * radius : box.Intersects(b);
     }
@@ -71,6 +73,7 @@ struct DrawItem {
     int queue = Material::OpaqueQueue;
     Bounds bounds;                                  // around every instance
     bool influenced = false;                        // touches a light or projector box
+    bool projected = true;                          // projectors may reach it (MeshRenderer::receiveProjectors)
 };
 
 class RenderQueue {
@@ -109,6 +112,7 @@ private:
         float distance;
         Bounds bounds;
         bool influenced;
+        bool projected;
         int band;
         int source; // which renderer or piece (a renderer's submeshes share one visibility test)
         uint32_t firstIndex = 0, indexCount = 0; // a piece's range; indexCount 0: the whole submesh

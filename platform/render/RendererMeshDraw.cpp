@@ -48,7 +48,7 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     int lightCount = 0, projectorCount = 0;
     if (kind != ShaderKind::Unlit && item.influenced) {
         lightCount = PickLights(item.bounds, pickedLights);
-        projectorCount = PickProjectors(item.bounds, pickedProjectors);
+        projectorCount = item.projected ? PickProjectors(item.bounds, pickedProjectors) : 0;
     }
     const Texture* texture = item.texture;
     if (!texture && item.particles && !item.material) texture = puff.get();

@@ -167,7 +167,7 @@ ViewInfo Renderer::Impl::CameraView(const Camera& camera, int w, int h) {
     const Vector3 eye = camera.GetTransform().Position();
     ViewInfo view{viewProjection, eye, Frustum(viewProjection)};
     view.forward = camera.GetTransform().Forward();
-    if (occlusionCulling) {
+    if (occlusionCulling && camera.useOcclusionCulling) {
         view.viewportWidth = w;
         view.viewportHeight = h;
     }

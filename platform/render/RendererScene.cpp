@@ -63,7 +63,7 @@ void Renderer::Impl::GatherScene(const Runtime& runtime) {
         info.additive = m.Blend() == BlendMode::Additive;
         info.bounds = p->WorldBounds();
         projectors.push_back(info);
-        influences.push_back(Reach::Box(info.bounds));
+        influences.push_back(Reach::Projector(info.bounds));
     }
 }
 

@@ -34,6 +34,13 @@ CarParts BuildRosterCar(Scene& scene, const CarSpec& spec, int carIndex, CarUse 
     look._body = parts.body;
     look._wheels.assign(parts.wheels.begin(), parts.wheels.end());
 
+    if (use == CarUse::Showroom) {
+        // Alone on the turntable, the car is lit by no neon but its own, which shines down from under
+        // the body onto the deck: none of its parts can show it, so none pays for it per pixel.
+        std::vector<MeshRenderer*> renderers;
+        root.GetComponentsInChildren(renderers, true);
+        for (MeshRenderer* r : renderers) r->receiveProjectors = false;
+    }
     if (use == CarUse::Drive) {
         auto& upgrades = root.AddComponent<Menu::UpgradeLoader>();
         upgrades._carIndex = carIndex;

@@ -24,12 +24,12 @@ MaterialPtr Lit(Color color, float smoothness = 0.0f) {
     return material;
 }
 
-void Place(Scene& scene, const char* name, const MeshPtr& mesh, const MaterialPtr& material, Vector3 position,
-           Vector3 euler = {}, GameObject* parent = nullptr) {
+MeshRenderer& Place(Scene& scene, const char* name, const MeshPtr& mesh, const MaterialPtr& material, Vector3 position,
+                    Vector3 euler = {}, GameObject* parent = nullptr) {
     GameObject& go = parent ? scene.CreateObject(name, *parent) : scene.CreateObject(name);
     go.GetTransform().SetLocalPosition(position);
     go.GetTransform().SetLocalEulerAngles(euler);
-    go.AddComponent<MeshRenderer>(mesh, material);
+    return go.AddComponent<MeshRenderer>(mesh, material);
 }
 
 void BuildShell(Scene& scene) {
@@ -38,7 +38,10 @@ void BuildShell(Scene& scene) {
     auto tiles = TextureFactory::Checker(128, 2, Color32(58, 62, 72), Color32(50, 54, 64));
     auto floor = Lit(Color::White(), 0.55f);
     floor->SetMainTexture(tiles);
-    Place(scene, "Floor", MeshBuilder::Plane(2 * RoomHalfWidth, 2 * RoomDepth, 1, {7, 8}), floor, {0, 0, 0}, {}, &room);
+    // The neon's box reaches down through the deck to the floor, but only the deck shows its glow:
+    // the floor fills half the screen and would pay for the projector on every pixel.
+    Place(scene, "Floor", MeshBuilder::Plane(2 * RoomHalfWidth, 2 * RoomDepth, 1, {7, 8}), floor, {0, 0, 0}, {}, &room)
+        .receiveProjectors = false;
     Place(scene, "FloorRing", MeshBuilder::Ring(TurntableRadius + 0.5f, TurntableRadius + 1.4f, 64), Lit(Color(0.2f, 0.23f, 0.3f), 0.4f),
           {0, 0.01f, 0}, {}, &room);
 

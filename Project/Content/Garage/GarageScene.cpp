@@ -43,6 +43,8 @@ void BuildGarageCamera(Scene& scene) {
     camera.farClipPlane = 120.0f;
     camera.clearFlags = CameraClear::SolidColor;
     camera.backgroundColor = Color(0.1f, 0.11f, 0.14f, 1.0f);
+    // Inside the showroom the car and the deck stand in front of the walls, never behind one another.
+    camera.useOcclusionCulling = false;
 }
 
 } // namespace

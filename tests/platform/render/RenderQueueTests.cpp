@@ -95,6 +95,26 @@ TEST_F(RenderQueueTest, DistanceBandsAndInfluenceSplitBatchesNearestFirst) {
     }
 }
 
+// A renderer that takes no projectors is influenced by lights alone, and never batches with one
+// that takes them.
+TEST_F(RenderQueueTest, ARendererTakingNoProjectorsIsLeftOutOfTheirReach) {
+    Add("Deck", {0, 0, 8}, box, red);
+    Add("Floor", {0.5f, 0, 8}, box, red).receiveProjectors = false;
+    Add("LitFloor", {0, 0, 12}, box, red).receiveProjectors = false;
+    const Reach reaches[] = {Reach::Projector(Bounds({0, 0, 8}, {3, 3, 3})), Reach::Sphere({0, 0, 12}, 1.0f)};
+    const Matrix4x4 vp = camera->ViewProjectionMatrix();
+    queue.Build({vp, Vector3::Zero(), Frustum(vp)}, MeshRenderer::Enabled(t.runtime), {}, {}, &t.runtime, reaches);
+    ASSERT_EQ(queue.Opaque().size(), 3u);
+    for (const DrawItem& item : queue.Opaque()) {
+        ASSERT_EQ(item.instanceCount, 1u);
+        const float z = queue.Instances()[item.firstInstance].row2[3];
+        const float x = queue.Instances()[item.firstInstance].row0[3];
+        const bool deck = z < 10.0f && x < 0.25f, litFloor = z > 10.0f;
+        EXPECT_EQ(item.influenced, deck || litFloor) << x << ", " << z;
+        EXPECT_EQ(item.projected, deck) << x << ", " << z;
+    }
+}
+
 TEST_F(RenderQueueTest, WhatIsOutOfViewDisabledOrElsewhereIsNotDrawn) {
     Add("Ahead", {0, 0, 10}, box, red);
     Add("Behind", {0, 0, -10}, box, red);
