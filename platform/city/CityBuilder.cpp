@@ -53,6 +53,7 @@ struct Materials {
         m.paving = Material::Create(ShaderKind::Lit, Color::White());
         m.paving->name = "CityPaving";
         m.paving->SetMainTexture(CityTextures::Paving());
+        m.paving->pattern = SurfacePattern::Paving;
         m.lawn = Material::Create(ShaderKind::Lit, Color::White());
         m.lawn->name = "CityLawn";
         m.lawn->SetMainTexture(CityTextures::Grass());
@@ -62,6 +63,7 @@ struct Materials {
         m.building = Material::Create(ShaderKind::Lit, Color::White());
         m.building->name = "CityBuilding";
         m.building->SetMainTexture(CityTextures::Window());
+        m.building->pattern = SurfacePattern::Windows;
         m.props = Material::Create(ShaderKind::Lit, Color::White());
         m.props->name = "CityProps";
         // Lamp heads glow by themselves: no point lights, which would cost per pixel.

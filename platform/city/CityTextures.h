@@ -16,7 +16,8 @@ inline constexpr Vector2 ZebraStrip{0.5f, 0.75f};   // white bars across the roa
 inline constexpr Vector2 PlainStrip{0.75f, 1.0f};   // bare asphalt for junctions
 std::shared_ptr<Texture> RoadAtlas();
 
-// Light paving slabs; one texture covers PavingPeriod metres square.
+// Light paving slabs; one texture covers PavingPeriod metres square. The city's paving works the
+// same slabs out in the shader (SurfacePattern::Paving in GlShaders.cpp): change both together.
 inline constexpr float PavingPeriod = 2.0f;
 std::shared_ptr<Texture> Paving();
 
@@ -26,6 +27,8 @@ std::shared_ptr<Texture> Grass();
 
 // One window in a white wall: a cell one window column wide and one floor high. Multiplied by the
 // wall's vertex colour. WallTexel is a uv inside the plain wall, for faces that want no window.
+// The city's walls work the same cell out in the shader (SurfacePattern::Windows in GlShaders.cpp):
+// change both together.
 inline constexpr Vector2 WallTexel{0.04f, 0.04f};
 std::shared_ptr<Texture> Window();
 
