@@ -50,6 +50,7 @@ struct Materials {
         m.road = Material::Create(ShaderKind::Lit, Color::White());
         m.road->name = "CityRoad";
         m.road->SetMainTexture(CityTextures::RoadAtlas());
+        m.road->pattern = SurfacePattern::Road;
         m.paving = Material::Create(ShaderKind::Lit, Color::White());
         m.paving->name = "CityPaving";
         m.paving->SetMainTexture(CityTextures::Paving());

@@ -10,6 +10,8 @@ namespace Platform::CityTextures {
 
 // Asphalt atlas, repeating along v (one period is RoadPeriod metres of road). Across u it holds
 // three strips, each edged with plain asphalt so filtering never bleeds markings between them.
+// The city's roads work the same atlas out in the shader (SurfacePattern::Road in GlShaders.cpp):
+// change both together.
 inline constexpr float RoadPeriod = 8.0f;
 inline constexpr Vector2 RoadStrip{0.0f, 0.5f};     // a whole carriageway: edge lines, dashed centre line
 inline constexpr Vector2 ZebraStrip{0.5f, 0.75f};   // white bars across the road

@@ -25,7 +25,7 @@ enum class ShaderKind : uint8_t { Lit, Glass, Unlit, Paint };
 enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
 // A lit, textured surface whose main texture the shader works out instead of fetching it; the
 // texture stays the material's (its size sets the level of detail) and must show the same pattern.
-enum class SurfacePattern : uint8_t { None, Windows, Paving };
+enum class SurfacePattern : uint8_t { None, Windows, Paving, Road };
 
 class Material {
 public:

@@ -57,7 +57,7 @@ struct Renderer::Impl {
     GlProgram paint[4];
     // Lit and textured with the texture worked out in the shader (SurfacePattern, after None), by
     // the lights and projectors bits.
-    static constexpr int PatternCount = 2;
+    static constexpr int PatternCount = 3;
     GlProgram patterned[PatternCount][4];
     std::shared_ptr<Texture> reflectionMap;
     uint64_t reflectionKey = 0;

@@ -55,7 +55,7 @@ bool Renderer::Impl::BuildPrograms() {
                                     (v & TextureBit ? "#define TEXTURED\n" : "") + mips;
         ok = lit[v].Build(MeshVertex(defines), MeshFragment(defines), "lit " + std::to_string(v)) && ok;
     }
-    const char* const patternDefines[PatternCount] = {"#define WINDOWS\n", "#define PAVING\n"};
+    const char* const patternDefines[PatternCount] = {"#define WINDOWS\n", "#define PAVING\n", "#define ROAD\n"};
     for (int k = 0; k < PatternCount; ++k)
         for (int v = 0; v < 4; ++v) {
             const std::string defines = std::string("#define LIT\n#define TEXTURED\n") + patternDefines[k] +

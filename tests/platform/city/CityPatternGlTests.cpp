@@ -79,7 +79,8 @@ TEST_F(CityPatternGl, WorkedOutSurfacesMatchTheirTexturesNearAndFar) {
         std::shared_ptr<Texture> texture;
         SurfacePattern pattern;
     } surfaces[] = {{"windows", CityTextures::Window(), SurfacePattern::Windows},
-                    {"paving", CityTextures::Paving(), SurfacePattern::Paving}};
+                    {"paving", CityTextures::Paving(), SurfacePattern::Paving},
+                    {"road", CityTextures::RoadAtlas(), SurfacePattern::Road}};
     // The rows from the horizon down: far (many cells to a pixel), middle, and near (magnified).
     struct Band {
         const char* what;
