@@ -114,8 +114,9 @@ BENCHMARK(BM_CityFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond)->M
 void BM_CityFrameHeadlessMode(benchmark::State& state) { CityFrameHeadless(state, state.range(0) == 0 ? "City" : "Online"); }
 BENCHMARK(BM_CityFrameHeadlessMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void RenderCity(benchmark::State& state, int scalePercent, const char* mode, bool drifting = false) {
-    Bench::GlTarget gl = Bench::OpenGl(1280, 720, scalePercent, LogLevel::Warning); // 0: automatic, with the frame time
+void RenderCity(benchmark::State& state, int scalePercent, const char* mode, bool drifting = false, int width = 1280,
+                int height = 720) {
+    Bench::GlTarget gl = Bench::OpenGl(width, height, scalePercent, LogLevel::Warning); // 0: automatic, with the frame time
     if (!gl.renderer) {
         state.SkipWithError("no GL ES 3 context");
         return;
@@ -124,6 +125,7 @@ void RenderCity(benchmark::State& state, int scalePercent, const char* mode, boo
     auto& renderer = gl.renderer;
     {
         CityRuntime city(true, mode); // silent audio; the UI still draws over the 3D view
+        window->UpdateScreenSize();    // the screen's size is the runtime's: the new one starts at the default
         renderer->Install(city.runtime);
         // Build, first uploads, the car settled and the camera placed; 3 s for an automatic scale to settle.
         for (int i = 0; i < (scalePercent == 0 ? 180 : 60); ++i) {
@@ -168,6 +170,9 @@ void BM_RenderCityDrifting(benchmark::State& state) { RenderCity(state, int(stat
 // A fixed number of frames, so every build and scale draws the same ten seconds of driving.
 BENCHMARK(BM_RenderCityDrifting)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_RenderCity)->Arg(0)->Arg(100)->Arg(70)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+// Full HD at a fixed scale, where the pixels' shading is most of the frame.
+void BM_RenderCityFullHd(benchmark::State& state) { RenderCity(state, int(state.range(0)), nullptr, false, 1920, 1080); }
+BENCHMARK(BM_RenderCityFullHd)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 // The same at scale 1 for a few frames, to run under valgrind --tool=callgrind: instruction counts do
 // not drift with the machine's load, so two builds' CPU-side work (ours, the driver's vertex and
 // binning work) compares exactly. Not for shader changes: the rasteriser's wide loads, gathers and

@@ -50,9 +50,11 @@ struct Materials {
         m.road = Material::Create(ShaderKind::Lit, Color::White());
         m.road->name = "CityRoad";
         m.road->SetMainTexture(CityTextures::RoadAtlas());
+        m.road->pattern = SurfacePattern::Road;
         m.paving = Material::Create(ShaderKind::Lit, Color::White());
         m.paving->name = "CityPaving";
         m.paving->SetMainTexture(CityTextures::Paving());
+        m.paving->pattern = SurfacePattern::Paving;
         m.lawn = Material::Create(ShaderKind::Lit, Color::White());
         m.lawn->name = "CityLawn";
         m.lawn->SetMainTexture(CityTextures::Grass());
@@ -62,6 +64,7 @@ struct Materials {
         m.building = Material::Create(ShaderKind::Lit, Color::White());
         m.building->name = "CityBuilding";
         m.building->SetMainTexture(CityTextures::Window());
+        m.building->pattern = SurfacePattern::Windows;
         m.props = Material::Create(ShaderKind::Lit, Color::White());
         m.props->name = "CityProps";
         // Lamp heads glow by themselves: no point lights, which would cost per pixel.

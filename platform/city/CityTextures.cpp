@@ -53,9 +53,10 @@ std::shared_ptr<Texture> Paving() {
     auto t = std::make_shared<Texture>(N, N);
     Random rng(0x9A71);
     const Color32 stone(214, 210, 202), joint(172, 168, 162);
+    // Slab shades from a formula the city's shader repeats (PavingCell in GlShaders.cpp).
     int tileShade[4][4];
-    for (auto& row : tileShade)
-        for (int& v : row) v = rng.Range(-8, 8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tileShade[y][x] = (x * 7 + y * 13 + x * y * 11) % 16 - 8;
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             const bool isJoint = x % Tile == 0 || y % Tile == 0;

@@ -184,10 +184,97 @@ vec3 Projector(vec3 color, vec3 albedo, vec3 n, mat4 m, vec4 pc, vec4 info) {
 }
 #endif
 
+#if defined(WINDOWS) || defined(PAVING) || defined(ROAD)
+// City textures worked out instead of fetched (a software rasteriser pays more for the fetch than
+// for this), in the texture's texels and box-filtered over the pixel's footprint of w texels (the
+// mip level's width), so with distance they settle on the texture's mean as the mipmaps did.
+// Per lane, for the band [a, b) repeating every period: the share of [x - w/2, x + w/2] inside it,
+// from the difference of the band's running integral at both ends.
+vec4 BandCover(vec4 x, float w, vec4 a, vec4 b, vec4 period) {
+    vec4 len = b - a;
+    vec4 lo = x - 0.5 * w, hi = x + 0.5 * w;
+    vec4 kl = floor(lo / period), kh = floor(hi / period);
+    vec4 fl = kl * len + clamp(lo - kl * period - a, vec4(0.0), len);
+    vec4 fh = kh * len + clamp(hi - kh * period - a, vec4(0.0), len);
+    return (fh - fl) / w;
+}
+#endif
+#ifdef WINDOWS
+// The city's window cell (CityTextures::Window).
+const float Cell = 32.0;
+vec3 WindowCell(vec2 t, float w) {
+    // As wide as the texture's filter: bilinear over texels of the nearest level (2^lod), which
+    // blurs about as much as a box 1.4 of them wide; never less than its magnification.
+    w = 1.41 * max(w, 1.0);
+    // Bands: frame, sill, glass, mullion across; frame, sill, glass, upper glass (the glint) up.
+    vec4 cx = BandCover(vec4(t.x), w, vec4(7.0, 6.0, 8.0, 15.0), vec4(25.0, 26.0, 24.0, 17.0), vec4(Cell));
+    vec4 cy = BandCover(vec4(t.y), w, vec4(6.0, 5.0, 7.0, 15.0), vec4(28.0, 6.0, 27.0, 27.0), vec4(Cell));
+    vec2 local = t - Cell * floor(t / Cell);
+    float up = mix(clamp((local.y - 7.5) / 19.0, 0.0, 1.0), 0.5, clamp(w / Cell, 0.0, 1.0));
+    vec3 frame = vec3(226.0, 226.0, 228.0) / 255.0, sill = vec3(200.0, 200.0, 204.0) / 255.0;
+    vec3 glass = (vec3(62.0, 92.0, 132.0) + vec3(50.0, 56.0, 60.0) * up) / 255.0;
+    vec3 mullion = vec3(214.0, 214.0, 218.0) / 255.0;
+    // A diagonal glint, three texels wide, across the upper panes.
+    float d = local.x - local.y + 5.0;
+    float glint = clamp((min(d + 0.5 * w, 1.5) - max(d - 0.5 * w, -1.5)) / w, 0.0, 1.0) * (cx.z - cx.w) * cy.w;
+    // Each layer lies inside the one before (the sill beside the frame), so the covers add exactly.
+    float glassCover = cx.z * cy.z;
+    vec3 c = vec3(1.0) + (frame - 1.0) * (cx.x * cy.x) + (sill - 1.0) * (cx.y * cy.y) + (glass - frame) * glassCover;
+    return c + (mullion - glass) * (cx.w * cy.z) + vec3(40.0 / 255.0) * glint;
+}
+#define PATTERN WindowCell
+#endif
+#ifdef PAVING
+// The city's paving (CityTextures::Paving) worked out the same way: slabs of Slab texels, a joint
+// one texel wide along each slab's low edges, every slab a shade of its own.
+const float Cell = 64.0;
+const float Slab = 16.0;
+vec3 PavingCell(vec2 t, float w) {
+    w = 1.41 * max(w, 1.0); // as wide as the texture's filter (see WindowCell)
+    vec2 j = BandCover(t.xyxy, w, vec4(0.0), vec4(1.0), vec4(Slab)).xy;
+    float joint = j.x + j.y - j.x * j.y;
+    // The texture's sixteen slab shades a cell, by its formula; averaged away once a pixel spans
+    // many slabs. (Its speckle within a slab, a few levels, is left out.)
+    vec2 slab = mod(floor(t / Slab), 4.0);
+    float shade = (mod(slab.x * 7.0 + slab.y * 13.0 + slab.x * slab.y * 11.0, 16.0) - 8.0) / 255.0 * min(1.0, Slab / w);
+    vec3 stone = vec3(214.0, 210.0, 202.0) / 255.0 + shade;
+    return mix(stone, vec3(172.0, 168.0, 162.0) / 255.0, joint);
+}
+#define PATTERN PavingCell
+#endif
+#ifdef ROAD
+// The road atlas (CityTextures::RoadAtlas) worked out: a carriageway, the zebra and bare asphalt
+// across, one period of the dashes along; the asphalt's speckle is smooth noise of the same size.
+const vec2 Cell = vec2(256.0, 32.0);
+// A value a texel: two multiply-and-wrap steps, far cheaper than a sine here.
+float Speckle(vec2 p) {
+    return fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715))));
+}
+vec3 RoadCell(vec2 t, float w) {
+    w = 1.41 * max(w, 1.0); // as wide as the texture's filter (see WindowCell)
+    // Across: both edge lines, the centre line, the zebra's extent.
+    vec4 cx = BandCover(vec4(t.x), w, vec4(4.0, 122.0, 63.0, 130.0), vec4(6.0, 124.0, 65.0, 190.0), vec4(Cell.x));
+    // The dashes, the first half of each period along; the zebra's bars, five texels of every eight.
+    vec2 marks = BandCover(vec4(t.y, t.x - 130.0, 0.0, 0.0), w, vec4(0.0), vec4(16.0, 5.0, 1.0, 1.0),
+                           vec4(Cell.y, 8.0, 1.0, 1.0)).xy;
+    float paint = cx.x + cx.y + cx.z * marks.x + cx.w * marks.y;
+    vec2 c = t - 0.5, f = fract(c), i = c - f;
+    float n = mix(mix(Speckle(i), Speckle(i + vec2(1.0, 0.0)), f.x), mix(Speckle(i + vec2(0.0, 1.0)), Speckle(i + 1.0), f.x), f.y);
+    vec3 asphalt = vec3(92.0, 95.0, 102.0) / 255.0 + (14.0 * n - 7.0) / 255.0 * min(1.0, 1.41 / w);
+    return mix(asphalt, vec3(233.0, 233.0, 227.0) / 255.0, clamp(paint, 0.0, 1.0));
+}
+#define PATTERN RoadCell
+#endif
+
 out vec4 fragColor;
 
 void main() {
-#if defined(TEXTURED) && defined(EXPLICIT_LOD)
+#if defined(PATTERN) && defined(EXPLICIT_LOD)
+    vec4 albedo = vColor * vec4(PATTERN(vUv * Cell, exp2(vLodBias + uLodParams.z * 2.0 * log2(max(vLightFog.a, 1e-3)))), 1.0);
+#elif defined(PATTERN)
+    vec2 texels = vUv * Cell;
+    vec4 albedo = vColor * vec4(PATTERN(texels, max(length(dFdx(texels)), length(dFdy(texels)))), 1.0);
+#elif defined(TEXTURED) && defined(EXPLICIT_LOD)
     vec4 albedo = vColor * textureLod(uMainTex, vUv, vLodBias + uLodParams.z * 2.0 * log2(max(vLightFog.a, 1e-3)));
 #elif defined(TEXTURED)
     vec4 albedo = vColor * texture(uMainTex, vUv);

@@ -23,6 +23,9 @@ namespace Platform {
 
 enum class ShaderKind : uint8_t { Lit, Glass, Unlit, Paint };
 enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
+// A lit, textured surface whose main texture the shader works out instead of fetching it; the
+// texture stays the material's (its size sets the level of detail) and must show the same pattern.
+enum class SurfacePattern : uint8_t { None, Windows, Paving, Road };
 
 class Material {
 public:
@@ -48,6 +51,7 @@ public:
     // sorted back to front with blending. Setting a blend resets it.
     int renderQueue = OpaqueQueue;
     bool cullBackFaces = true;
+    SurfacePattern pattern = SurfacePattern::None;
 
     void SetColor(int id, Color value) { Touch(); props_.SetColor(id, value); }
     void SetColor(std::string_view name, Color value) { SetColor(ShaderProperty::ToId(name), value); }

@@ -55,6 +55,10 @@ struct Renderer::Impl {
     // The clear coat (RendererPaint.cpp): variants by the lights and projectors bits, and the map of
     // the surroundings it reflects, on texture unit 1.
     GlProgram paint[4];
+    // Lit and textured with the texture worked out in the shader (SurfacePattern, after None), by
+    // the lights and projectors bits.
+    static constexpr int PatternCount = 3;
+    GlProgram patterned[PatternCount][4];
     std::shared_ptr<Texture> reflectionMap;
     uint64_t reflectionKey = 0;
     bool reflectionBound = false;

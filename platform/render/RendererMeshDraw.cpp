@@ -55,9 +55,11 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     // The glass program always samples, so it gets plain white when there is no texture.
     const int textured = kind == ShaderKind::Paint ? 0 : texture || kind == ShaderKind::Glass ? TextureBit : 0;
     const int influence = (lightCount > 0 ? LightsBit : 0) | (projectorCount > 0 ? ProjectorsBit : 0);
+    const bool patternedDraw = kind == ShaderKind::Lit && textured && mat->pattern != SurfacePattern::None;
     const GlProgram& p =
         kind == ShaderKind::Glass   ? glass
         : kind == ShaderKind::Paint ? paint[influence]
+        : patternedDraw             ? patterned[int(mat->pattern) - 1][influence]
         : kind == ShaderKind::Lit ? lit[influence | textured]
                                   : unlit[textured ? 1 : 0];
     UseProgram(p);

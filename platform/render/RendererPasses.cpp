@@ -126,6 +126,8 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     for (const GlProgram& p : lit) FrameUniforms(p, view.viewProjection, view.position, view.forward);
     FrameUniforms(glass, view.viewProjection, view.position, view.forward);
     for (const GlProgram& p : paint) FrameUniforms(p, view.viewProjection, view.position, view.forward);
+    for (const auto& variants : patterned)
+        for (const GlProgram& p : variants) FrameUniforms(p, view.viewProjection, view.position, view.forward);
     for (const GlProgram& p : unlit) FrameUniforms(p, view.viewProjection, view.position, view.forward);
     DrawOpaquePass();
     // After the opaque pass, so only the pixels nothing covers pay for the sky.

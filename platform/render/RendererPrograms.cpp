@@ -55,6 +55,13 @@ bool Renderer::Impl::BuildPrograms() {
                                     (v & TextureBit ? "#define TEXTURED\n" : "") + mips;
         ok = lit[v].Build(MeshVertex(defines), MeshFragment(defines), "lit " + std::to_string(v)) && ok;
     }
+    const char* const patternDefines[PatternCount] = {"#define WINDOWS\n", "#define PAVING\n", "#define ROAD\n"};
+    for (int k = 0; k < PatternCount; ++k)
+        for (int v = 0; v < 4; ++v) {
+            const std::string defines = std::string("#define LIT\n#define TEXTURED\n") + patternDefines[k] +
+                                        (v & LightsBit ? "#define LIGHTS\n" : "") + (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + mips;
+            ok = patterned[k][v].Build(MeshVertex(defines), MeshFragment(defines), "patterned " + std::to_string(k) + "." + std::to_string(v)) && ok;
+        }
     const std::string glassDefines = "#define LIT\n#define LIGHTS\n#define PROJECTORS\n#define GLASS\n#define TEXTURED\n" + mips;
     ok = glass.Build(MeshVertex(glassDefines), MeshFragment(glassDefines), "glass") && ok;
     ok = BuildPaintPrograms(mips) && ok;

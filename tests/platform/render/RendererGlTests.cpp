@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureFactory.h"
 #include "platform/render/Window.h"
+#include "support/OffscreenWindow.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -27,12 +28,7 @@ protected:
     TestSupport::TestRuntime t;
 
     void SetUp() override {
-        // Never a visible window on a developer's desktop.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings settings;
-        settings.width = 320;
-        settings.height = 240;
-        window = Window::Open(settings);
+        window = TestSupport::OpenOffscreenWindow();
         if (!window) GTEST_SKIP() << "no GL ES 3 context here";
         renderer = Renderer::Create();
         ASSERT_NE(renderer, nullptr);
