@@ -101,8 +101,15 @@ TEST_F(Screenshot, CityFromTheChaseCamera) {
         return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
     };
     EXPECT_TRUE(Bluish(image.At(630, 40))) << "sky down the street " << show(630, 40);
-    const Color32 car = image.At(640, 440);
-    EXPECT_TRUE(car.r > 170 && car.g < 130 && car.b < 100) << "the orange hatchback " << show(640, 440);
+    // The car's paint round the middle of the view (a single pixel could land on its rear glass, since
+    // where the chase camera has settled after a second of a loaded machine's frames varies a little).
+    int orange = 0;
+    for (int y = 380; y < 520; ++y)
+        for (int x = 560; x < 720; ++x) {
+            const Color32 c = image.At(x, y);
+            if (c.r > 170 && c.g < 130 && c.b < 100) ++orange;
+        }
+    EXPECT_GT(orange, 2000) << "the orange hatchback " << show(640, 440);
     for (int x : {330, 950}) EXPECT_TRUE(Greyish(image.At(x, 560)) || Greyish(image.At(x, 620))) << "road or pavement " << show(x, 560);
     const Color32 pill = image.At(560, 660);
     EXPECT_LT(pill.r + pill.g + pill.b, 250) << "speed read-out " << show(560, 660);
