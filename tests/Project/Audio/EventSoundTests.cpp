@@ -25,6 +25,7 @@
 #include "platform/audio/Limiter.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/audio/WavFile.h"
+#include "support/TempFolder.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -33,25 +34,15 @@ using namespace Platform;
 namespace GameClips = Vordane::GameClips;
 namespace fs = std::filesystem;
 
-struct TempWav {
-    fs::path dir;
-    TempWav() {
-        char pattern[] = "/tmp/vordane-events-XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : fs::temp_directory_path();
-    }
-    ~TempWav() { fs::remove_all(dir); }
-    fs::path Path() const { return dir / "mix.wav"; }
-};
-
 // Records the runtime's mix while `during` runs; the loudness of what was recorded (LUFS).
 template <class F>
 double RecordedLoudness(const Runtime& runtime, F&& during) {
     AudioSystem* audio = AudioSystem::Of(runtime);
-    TempWav wav;
-    if (!audio || !audio->StartRecording(wav.Path())) return Measure::SilentLoudness;
+    TestSupport::TempFolder wav("vordane-events");
+    if (!audio || !audio->StartRecording(wav.Path("mix.wav"))) return Measure::SilentLoudness;
     during();
     audio->StopRecording();
-    const std::optional<AudioClip> mix = ReadWav(wav.Path());
+    const std::optional<AudioClip> mix = ReadWav(wav.Path("mix.wav"));
     return mix ? Measure::Loudness(mix->Samples(), 2, mix->SampleRate()) : Measure::SilentLoudness;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "Project/CityRun.h"
+#include "support/TempFolder.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -33,17 +34,6 @@ namespace {
 using namespace Platform;
 namespace GameClips = Vordane::GameClips;
 namespace fs = std::filesystem;
-
-// A file in a folder of its own, removed with it.
-struct TempWav {
-    fs::path dir;
-    TempWav() {
-        char pattern[] = "/tmp/vordane-mix-XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : fs::temp_directory_path();
-    }
-    ~TempWav() { fs::remove_all(dir); }
-    fs::path Path() const { return dir / "mix.wav"; }
-};
 
 // The loudness a clip is heard at: the engine's layers through the engine's resonances.
 double HeardLoudness(const AudioClip& clip) {
@@ -89,8 +79,8 @@ TEST(GameMix, FourVoicesAtFullVolumeStayUnderFullScale) {
     auto clips = GameClips::Install(t.runtime);
     const LoopLayersPtr engine = clips->Layers(GameClips::Engine);
     ASSERT_TRUE(engine);
-    TempWav wav;
-    ASSERT_TRUE(audio->StartRecording(wav.Path()));
+    TestSupport::TempFolder wav("vordane-mix");
+    ASSERT_TRUE(audio->StartRecording(wav.Path("mix.wav")));
     std::vector<float> sum(size_t(audio->SampleRate()) * 3 / 2, 0.0f); // the plain sum, for comparison
     t.Load([&](Scene& s) {
         for (const char* name : {GameClips::EngineHigh, GameClips::Skid, GameClips::Horn, GameClips::Crash}) {
@@ -108,7 +98,7 @@ TEST(GameMix, FourVoicesAtFullVolumeStayUnderFullScale) {
     ASSERT_TRUE(audio->StopRecording());
     EXPECT_GT(Measure::Peak(sum), 1.5f);
 
-    const std::optional<AudioClip> mix = ReadWav(wav.Path());
+    const std::optional<AudioClip> mix = ReadWav(wav.Path("mix.wav"));
     ASSERT_TRUE(mix);
     EXPECT_EQ(mix->Frames(), audio->SampleRate() * 91 / 60);
     int clipped = 0;
@@ -122,11 +112,11 @@ TEST(GameMix, FourVoicesAtFullVolumeStayUnderFullScale) {
 // rather than in a rumble they cannot play. A one-loop engine resampled to idle had 1 % there.
 TEST(GameMix, TheIdlingEngineIsHeardWherePhonesPlay) {
     CarsTest::ProvingGround ground(Vordane::HatchbackSpec());
-    TempWav wav;
-    ASSERT_TRUE(ground.audio->StartRecording(wav.Path()));
+    TestSupport::TempFolder wav("vordane-mix");
+    ASSERT_TRUE(ground.audio->StartRecording(wav.Path("mix.wav")));
     ground.Run(1.0f);
     ASSERT_TRUE(ground.audio->StopRecording());
-    const std::optional<AudioClip> mix = ReadWav(wav.Path());
+    const std::optional<AudioClip> mix = ReadWav(wav.Path("mix.wav"));
     ASSERT_TRUE(mix);
     EXPECT_LT(ground.car->Revs, 0.01f);
     EXPECT_GT(Measure::ShareAbove(mix->Samples(), 2, mix->SampleRate(), 500.0), 0.3);
