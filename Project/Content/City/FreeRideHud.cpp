@@ -91,9 +91,10 @@ void BuildBonus(GameObject& area) {
 }
 
 void BuildCollectibleNotice(GameObject& area) {
-    // Left of the scores.
+    // At the right edge under the bonus: the left column holds the fuel gauge in free ride and the
+    // drivers' count and list online.
     RectTransform& holder = CreateBox(area, "Collected");
-    holder.Place({0.5f, 1.0f}, {-620, -240}, {440, 150});
+    holder.Place({1.0f, 1.0f}, {0, -330}, {440, 150});
     auto& notice = holder.GetGameObject().AddComponent<CollectibleText>();
     RectTransform& root = CreateBox(holder.GetGameObject(), "Notice");
     root.Stretch();
