@@ -76,9 +76,9 @@ Text& BuildScore(GameObject& area, const char* name, float y, const std::vector<
 }
 
 void BuildBonus(GameObject& area) {
-    // Right of the scores, clear of the car.
+    // Right of the scores, clear of the car, just under the driving buttons.
     RectTransform& holder = CreateBox(area, "Bonus");
-    holder.Place({0.5f, 1.0f}, {620, -200}, {440, 110});
+    holder.Place({0.5f, 1.0f}, {620, -150}, {440, 110});
     auto& bonus = holder.GetGameObject().AddComponent<BonusText>();
     RectTransform& panel = CreateBox(holder.GetGameObject(), "BonusPanel");
     panel.Stretch();
@@ -91,18 +91,18 @@ void BuildBonus(GameObject& area) {
 }
 
 void BuildCollectibleNotice(GameObject& area) {
-    // At the right edge under the bonus: the left column holds the fuel gauge in free ride and the
-    // drivers' count and list online.
+    // At the right edge under the bonus and over the touch layouts' pedals: the left column holds the
+    // fuel gauge in free ride and the drivers' count and list online.
     RectTransform& holder = CreateBox(area, "Collected");
-    holder.Place({1.0f, 1.0f}, {0, -330}, {440, 150});
+    holder.Place({1.0f, 1.0f}, {0, -270}, {440, 120});
     auto& notice = holder.GetGameObject().AddComponent<CollectibleText>();
     RectTransform& root = CreateBox(holder.GetGameObject(), "Notice");
     root.Stretch();
     RectTransform& main = CreateBox(root.GetGameObject(), "MainPanel");
-    main.Place({0.5f, 1.0f}, {0, 0}, {420, 50});
+    main.Place({0.5f, 1.0f}, {0, 0}, {420, 40});
     BoldText(main.GetGameObject(), "CollectedTitle", "CASH FOUND", Style::Type::Caption, Style::Gold);
     RectTransform& value = CreateBox(root.GetGameObject(), "ValuePanel");
-    value.Place({0.5f, 0.0f}, {0, 0}, {420, 100});
+    value.Place({0.5f, 0.0f}, {0, 0}, {420, 80});
     notice._notice = &root.GetGameObject();
     notice._mainPanel = &main.GetGameObject();
     notice._valuePanel = &value;

@@ -193,34 +193,40 @@ TEST(ScreenLayout, TheFreeRideHudWithItsFuelGaugeFitsEveryScreen) {
     EXPECT_EQ(Lines(FaultsAtEverySize(run.t.runtime, frame, {"DrivingHud", "FreeRideMode"})), "");
 }
 
-// The cash notice shows while the player drives, so it must cover no control and no read-out of the
-// left column (free ride's fuel gauge, the online drivers' count and their list, opened).
+// The cash notice shows while the player drives, often beside a stunt's bonus (pickups lie at the
+// ramps' landings), so it must cover no control of any layout, no read-out of the left column (free
+// ride's fuel gauge, the online drivers' count and their list, opened) and not the bonus.
 TEST(ScreenLayout, TheCashNoticeClearsTheHudInFreeRideAndOnline) {
-    for (const char* mode : {"City", "Online"}) {
-        SCOPED_TRACE(mode);
-        CityRun run(0, [mode](CityRun& r) { r.prefs->SetString(Vordane::CurrentSceneKey, mode); }, 0.5);
-        Platform::GameObject* notice = run.t.runtime.Find("Collected");
-        ASSERT_NE(notice, nullptr);
-        notice->GetComponent<Vordane::CollectibleText>()->SetCollectible(50);
-        if (Platform::GameObject* list = run.t.runtime.Find("DriversPanel")) list->SetActive(true);
-        for (const ScreenSize& size : Sizes) {
-            run.t.runtime.SetScreenSize(size.width, size.height);
-            run.Seconds(CityRun::Step);
-            std::vector<ScreenControl> others;
-            for (const char* root : {"DrivingHud", "FreeRideMode", "OnlineMode"})
-                if (Platform::GameObject* go = run.t.runtime.Find(root)) CollectControls(*go, size.width, size.height, others);
-            for (const char* readOut : {"FuelGauge", "DriversPanel"})
-                if (Platform::GameObject* go = run.t.runtime.Find(readOut); go && go->ActiveInHierarchy())
-                    others.push_back({go, Platform::Ui::RectTransform::Of(*go)->ScreenRect(), 1.0f});
-            ASSERT_TRUE(notice->ActiveInHierarchy());
-            const Platform::Ui::Rect n = Platform::Ui::RectTransform::Of(*notice)->ScreenRect();
-            EXPECT_LE(n.XMax(), float(size.width)) << size.width;
-            for (const ScreenControl& c : others) {
-                const bool apart = n.XMax() <= c.px.x || c.px.XMax() <= n.x || n.YMax() <= c.px.y || c.px.YMax() <= n.y;
-                EXPECT_TRUE(apart) << "the notice covers " << c.object->Name() << " at " << size.width << "x" << size.height;
+    for (CustomMobileInputType layout :
+         {CustomMobileInputType::MobileSteer, CustomMobileInputType::MobileArrows, CustomMobileInputType::Keyboard})
+        for (const char* mode : {"City", "Online"}) {
+            SCOPED_TRACE(std::string(mode) + " in layout " + std::to_string(int(layout)));
+            CityRun run(0, [mode, layout](CityRun& r) {
+                r.prefs->SetString(Vordane::CurrentSceneKey, mode);
+                Vordane::SetControlLayout(r.t.runtime, layout);
+            }, 0.5);
+            Platform::GameObject* notice = run.t.runtime.Find("Collected");
+            ASSERT_NE(notice, nullptr);
+            notice->GetComponent<Vordane::CollectibleText>()->SetCollectible(50);
+            if (Platform::GameObject* list = run.t.runtime.Find("DriversPanel")) list->SetActive(true);
+            for (const ScreenSize& size : Sizes) {
+                run.t.runtime.SetScreenSize(size.width, size.height);
+                run.Seconds(CityRun::Step);
+                std::vector<ScreenControl> others;
+                for (const char* root : {"DrivingHud", "FreeRideMode", "OnlineMode"})
+                    if (Platform::GameObject* go = run.t.runtime.Find(root)) CollectControls(*go, size.width, size.height, others);
+                for (const char* readOut : {"FuelGauge", "DriversPanel", "Bonus"})
+                    if (Platform::GameObject* go = run.t.runtime.Find(readOut); go && go->ActiveInHierarchy())
+                        others.push_back({go, Platform::Ui::RectTransform::Of(*go)->ScreenRect(), 1.0f});
+                ASSERT_TRUE(notice->ActiveInHierarchy());
+                const Platform::Ui::Rect n = Platform::Ui::RectTransform::Of(*notice)->ScreenRect();
+                EXPECT_LE(n.XMax(), float(size.width)) << size.width;
+                for (const ScreenControl& c : others) {
+                    const bool apart = n.XMax() <= c.px.x || c.px.XMax() <= n.x || n.YMax() <= c.px.y || c.px.YMax() <= n.y;
+                    EXPECT_TRUE(apart) << "the notice covers " << c.object->Name() << " at " << size.width << "x" << size.height;
+                }
             }
         }
-    }
 }
 
 } // namespace
