@@ -126,12 +126,14 @@ void BuildConnectionCheck(Scene& scene, GarageScreens& screens) {
     Button& close = *dialog.actions[1];
     retry.onClick.AddCall(&popup, &RetryConnectionPopup::Retry);
     close.onClick.AddCall(&popup, &RetryConnectionPopup::PlayOffline);
+    popup.retryTexts.emplace_back(retry.GetGameObject().GetComponentInChildren<Label>(true));
 
     if (GameObject* area = screens.mainArea) {
         Button& badge = Kit::Action(*area, "OfflineBadge", "OFFLINE: RETRY", Style::Role::Quiet, {1, 1}, {0, -12}, {320, 76});
         badge.onClick.AddCall(&popup, &RetryConnectionPopup::Retry);
         badge.GetGameObject().SetActive(false);
         popup.offlineBadge = &badge.GetGameObject();
+        popup.retryTexts.emplace_back(badge.GetGameObject().GetComponentInChildren<Label>(true));
     }
 }
 

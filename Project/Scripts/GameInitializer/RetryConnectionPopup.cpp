@@ -4,6 +4,7 @@
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Label.h"
 
 namespace Vordane {
 namespace {
@@ -30,6 +31,7 @@ void RetryConnectionPopup::Start() {
 void RetryConnectionPopup::OnDestroy() { _subscriptions.Clear(); }
 
 void RetryConnectionPopup::Offline() {
+    ShowChecking(false);
     ConnectionPrompt& prompt = Prompt(GetRuntime());
     prompt.offline = true;
     const bool asked = prompt.asked;
@@ -42,6 +44,7 @@ void RetryConnectionPopup::Offline() {
 }
 
 void RetryConnectionPopup::Online() {
+    ShowChecking(false);
     ConnectionPrompt& prompt = Prompt(GetRuntime());
     prompt.offline = false;
     prompt.asked = false;
@@ -50,6 +53,8 @@ void RetryConnectionPopup::Online() {
 }
 
 void RetryConnectionPopup::PlayOffline() {
+    // The player's last word: a retry still waiting for its answer is no longer theirs.
+    Prompt(GetRuntime()).asked = false;
     Prompt(GetRuntime()).playingOffline = true;
     DisablePopUp();
     ShowBadge(Prompt(GetRuntime()).offline);
@@ -57,6 +62,21 @@ void RetryConnectionPopup::PlayOffline() {
 
 void RetryConnectionPopup::ShowBadge(bool shown) {
     if (Platform::GameObject* badge = offlineBadge.Get()) badge->SetActive(shown);
+}
+
+void RetryConnectionPopup::ShowChecking(bool checking) {
+    if (checking == !_idleTexts.empty()) return;
+    if (checking) {
+        for (const auto& ref : retryTexts) {
+            Platform::Ui::Label* label = ref.Get();
+            _idleTexts.emplace_back(label ? std::string(label->Text()) : std::string());
+            if (label) label->SetText(checkingText);
+        }
+        return;
+    }
+    for (size_t i = 0; i < retryTexts.size() && i < _idleTexts.size(); ++i)
+        if (Platform::Ui::Label* label = retryTexts[i].Get()) label->SetText(_idleTexts[i]);
+    _idleTexts.clear();
 }
 
 void RetryConnectionPopup::ShowWhenPointerFree() {
@@ -77,6 +97,7 @@ void RetryConnectionPopup::Retry() {
         host = this;
     }
     host->StartRoutine(InternetConnection::CheckInternet(GetRuntime()));
+    ShowChecking(true);
 }
 
 } // namespace Vordane

@@ -8,15 +8,24 @@
 // offline only shows the offline badge, whose press is a retry the player asked for (and so may show
 // the pop-up again). A connection that returns hides both without a word.
 //
+// While a retry waits for its answer, the retry controls say so (their words come back with it).
+//
 // A pop-up never lands under a press: it waits until the pointer has been free for a moment.
 //
 // The check runs on `runner`, a component the scene sets whose object stays active (the garage's
 // InternetConnection): a routine stops when its object is deactivated, and this pop-up's object is
 // deactivated whenever it is hidden.
+#include <string>
+#include <vector>
+
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/UI/PopUp.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+
+namespace Platform::Ui {
+class Label;
+}
 
 namespace Vordane {
 
@@ -25,6 +34,9 @@ public:
     Platform::Ref<Platform::Component> runner;
     // Shown while the player plays offline: pressing it retries.
     Platform::Ref<Platform::GameObject> offlineBadge;
+    // The labels of the controls that retry, and what they say while a retry is under way.
+    std::vector<Platform::Ref<Platform::Ui::Label>> retryTexts;
+    std::string checkingText = "CHECKING...";
 
     void Start() override;
     void OnDestroy() override;
@@ -40,8 +52,10 @@ private:
     void Online();
     void ShowBadge(bool shown);
     void ShowWhenPointerFree();
+    void ShowChecking(bool checking);
 
     Platform::ConnectionSet _subscriptions;
+    std::vector<std::string> _idleTexts; // the retry labels' own words, kept while they say checkingText
 };
 
 } // namespace Vordane

@@ -1,9 +1,12 @@
 // The "no connection" pop-up across garage visits of one run: asked once until the player plays
 // offline, a badge that keeps the retry at hand, a connection that returns taken without a word, and
-// no pop-up arriving under a press.
+// no pop-up arriving under a press, and a retry that shows it is under way.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Project/Garage/GarageRun.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -68,6 +71,33 @@ TEST(ConnectionPrompt, AfterPlayOfflineOnlyThePlayerBringsThePopUpBackAndAReturn
     run.Seconds(3.0);
     EXPECT_FALSE(run.Shown("RetryConnectionPopup"));
     EXPECT_FALSE(run.Shown("OfflineBadge"));
+}
+
+// A retry says it is under way until its answer; the last word is the player's: PLAY OFFLINE pressed
+// while a retry still waits keeps the pop-up away when that answer says offline.
+TEST(ConnectionPrompt, ARetrySaysItIsCheckingAndPlayOfflineOutlastsItsAnswer) {
+    OfflineGarage run;
+    auto says = [&run](const char* control) {
+        return std::string(run.Find(control)->GetComponentInChildren<Ui::Label>(true)->Text());
+    };
+    run.Seconds(3.0);
+    ASSERT_TRUE(run.Shown("RetryConnectionPopup"));
+    ASSERT_TRUE(run.Click("RetryButton"));
+    run.Frame();
+    EXPECT_EQ(says("RetryButton"), "CHECKING...");
+    run.Seconds(4.0);
+    EXPECT_EQ(says("RetryButton"), "RETRY");
+    ASSERT_TRUE(run.Shown("RetryConnectionPopup")) << "still offline";
+
+    ASSERT_TRUE(run.Click("RetryButton"));
+    run.Frame();
+    ASSERT_TRUE(run.Click("RetryCloseButton"));
+    run.Frame();
+    EXPECT_EQ(says("OfflineBadge"), "CHECKING...");
+    run.Seconds(4.0);
+    EXPECT_FALSE(run.Shown("RetryConnectionPopup"));
+    EXPECT_TRUE(run.Shown("OfflineBadge"));
+    EXPECT_EQ(says("OfflineBadge"), "OFFLINE: RETRY");
 }
 
 TEST(ConnectionPrompt, ThePopUpWaitsUntilThePointerIsFree) {
