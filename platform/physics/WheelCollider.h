@@ -74,6 +74,7 @@ private:
         float suspensionLength = 0.0f; // m from the mount point to the wheel centre
         float sprungMass = 0.0f;       // kg
         bool grounded = false;
+        bool hardStop = false; // reached the bump stop at a landing's speed; cleared once out of it
         WheelHit hit;
         Ref<Collider> hitCollider;
         // Static hold: the contact is tied to a ground anchor while nearly still.

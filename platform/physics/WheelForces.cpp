@@ -11,6 +11,8 @@ namespace Platform::PhysicsDetail {
 namespace {
 
 constexpr float BumpStopFactor = 10.0f; // spring rate past full compression, in springs
+constexpr float BumpStopReturn = 0.1f;  // share of the bump stop's force on the way back from a hard hit
+constexpr float HardStopSpeed = 4.0f;   // m/s of closing speed that makes a hit hard
 constexpr float HoldEnterSpeed = 0.15f; // m/s of contact sliding below which a wheel holds
 constexpr float HoldExitSpeed = 0.5f;   // m/s at which the hold lets go
 constexpr float HoldReach = 0.25f;      // m; an anchor further away than this is dropped (teleports)
@@ -108,6 +110,7 @@ void SpinInAir(Access::WheelState& st, const WheelDrive& d, float dt) {
     st.angularVelocity = SpinUnder(d.omega, d.motor, d.brake, 0.0f, d.damping, d.inertia, dt);
     st.spinAngle = WrapAngle(st.spinAngle + st.angularVelocity * dt);
     st.grounded = false;
+    st.hardStop = false;
     st.suspensionLength = d.travel;
     st.holding = false;
     st.hitCollider.Reset();
@@ -124,8 +127,18 @@ SuspensionLoad Suspension(const btRigidBody& body, const WheelRecord& w, Access:
     const float compression = d.travel - w.hitDistance; // 0 fully extended, travel fully compressed, more past it
     out.preload = st.sprungMass * gravity;
     float spring = out.preload + s.suspensionSpring.spring * (compression - d.target * d.travel);
-    if (compression > d.travel) spring += BumpStopFactor * s.suspensionSpring.spring * (compression - d.travel);
-    out.load = std::max(0.0f, spring - s.suspensionSpring.damper * out.velocity.dot(n));
+    const float closing = out.velocity.dot(n); // m/s, negative while the wheel is pressed in
+    if (compression > d.travel) {
+        // The bump stop is stiff. Reached at a landing's speed it is lossy like rubber, full force
+        // while pressed in and a part of it on the way back, so the landing's energy does not come back
+        // as a bounce; reached slowly (a ramp's curve, a kerb) it is a plain spring.
+        if (closing < -HardStopSpeed) st.hardStop = true;
+        const float stop = BumpStopFactor * s.suspensionSpring.spring * (compression - d.travel);
+        spring += st.hardStop && closing > 0.0f ? BumpStopReturn * stop : stop;
+    } else {
+        st.hardStop = false;
+    }
+    out.load = std::max(0.0f, spring - s.suspensionSpring.damper * closing);
     st.suspensionLength = std::clamp(w.hitDistance, 0.0f, d.travel);
     return out;
 }

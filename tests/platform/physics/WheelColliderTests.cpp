@@ -74,6 +74,35 @@ TEST(WheelCollider, DropFromTwoMetresEndsRestingOnTheGround) {
     for (WheelCollider* wheel : car.wheels) EXPECT_TRUE(wheel->IsGrounded());
 }
 
+// A jump's landing: 8 m of fall meets the ground at 12.5 m/s, past what the springs can take. The bump
+// stop catches it without handing the energy back: the body does not bounce back up into the air.
+TEST(WheelCollider, AHardLandingIsCaughtWithoutABounce) {
+    World w;
+    Car car;
+    w.Load([&](Scene& s) {
+        BuildGround(s);
+        car = BuildCar(s, OnGround(0.0f, 0.0f, 8.0f));
+    });
+    auto anyDown = [&car] {
+        for (WheelCollider* wheel : car.wheels)
+            if (wheel->IsGrounded()) return true;
+        return false;
+    };
+    while (!anyDown()) w.Steps(1);
+    float highest = 0.0f;
+    int airSteps = 0;
+    for (int i = 0; i < 150; ++i) {
+        w.Steps(1);
+        highest = std::max(highest, car.Position().y);
+        airSteps += anyDown() ? 0 : 1;
+    }
+    std::printf("[ hard landing ] highest body height after touching down %.3f m (rest %.3f m), %d steps in the air\n", highest,
+                Car::RestHeight, airSteps);
+    EXPECT_EQ(airSteps, 0);
+    EXPECT_NEAR(car.Position().y, Car::RestHeight, 0.03f);
+    for (WheelCollider* wheel : car.wheels) EXPECT_TRUE(wheel->IsGrounded());
+}
+
 }  // namespace
 
 namespace {
