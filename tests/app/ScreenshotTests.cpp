@@ -100,7 +100,12 @@ TEST_F(Screenshot, CityFromTheChaseCamera) {
         const Color32 c = image.At(x, y);
         return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
     };
-    EXPECT_TRUE(Bluish(image.At(630, 40))) << "sky down the street " << show(630, 40);
+    // Sky down the street, below the ad banner's band (the banner loads within the first second or
+    // not, as a loaded machine's timing goes).
+    int sky = 0;
+    for (int y = 55; y < 130; ++y)
+        for (int x = 560; x < 720; ++x) sky += Bluish(image.At(x, y)) ? 1 : 0;
+    EXPECT_GT(sky, 500) << "sky down the street " << show(630, 80);
     // The car's paint round the middle of the view (a single pixel could land on its rear glass, since
     // where the chase camera has settled after a second of a loaded machine's frames varies a little).
     int orange = 0;

@@ -299,6 +299,7 @@ TEST_F(RendererGl, WorkedOutMipLevelsChangeWhereTheGpusOwnDo) {
             renderer.reset();
             RendererSettings settings;
             settings.mipSelection = mode == 0 ? RendererSettings::MipSelection::Derivatives : RendererSettings::MipSelection::WorkedOut;
+            settings.renderScale = 1.0f; // a loaded machine's slow frames must not change the scale
             renderer = Renderer::Create(settings);
             ASSERT_NE(renderer, nullptr);
             renderer->Install(t.runtime);
