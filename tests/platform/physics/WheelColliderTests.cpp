@@ -55,13 +55,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, WheelRest,
                                            RestCase{"Slope12RearBrakesAwake", 0.12f, 0.0f, 1400.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WheelCollider, DropFromTwoMetresEndsRestingOnTheGround) {
+// A car let go of at a height over flat ground.
+struct Dropped {
     World w;
     Car car;
-    w.Load([&](Scene& s) {
-        BuildGround(s);
-        car = BuildCar(s, OnGround(0.0f, 0.0f, 2.0f));
-    });
+    explicit Dropped(float height) {
+        w.Load([&](Scene& s) {
+            BuildGround(s);
+            car = BuildCar(s, OnGround(0.0f, 0.0f, height));
+        });
+    }
+};
+
+TEST(WheelCollider, DropFromTwoMetresEndsRestingOnTheGround) {
+    Dropped drop(2.0f);
+    World& w = drop.w;
+    Car& car = drop.car;
     float lowest = 10.0f;
     for (int i = 0; i < 200; ++i) {
         w.Steps(1);
@@ -77,12 +86,9 @@ TEST(WheelCollider, DropFromTwoMetresEndsRestingOnTheGround) {
 // A jump's landing: 8 m of fall meets the ground at 12.5 m/s, past what the springs can take. The bump
 // stop catches it without handing the energy back: the body does not bounce back up into the air.
 TEST(WheelCollider, AHardLandingIsCaughtWithoutABounce) {
-    World w;
-    Car car;
-    w.Load([&](Scene& s) {
-        BuildGround(s);
-        car = BuildCar(s, OnGround(0.0f, 0.0f, 8.0f));
-    });
+    Dropped drop(8.0f);
+    World& w = drop.w;
+    Car& car = drop.car;
     auto anyDown = [&car] {
         for (WheelCollider* wheel : car.wheels)
             if (wheel->IsGrounded()) return true;
