@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
 using namespace Platform;
@@ -38,26 +39,17 @@ void VehicleAudio2017::Start() {
         crash->minDistance = std::max(crash->minDistance, crashFullWithin);
         crash->maxDistance = std::max(crash->maxDistance, crash->minDistance);
     }
-    if (!skidClip) {
-        AudioClips* clips = AudioClips::Of(GetRuntime());
-        if (clips && clips->Has(skidSoundName)) skidClip = clips->Get(skidSoundName);
-    }
+    AudioClips* clips = AudioClips::Of(GetRuntime());
+    if (!skidClip && clips && clips->Has(skidSoundName)) skidClip = clips->Get(skidSoundName);
+    if (!landingClip && clips && clips->Has(landingSoundName)) landingClip = clips->Get(landingSoundName);
     if (skidClip) {
-        AudioSource& skid = GetGameObject().AddComponent<AudioSource>();
-        const AudioSource* engine = audioSource.Get();
-        skid.playOnCreate = false;
-        skid.spatialBlend = engine ? engine->spatialBlend : 0.0f;
-        if (engine) {
-            skid.minDistance = engine->minDistance;
-            skid.maxDistance = engine->maxDistance;
-            skid.output = engine->output;
-        }
-        skid.clip = skidClip;
+        AudioSource& skid = AddSourceLikeEngine(skidClip);
         skid.loop = true;
         skid.volume = 0.0f; // runs silent, in step, until a tyre slides
         skid.Play();
         skidSource_ = &skid;
     }
+    if (landingClip) landingSource_ = &AddSourceLikeEngine(landingClip);
     const std::string& scene = GetRuntime().ActiveSceneName();
     if (scene.find("Garage") != std::string::npos || scene == garageSceneName) {
         if (AudioSource* engine = audioSource.Get()) engine->Stop();
@@ -66,6 +58,20 @@ void VehicleAudio2017::Start() {
             if (AudioSource* s = layer.Get()) s->Stop();
         SetEnabled(false);
     }
+}
+
+AudioSource& VehicleAudio2017::AddSourceLikeEngine(const AudioClipPtr& clip) {
+    AudioSource& s = GetGameObject().AddComponent<AudioSource>();
+    const AudioSource* engine = audioSource.Get();
+    s.playOnCreate = false;
+    s.spatialBlend = engine ? engine->spatialBlend : 0.0f;
+    if (engine) {
+        s.minDistance = engine->minDistance;
+        s.maxDistance = engine->maxDistance;
+        s.output = engine->output;
+    }
+    s.clip = clip;
+    return s;
 }
 
 // Every layer plays from the start, most of them silent: a layer faded in later is already running
@@ -134,12 +140,37 @@ void VehicleAudio2017::UpdateSkid() {
     skid->pitch = 0.85f + 0.3f * skid_; // a harder slide squeals higher
 }
 
+AudioSource* VehicleAudio2017::LandingSource() const { return landingSource_.Get(); }
+
+void VehicleAudio2017::UpdateLanding() {
+    const VehicleController2017* car = m_CarController.Get();
+    const RigidBody* body = car ? car->GetComponent<RigidBody>() : nullptr;
+    if (!body) return;
+    bool down = false;
+    for (const Ref<WheelCollider>& ref : car->Wheel_Colliders)
+        if (const WheelCollider* wheel = ref.Get(); wheel && wheel->IsGrounded()) down = true;
+    if (!down) {
+        airborne_ += GetTime().DeltaTime();
+        falling_ = std::max(0.0f, -body->Velocity().y);
+        return;
+    }
+    AudioSource* landing = landingSource_.Get();
+    const float strength = Math::Clamp01((falling_ - landingOnset) / (landingFull - landingOnset));
+    if (landing && airborne_ >= landingMinAir && strength > 0.0f) {
+        landing->volume = 0.35f + 0.65f * strength;
+        landing->Play();
+    }
+    airborne_ = 0.0f;
+    falling_ = 0.0f;
+}
+
 void VehicleAudio2017::Update() {
     if (const VehicleController2017* car = m_CarController.Get()) {
         if (car->currentGear > lastGear_) ChangeGear();
         lastGear_ = car->currentGear;
     }
     UpdateSkid();
+    UpdateLanding();
     if (layerSources_.empty()) {
         if (AudioSource* engine = audioSource.Get()) engine->pitch = EnginePitch();
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// The car's own sounds: the engine, the gear-shift clip at each upshift, the crash sound and the tyres'
-// skid, a loop whose volume and pitch follow the worst wheel's slip. Silent in the garage.
+// The car's own sounds: the engine, the gear-shift clip at each upshift, the crash sound, the tyres'
+// skid, a loop whose volume and pitch follow the worst wheel's slip, and a thump when a jump lands, as
+// loud as it came down hard. Silent in the garage.
 //
 // The engine is its layered form when the clip registry has one under EngineSound's name (loops at
 // several revs and on / off the throttle, crossfaded by the controller's revs and throttle, each pitched
@@ -51,6 +52,13 @@ public:
     float skidSidewaysOnset = 0.12f, skidSidewaysFull = 0.35f;
     float skidVolume = 0.8f;
     float skidResponse = 12.0f; // 1/s
+    // The landing: the registry's clip of this name unless one is given; played when a wheel touches
+    // down after all four were off the ground for landingMinAir, silent below landingOnset of falling
+    // speed, full at landingFull (m/s).
+    Platform::AudioClipPtr landingClip;
+    std::string landingSoundName = "Landing";
+    float landingMinAir = 0.25f; // s
+    float landingOnset = 3.0f, landingFull = 11.0f;
 
     void ChangeGear();
     void SetEngineVolume(float volume);
@@ -64,6 +72,7 @@ public:
     // 0 (tyres gripping) .. 1 (sliding hard), smoothed; what the skid's volume follows.
     float SkidAmount() const { return skid_; }
     Platform::AudioSource* SkidSource() const;
+    Platform::AudioSource* LandingSource() const;
 
     void Start() override;
     void Update() override;
@@ -73,6 +82,9 @@ private:
     float TargetLoad() const;
     float TargetSkid() const;
     void UpdateSkid();
+    void UpdateLanding();
+    // A source of the car's beside the engine, heard the way the engine is.
+    Platform::AudioSource& AddSourceLikeEngine(const Platform::AudioClipPtr& clip);
     void StartLayers(Platform::AudioSource& engine);
 
     std::vector<Platform::Ref<Platform::AudioSource>> layerSources_;
@@ -81,5 +93,8 @@ private:
     float load_ = 0.0f;
     float skid_ = 0.0f;
     Platform::Ref<Platform::AudioSource> skidSource_;
+    Platform::Ref<Platform::AudioSource> landingSource_;
+    float airborne_ = 0.0f; // s with every wheel off the ground
+    float falling_ = 0.0f;  // m/s downwards, the last frame in the air
     int lastGear_ = 0;
 };

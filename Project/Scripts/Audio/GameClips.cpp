@@ -203,6 +203,26 @@ AudioClip MakeCrash(int rate) {
     return Leveled(Crash, 1, rate, std::move(b));
 }
 
+// A jump's landing: the body's low thump as the springs bottom out, the knock of the bump stops and
+// a short rattle of the suspension's metal; no glass, no crunch (nothing breaks).
+AudioClip MakeLanding(int rate) {
+    Buffer b = Silence(0.7f, rate);
+    Rng rng(404);
+    Svf knock(rate, 260.0f, 1.8f), rattle(rate, 1900.0f, 3.0f);
+    double phase = 0.0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = At(i, rate);
+        phase += TwoPi * (42.0 + 48.0 * std::exp(-t / 0.05)) / rate;
+        const float thump = float(std::sin(phase)) * AttackDecay(t, 0.004f, 0.16f);
+        const float noise = rng.Bipolar();
+        const float stops = knock.Band(noise) * (AttackDecay(t, 0.001f, 0.025f) + 0.6f * AttackDecay(t - 0.018f, 0.001f, 0.02f));
+        const float metal = rattle.Band(noise) * AttackDecay(t - 0.01f, 0.002f, 0.09f) * (0.6f + 0.4f * float(std::sin(TwoPi * 23.0 * t)));
+        b[i] = 1.0f * thump + 0.7f * stops + 0.15f * metal;
+    }
+    FadeOut(b, 1, 0.05f, rate);
+    return Leveled(Landing, 1, rate, std::move(b));
+}
+
 // Tyre squeal: a wavering tone near 1 kHz over resonant rubber noise. The tone's wobble and swell use
 // whole cycles of the two-second loop, and its phase is written in closed form so that it meets itself.
 AudioClip MakeSkid(int rate) {
@@ -490,6 +510,7 @@ constexpr Recipe AllRecipes[] = {
     {Crash, false, -9.0f, MakeCrash},
     {Horn, true, -10.0f, MakeHorn},
     {Skid, true, -12.0f, MakeSkid},
+    {Landing, false, -13.0f, MakeLanding}, // under a crash: a landing is a jolt, not damage
     {Engine, true, -16.0f, MakeEngine},
     {GearShift, false, -21.0f, MakeGearShift}, // a click under the engine, not a thud over it
     {Sting, false, -16.0f, MakeSting},
@@ -509,7 +530,7 @@ constexpr Recipe AllRecipes[] = {
     {EngineMidOff, true, -17.5f, MakeEngineMidOff},
     {EngineHighOff, true, -17.0f, MakeEngineHighOff},
 };
-constexpr size_t NamedSounds = 14;
+constexpr size_t NamedSounds = 15;
 
 // Peak of any clip: under full scale with a little to spare, whatever its loudness asks for.
 constexpr float ClipCeiling = 0.95f;

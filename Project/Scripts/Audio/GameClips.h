@@ -28,6 +28,7 @@ inline constexpr const char* Engine = "Engine";         // loop at idle; the lay
 inline constexpr const char* GearShift = "GearShift";
 inline constexpr const char* Crash = "Crash";
 inline constexpr const char* Skid = "Skid";             // loop
+inline constexpr const char* Landing = "Landing";       // the suspension bottoming out as a jump lands
 inline constexpr const char* Horn = "Horn";             // loop, two tones at once
 inline constexpr const char* Checkpoint = "Checkpoint";
 inline constexpr const char* Finish = "Finish";         // stereo fanfare

@@ -76,6 +76,7 @@ TEST(EventSounds, EachEventIsHeardAtItsLevelThroughTheMixer) {
         {GameClips::CountdownGo, "Effects"}, {GameClips::Checkpoint, "Effects"}, {GameClips::Sting, "Effects"},
         {GameClips::Alarm, "Effects"},      {GameClips::Finish, "Finish"},       {GameClips::LevelLost, "Finish"},
         {GameClips::GearShift, "Effects"},  {GameClips::Crash, "Effects"},       {GameClips::Skid, "Effects"},
+        {GameClips::Landing, "Effects"},
     };
     for (const Event& e : events) {
         SCOPED_TRACE(e.clip);
@@ -99,6 +100,8 @@ TEST(EventSounds, EachEventIsHeardAtItsLevelThroughTheMixer) {
     }
     // A cone tapped in a level is a sting at effect level, well under the crash of a real impact.
     EXPECT_LE(GameClips::Find(GameClips::Sting)->loudness, GameClips::Find(GameClips::Crash)->loudness - 5.0f);
+    // A landing is a jolt, under a crash.
+    EXPECT_LE(GameClips::Find(GameClips::Landing)->loudness, GameClips::Find(GameClips::Crash)->loudness - 3.0f);
     // The gear shift sits under the engine at idle rather than over it.
     EXPECT_LE(GameClips::Find(GameClips::GearShift)->loudness, GameClips::Find(GameClips::Engine)->loudness - 4.0f);
 }
@@ -288,6 +291,40 @@ TEST(EventSounds, TheSkidFollowsTheWheelsSlip) {
     EXPECT_GT(most, 0.4f);
     EXPECT_GT(volume, 0.3f);
     EXPECT_GT(pitch, 0.9f);
+}
+
+// A car dropped onto the street thumps once as it lands, louder from higher; a small hop is silent.
+TEST(EventSounds, ALandingThumpsAsHardAsItCameDown) {
+    auto landing = [](float height) {
+        TestSupport::CityRun city(0, TestSupport::CityRun::EmptyStreets);
+        auto* sound = city.Car().GetComponent<VehicleAudio2017>();
+        AudioSource* source = sound ? sound->LandingSource() : nullptr;
+        EXPECT_TRUE(source && source->clip && source->clip->Name() == GameClips::Landing);
+        if (!source) return std::pair<int, float>{0, 0.0f};
+        city.Seconds(1.0);
+        RigidBody* body = city.Car().GetComponent<RigidBody>();
+        body->SetPositionAndRotation(city.CarTransform().Position() + Vector3(0, height, 0), city.CarTransform().Rotation());
+        body->SetVelocity(Vector3::Zero());
+        int plays = 0;
+        float volume = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            const bool before = source->IsPlaying();
+            city.Seconds(TestSupport::CityRun::Step);
+            if (source->IsPlaying() && !before) {
+                ++plays;
+                volume = source->volume;
+            }
+        }
+        return std::pair<int, float>{plays, volume};
+    };
+    const auto [hopPlays, hopVolume] = landing(0.3f);
+    const auto [jumpPlays, jumpVolume] = landing(2.5f);
+    const auto [dropPlays, dropVolume] = landing(7.0f);
+    EXPECT_EQ(hopPlays, 0);
+    EXPECT_EQ(jumpPlays, 1);
+    EXPECT_EQ(dropPlays, 1);
+    EXPECT_GT(dropVolume, jumpVolume + 0.2f);
+    (void)hopVolume;
 }
 
 } // namespace

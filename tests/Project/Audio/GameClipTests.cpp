@@ -29,7 +29,7 @@ TEST(GameClips, EveryClipIsMadeWithinItsLengthAndRange) {
         {"Engine", 0.5f, 2.0f},     {"GearShift", 0.1f, 0.6f}, {"Crash", 0.8f, 2.5f},  {"Skid", 1.0f, 3.0f},
         {"Horn", 0.5f, 2.0f},       {"Checkpoint", 0.3f, 1.5f}, {"Finish", 1.5f, 4.0f}, {"LevelLost", 1.0f, 3.5f},
         {"Alarm", 0.5f, 2.0f},      {"Click", 0.02f, 0.15f},   {"Coins", 0.3f, 1.5f},  {"Sting", 0.1f, 0.4f},
-        {"CountdownBeep", 0.08f, 0.3f}, {"CountdownGo", 0.2f, 0.8f},
+        {"CountdownBeep", 0.08f, 0.3f}, {"CountdownGo", 0.2f, 0.8f}, {"Landing", 0.2f, 0.8f},
     };
     ASSERT_EQ(std::size(expected), GameClips::Recipes().size());
     AudioClips clips;
