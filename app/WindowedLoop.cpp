@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/input/SdlEvents.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -25,6 +26,12 @@ void OnStopSignal(int) { g_stopRequested.store(true); }
 
 constexpr double FrameCapSeconds = 1.0 / 60.0; // without vsync: no point drawing faster than a display
 constexpr int PausedPollMilliseconds = 100;
+
+// F11 moves between the window and the whole screen, as desktop games do.
+void ToggleFullscreen(Platform::Window& window) {
+    window.SetFullscreen(!window.IsFullscreen());
+    Platform::Log::Info(window.IsFullscreen() ? "fullscreen (F11 for a window)" : "in a window (F11 for fullscreen)");
+}
 
 } // namespace
 
@@ -64,6 +71,7 @@ int RunWindowed(const Options& options, const Platform::Clock& clock, Platform::
             runtime.RequestQuit();
             break;
         }
+        if (input.GetKeyDown(Platform::Key::F11)) ToggleFullscreen(*window);
         if (events.TakeResized()) window->UpdateScreenSize();
         // A screenshot run must finish even if a window manager never gives it focus.
         const bool shouldPause = !screenshot && (!events.HasFocus() || events.IsMinimized());

@@ -86,6 +86,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         return nullptr;
     }
     w->fullscreen_ = settings.fullscreen;
+    w->windowedWidth_ = settings.width; // what F11 comes back to from a fullscreen start
+    w->windowedHeight_ = settings.height;
     w->SetVsync(settings.vsync);
     w->description_ = std::string(SDL_GetCurrentVideoDriver()) + " video, " +
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -119,8 +121,10 @@ void Window::Size(int& width, int& height) const { SDL_GetWindowSize(window_, &w
 void Window::UpdateScreenSize() const { Screen::SetSize(DrawableWidth(), DrawableHeight()); }
 
 void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen && !fullscreen_) Size(windowedWidth_, windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = fullscreen;
+        if (!fullscreen && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         UpdateScreenSize();
     } else {
         Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());

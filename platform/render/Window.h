@@ -37,6 +37,8 @@ public:
     // Copies the drawable size into Screen; call after a resize.
     void UpdateScreenSize() const;
 
+    // Back from fullscreen the window takes the size it had before (some drivers leave it at the
+    // screen's).
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return fullscreen_; }
     // False when the driver refuses (the offscreen driver has no vertical sync).
@@ -58,6 +60,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     void* lastFrame_ = nullptr; // GL fence after the previous frame
+    int windowedWidth_ = 0, windowedHeight_ = 0; // before going fullscreen
     bool fullscreen_ = false;
     int samples_ = 0;
     std::string description_;

@@ -80,6 +80,33 @@ TEST_F(Screenshot, ShowcaseShowsSkyGroundAndButton) {
     EXPECT_GT(distinct, 500);
 }
 
+// F11 takes the window to the whole screen and, pressed again, back; the screen size follows.
+TEST_F(Screenshot, F11GoesFullscreenAndBack) {
+    const fs::path script = dir_ / "f11.txt";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0.3 key down F11\n0.4 key up F11\n0.8 key down F11\n0.9 key up F11\n", f);
+    std::fclose(f);
+    const fs::path log = dir_ / "game.log";
+    const std::string png = (dir_ / "back.png").string();
+    ASSERT_EQ(RunWindowed("--scene Showcase --size 640x360 --script " + script.string() + " --log-file " + log.string() +
+                          " --screenshot " + png + " --screenshot-after 1.2 --data-dir " + (dir_ / "data").string()),
+              0);
+    std::string text;
+    if (std::FILE* in = std::fopen(log.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+        std::fclose(in);
+    }
+    const size_t full = text.find("fullscreen (F11 for a window)");
+    ASSERT_NE(full, std::string::npos) << text;
+    EXPECT_NE(text.find("in a window (F11 for fullscreen)", full), std::string::npos) << text;
+    Platform::Image image;
+    ASSERT_TRUE(Platform::ReadPng(png, image));
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 360);
+}
+
 TEST_F(Screenshot, AScreenshotThatCannotBeWrittenFails) {
     EXPECT_EQ(RunWindowed("--scene Showcase --size 320x240 --screenshot /nonexistent/dir/x.png --screenshot-after 0 "
                   "--data-dir " + (dir_ / "data").string()),
