@@ -165,15 +165,7 @@ TEST(SettingsWindow, BadSavedValuesFallBackToTheDefaultsWithALogLine) {
 TEST(SettingsWindow, OpensOverTheLevelsPauseAndALayoutChosenThereDrivesTheRestartedLevel) {
     CareerRun run({});
     ASSERT_TRUE(run.RunUntil([&] { return run.Started(); }, 10));
-    const auto escape = [&] {
-        run.input.NewFrame();
-        run.input.KeyDown(Key::Escape);
-        run.t.Frame(CityRun::Step);
-        run.input.NewFrame();
-        run.input.KeyUp(Key::Escape);
-        run.t.Frame(CityRun::Step);
-        run.Seconds(0.1);
-    };
+    const auto escape = [&] { run.Tap(Key::Escape); };
     const auto click = [&](const char* name) {
         GameObject* go = run.t.runtime.Find(name);
         auto* button = go ? go->GetComponent<Ui::Button>() : nullptr;
