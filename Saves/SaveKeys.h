@@ -137,6 +137,10 @@ inline constexpr std::string_view BrakeUpgradeKey = "Brake";
 // --- Settings window (global; absent: the defaults below) ---
 // int 0..100, absent 100: the sound volume in percent, on the master mixer group through a decibel curve.
 inline constexpr std::string_view SoundVolumeKey = "SoundVolume";
+// int 0..100, absent 100: the engine's (and tyres') share and the effects' share, in percent, on the
+// "Engine" and "Effects" mixer groups under the master one, through the same curve.
+inline constexpr std::string_view EngineVolumeKey = "EngineVolume";
+inline constexpr std::string_view EffectsVolumeKey = "EffectsVolume";
 // string, absent "keyboard": the driving layout chosen in the window, "keyboard", "classic" (keyboard
 // without reverse), "wheel" or "arrows" (the touch layouts), as --controls names them. Not ControlTypeKey,
 // which the driving scene writes with the layout it built.

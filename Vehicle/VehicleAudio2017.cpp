@@ -24,6 +24,8 @@ void VehicleAudio2017::Start() {
     if (const VehicleController2017* car = m_CarController.Get()) lastGear_ = car->currentGear;
 
     if (!audioSource) audioSource = GetComponent<AudioSource>();
+    // The gear shifts are the engine's: they go where it goes (its mixer group).
+    if (const AudioSource* engine = audioSource.Get(); engine && engine != &gear) gear.output = engine->output;
     if (!engineLayers && EngineSound) engineLayers = AudioClips::Layers(GetRuntime(), EngineSound->Name());
     if (AudioSource* engine = audioSource.Get(); engine && engine != &gear) {
         if (engineLayers && !engineLayers->layers.empty()) {

@@ -67,6 +67,8 @@ TEST_F(SaveKeysTest, KeyTextsAreTheSavedOnesAndAllDiffer) {
         {StarKey, "Star"},
         {ControlTypeKey, "ControlType"},
         {SoundVolumeKey, "SoundVolume"},
+        {EngineVolumeKey, "EngineVolume"},
+        {EffectsVolumeKey, "EffectsVolume"},
         {ControlsKey, "Controls"},
         {TrafficKey, "Traffic"},
         {CarIndexKey, "CarIndex"},

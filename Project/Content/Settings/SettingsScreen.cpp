@@ -25,13 +25,13 @@ using namespace Platform::Ui;
 using Kit::Box;
 using Settings::SettingsWindow;
 
-constexpr Vector2 PanelSize{1400, 820};
+constexpr Vector2 PanelSize{1400, 880}; // the most a 2400 x 1080 screen has below the banner
 constexpr float ControlsX = 330.0f; // where every row's controls start, from the panel's left edge
 constexpr float ChoiceWidth = 240.0f;
 constexpr float ChoiceGap = 20.0f;
 
 // A row's word, level with its controls (which are 100 high from `top`), shrinking rather than wrapping.
-void Heading(GameObject& panel, const char* name, const char* text, float top) {
+void Heading(GameObject& panel, const std::string& name, const char* text, float top) {
     Label& label = Kit::Text(panel, name, text, Style::Type::Value, Style::Text, true);
     label.horizontalAlign = HorizontalAlign::Left;
     label.autoSize = true;
@@ -59,19 +59,41 @@ void Choices(GameObject& panel, const std::string& prefix, const char* const (&w
     }
 }
 
-Slider& VolumeSlider(GameObject& panel, float y) {
+Slider& VolumeSlider(GameObject& panel, const std::string& name, float top) {
     UiStyle style;
     style.accent = Style::Primary;
     style.track = Style::Track;
     style.surface = Style::Text;
-    Slider& slider = CreateSlider(panel, "VolumeSlider", 0.0f, 100.0f, 100.0f, style);
+    Slider& slider = CreateSlider(panel, name, 0.0f, 100.0f, 100.0f, style);
     // A finger-high control with a slim track and a round handle in its middle.
-    Box(slider).Place({0, 1}, {ControlsX, y}, {ChoiceWidth * 4 + ChoiceGap * 3 - 200, 100});
+    Box(slider).Place({0, 1}, {ControlsX, top}, {ChoiceWidth * 4 + ChoiceGap * 3 - 200, 100});
     Transform& t = slider.GetGameObject().GetTransform();
     for (const char* part : {"Background", "Fill Area"})
         if (Transform* p = t.Find(part)) RectTransform::Of(p->GetGameObject())->SetAnchors({0, 0.4f}, {1, 0.6f});
     if (Transform* area = t.Find("Handle Slide Area")) RectTransform::Of(area->GetGameObject())->Stretch(28, 22, 28, 22);
     return slider;
+}
+
+// One volume row: its word, its slider, its read-out and the click it plays through its group.
+void VolumeRow(GameObject& panel, SettingsWindow& window, Settings::Channel channel, const char* word, float top) {
+    const size_t c = size_t(channel);
+    const std::string name = std::string(Settings::ChannelGroups[c]) + "Volume";
+    Heading(panel, name + "Heading", word, top);
+    Slider& slider = VolumeSlider(panel, name + "Slider", top);
+    window.volumes[c] = &slider;
+    Label& percent = Kit::Text(panel, name + "Text", "100 %", Style::Type::Value, Style::Text, true);
+    percent.horizontalAlign = HorizontalAlign::Right;
+    Box(percent).Place({1, 1}, {-50, top - 20}, {180, 60});
+    window.volumeTexts[c] = &percent;
+    Runtime& runtime = panel.GetRuntime();
+    AudioSystem* audio = AudioSystem::Of(runtime);
+    if (!audio) return;
+    auto& click = window.GetGameObject().AddComponent<AudioSource>();
+    click.playOnCreate = false;
+    click.spatialBlend = 0.0f;
+    click.output = &audio->Group(Settings::ChannelGroups[c]);
+    if (AudioClips* clips = AudioClips::Of(runtime)) click.clip = clips->Get(GameClips::Click);
+    window.clicks[c] = &click;
 }
 
 } // namespace
@@ -87,42 +109,31 @@ SettingsWindow& BuildSettingsWindow(Scene& scene, bool inLevel) {
     GameObject& panel = *dialog.panel;
     auto& window = dialog.root->AddComponent<SettingsWindow>();
 
-    Heading(panel, "SoundHeading", "SOUND", -140);
-    Slider& volume = VolumeSlider(panel, -140);
-    volume.GetGameObject().AddComponent<NavigationMark>().first = true;
-    window.volume = &volume;
-    Label& percent = Kit::Text(panel, "VolumeText", "100 %", Style::Type::Value, Style::Text, true);
-    percent.horizontalAlign = HorizontalAlign::Right;
-    Box(percent).Place({1, 1}, {-50, -160}, {180, 60});
-    window.volumeText = &percent;
-    if (AudioSystem* audio = AudioSystem::Of(scene.GetRuntime())) {
-        auto& click = dialog.root->AddComponent<AudioSource>();
-        click.playOnCreate = false;
-        click.spatialBlend = 0.0f;
-        click.output = &audio->Group("Effects");
-        if (AudioClips* clips = AudioClips::Of(scene.GetRuntime())) click.clip = clips->Get(GameClips::Click);
-        window.click = &click;
-    }
+    VolumeRow(panel, window, Settings::Channel::Master, "SOUND", -120);
+    VolumeRow(panel, window, Settings::Channel::Engine, "ENGINE", -225);
+    VolumeRow(panel, window, Settings::Channel::Effects, "EFFECTS", -330);
+    window.volumes[0].Get()->GetGameObject().AddComponent<NavigationMark>().first = true;
 
     Ref<SettingsWindow> self(&window);
-    Heading(panel, "ControlsHeading", "CONTROLS", -290);
+    Heading(panel, "ControlsHeading", "CONTROLS", -450);
     constexpr const char* controlWords[] = {"KEYBOARD", "CLASSIC", "WHEEL", "ARROWS"};
     constexpr const char* controlNames[] = {"Keyboard", "Classic", "Wheel", "Arrows"};
-    Choices(panel, "Controls", controlWords, controlNames, -290, window.controls, [self](size_t i) {
+    Choices(panel, "Controls", controlWords, controlNames, -450, window.controls, [self](size_t i) {
         if (SettingsWindow* w = self.Get()) w->ChooseControls(Settings::Controls(i));
     });
-    const char* later = inLevel ? "From the next drive: RESTART to use it now." : "From the next drive.";
-    Note(panel, "ControlsNote", later, -400);
 
-    Heading(panel, "TrafficHeading", "TRAFFIC", -470);
+    Heading(panel, "TrafficHeading", "TRAFFIC", -565);
     constexpr const char* trafficWords[] = {"LIGHT", "NORMAL", "BUSY"};
     constexpr const char* trafficNames[] = {"Light", "Normal", "Busy"};
-    Choices(panel, "Traffic", trafficWords, trafficNames, -470, window.traffic, [self](size_t i) {
+    Choices(panel, "Traffic", trafficWords, trafficNames, -565, window.traffic, [self](size_t i) {
         if (SettingsWindow* w = self.Get()) w->ChooseTraffic(Settings::TrafficLevels[i]);
     });
-    Note(panel, "TrafficNote", later, -580);
+    Note(panel, "SettingsNote",
+         inLevel ? "CONTROLS and TRAFFIC: from the next drive (RESTART to use them now)."
+                 : "CONTROLS and TRAFFIC: from the next drive.",
+         -680);
 
-    Button& back = Kit::Action(panel, "SettingsBackButton", "BACK", Style::Role::Cancel, {0.5f, 0}, {0, 40}, {300, 110});
+    Button& back = Kit::Action(panel, "SettingsBackButton", "BACK", Style::Role::Cancel, {0.5f, 0}, {0, 30}, {300, 110});
     back.GetGameObject().AddComponent<NavigationMark>().back = true;
     back.onClick.AddCall([self] {
         if (SettingsWindow* w = self.Get()) w->Close();

@@ -1,7 +1,8 @@
 #pragma once
-// The SETTINGS window: SOUND (the volume slider), CONTROLS (keyboard, classic, wheel, arrows) and
-// TRAFFIC (light, normal, busy), with BACK. It is a dialog on a canvas of its own ("SettingsWindow"),
-// so it takes the keys while open. Named objects for scripts: "VolumeSlider", "VolumeText",
+// The SETTINGS window: SOUND, ENGINE and EFFECTS (volume sliders), CONTROLS (keyboard, classic,
+// wheel, arrows) and TRAFFIC (light, normal, busy), with BACK. It is a dialog on a canvas of its own
+// ("SettingsWindow"), so it takes the keys while open. Named objects for scripts: "MasterVolumeSlider",
+// "EngineVolumeSlider", "EffectsVolumeSlider" (and their "...Text" read-outs),
 // "ControlsKeyboardButton", "ControlsClassicButton", "ControlsWheelButton", "ControlsArrowsButton",
 // "TrafficLightButton", "TrafficNormalButton", "TrafficBusyButton", "SettingsBackButton".
 #include "platform/math/Vector2.h"

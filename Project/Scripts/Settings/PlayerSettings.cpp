@@ -20,8 +20,10 @@ using Platform::Runtime;
 
 constexpr float QuietestDecibels = -30.0f; // at 1 %
 
+constexpr std::string_view VolumeKeys[] = {SoundVolumeKey, EngineVolumeKey, EffectsVolumeKey}; // by Channel
+
 struct VolumeSetting {
-    int percent = DefaultVolume;
+    int percent[std::size(ChannelGroups)] = {DefaultVolume, DefaultVolume, DefaultVolume};
 };
 
 bool KnownTraffic(float level) {
@@ -34,10 +36,10 @@ void FellBack(std::string_view key, const std::string& used) {
     Log::Warning("settings window: the saved \"" + std::string(key) + "\" cannot be used; using " + used);
 }
 
-void ApplyVolume(Runtime& runtime, int percent) {
-    runtime.State<VolumeSetting>().percent = percent;
+void ApplyVolume(Runtime& runtime, int percent, Channel channel) {
+    runtime.State<VolumeSetting>().percent[size_t(channel)] = percent;
     if (Platform::AudioSystem* audio = Platform::AudioSystem::Of(runtime))
-        audio->Master().SetVolumeDecibels(VolumeDecibels(percent));
+        audio->Group(ChannelGroups[size_t(channel)]).SetVolumeDecibels(VolumeDecibels(percent));
 }
 
 } // namespace
@@ -54,10 +56,11 @@ float VolumeDecibels(int percent) {
     return QuietestDecibels * (1.0f - t);
 }
 
-int SavedVolume(const PrefsStore& store) {
-    if (!store.HasKey(SoundVolumeKey)) return DefaultVolume;
-    if (std::optional<int> v = store.GetIntChecked(SoundVolumeKey, 0, 100)) return *v;
-    FellBack(SoundVolumeKey, std::to_string(DefaultVolume) + " %");
+int SavedVolume(const PrefsStore& store, Channel channel) {
+    const std::string_view key = VolumeKeys[size_t(channel)];
+    if (!store.HasKey(key)) return DefaultVolume;
+    if (std::optional<int> v = store.GetIntChecked(key, 0, 100)) return *v;
+    FellBack(key, std::to_string(DefaultVolume) + " %");
     return DefaultVolume;
 }
 
@@ -78,7 +81,7 @@ float SavedTraffic(const PrefsStore& store) {
 
 void ApplySaved(Runtime& runtime) {
     const PrefsStore& store = Prefs(runtime);
-    ApplyVolume(runtime, SavedVolume(store));
+    for (Channel c : {Channel::Master, Channel::Engine, Channel::Effects}) ApplyVolume(runtime, SavedVolume(store, c), c);
     UseControls(runtime, SavedControls(store));
     SetTrafficLevel(runtime, SavedTraffic(store));
 }
@@ -90,13 +93,15 @@ void UseControls(Runtime& runtime, Controls controls) {
                                                              : CustomMobileInputType::Keyboard);
 }
 
-void SetVolume(Runtime& runtime, int percent) {
+void SetVolume(Runtime& runtime, int percent, Channel channel) {
     percent = std::clamp(percent, 0, 100);
-    Prefs(runtime).SetInt(SoundVolumeKey, percent);
-    ApplyVolume(runtime, percent);
+    Prefs(runtime).SetInt(VolumeKeys[size_t(channel)], percent);
+    ApplyVolume(runtime, percent, channel);
 }
 
-void HearVolume(Runtime& runtime, int percent) { ApplyVolume(runtime, std::clamp(percent, 0, 100)); }
+void HearVolume(Runtime& runtime, int percent, Channel channel) {
+    ApplyVolume(runtime, std::clamp(percent, 0, 100), channel);
+}
 
 void SetControls(Runtime& runtime, Controls controls) {
     Prefs(runtime).SetString(ControlsKey, ControlsNames[size_t(controls)]);
@@ -112,7 +117,9 @@ void SetTraffic(Runtime& runtime, float level) {
     SetTrafficLevel(runtime, level);
 }
 
-int CurrentVolume(const Runtime& runtime) { return runtime.State<VolumeSetting>().percent; }
+int CurrentVolume(const Runtime& runtime, Channel channel) {
+    return runtime.State<VolumeSetting>().percent[size_t(channel)];
+}
 
 Controls CurrentControls(const Runtime& runtime) {
     switch (ControlLayout(runtime)) {

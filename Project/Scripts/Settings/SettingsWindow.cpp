@@ -25,10 +25,11 @@ std::string Percent(int percent) { return std::to_string(percent) + " %"; }
 } // namespace
 
 void SettingsWindow::OnCreate() {
-    if (Slider* s = volume.Get()) volumeMoved_ = s->ValueChanged.Connect([this](float v) { VolumeMoved(v); });
+    for (size_t c = 0; c < Channels; ++c)
+        if (Slider* s = volumes[c].Get()) volumeMoved_.Add(s->ValueChanged.Connect([this, c](float v) { VolumeMoved(c, v); }));
 }
 
-void SettingsWindow::OnDestroy() { volumeMoved_.Disconnect(); }
+void SettingsWindow::OnDestroy() { volumeMoved_.Clear(); }
 
 void SettingsWindow::OnEnable() { Show(); }
 
@@ -46,9 +47,11 @@ void SettingsWindow::Close() {
 
 void SettingsWindow::Show() {
     Runtime& runtime = GetRuntime();
-    heard_ = CurrentVolume(runtime);
-    if (Slider* s = volume.Get()) s->SetValueWithoutNotify(float(heard_));
-    if (Label* t = volumeText.Get()) t->SetText(Percent(heard_));
+    for (size_t c = 0; c < Channels; ++c) {
+        heard_[c] = CurrentVolume(runtime, Channel(c));
+        if (Slider* s = volumes[c].Get()) s->SetValueWithoutNotify(float(heard_[c]));
+        if (Label* t = volumeTexts[c].Get()) t->SetText(Percent(heard_[c]));
+    }
     const Controls layout = CurrentControls(runtime);
     for (size_t i = 0; i < controls.size(); ++i) Mark(controls[i], Controls(i) == layout);
     const float level = TrafficLevel(runtime);
@@ -65,21 +68,23 @@ void SettingsWindow::ChooseTraffic(float level) {
     Show();
 }
 
-void SettingsWindow::VolumeMoved(float value) {
+void SettingsWindow::VolumeMoved(size_t channel, float value) {
     const int percent = int(std::lround(value));
-    HearVolume(GetRuntime(), percent);
-    if (Label* t = volumeText.Get()) t->SetText(Percent(percent));
+    HearVolume(GetRuntime(), percent, Channel(channel));
+    if (Label* t = volumeTexts[channel].Get()) t->SetText(Percent(percent));
 }
 
 void SettingsWindow::Update() {
-    const Slider* s = volume.Get();
-    if (!s || s->IsHeld()) return;
-    const int percent = int(std::lround(s->Value()));
-    if (percent == heard_) return;
-    // Let go (or stepped by a key): kept, and heard at its new level.
-    heard_ = percent;
-    SetVolume(GetRuntime(), percent);
-    if (AudioSource* c = click.Get()) c->Play();
+    for (size_t c = 0; c < Channels; ++c) {
+        const Slider* s = volumes[c].Get();
+        if (!s || s->IsHeld()) continue;
+        const int percent = int(std::lround(s->Value()));
+        if (percent == heard_[c]) continue;
+        // Let go (or stepped by a key): kept, and heard at its new level.
+        heard_[c] = percent;
+        SetVolume(GetRuntime(), percent, Channel(c));
+        if (AudioSource* click = clicks[c].Get()) click->Play();
+    }
 }
 
 } // namespace Vordane::Settings

@@ -1,7 +1,7 @@
 #pragma once
 // The settings window's behaviour, on its canvas: it shows what the runtime uses now each time it
-// opens, saves and applies each choice at once, and plays a click at the new volume when the slider is
-// let go (by keys or pad, at each step). It opens over another screen (the pause pop-up) and gives
+// opens, saves and applies each choice at once, and plays a click at the new volume when a volume
+// slider is let go (by keys or pad, at each step), through that slider's own group. It opens over another screen (the pause pop-up) and gives
 // the keys back to it on BACK.
 #include <array>
 
@@ -20,11 +20,13 @@ namespace Vordane::Settings {
 
 class SettingsWindow : public Platform::Component {
 public:
-    Platform::Ref<Platform::Ui::Slider> volume; // 0..100 in whole steps
-    Platform::Ref<Platform::Ui::Label> volumeText;
+    static constexpr size_t Channels = std::size(ChannelGroups);
+    // By Channel: the sliders (0..100), their read-outs and the clicks each plays through its group (2D).
+    std::array<Platform::Ref<Platform::Ui::Slider>, Channels> volumes;
+    std::array<Platform::Ref<Platform::Ui::Label>, Channels> volumeTexts;
+    std::array<Platform::Ref<Platform::AudioSource>, Channels> clicks;
     std::array<Platform::Ref<Platform::Ui::Button>, 4> controls; // in Controls order
     std::array<Platform::Ref<Platform::Ui::Button>, 3> traffic;  // in TrafficLevels order
-    Platform::Ref<Platform::AudioSource> click;                  // the volume's sample, 2D
 
     // Hides `from` (when given) and shows the window; BACK shows `from` again.
     void Open(Platform::GameObject* from = nullptr);
@@ -39,11 +41,11 @@ public:
 
 private:
     void Show();
-    void VolumeMoved(float value);
+    void VolumeMoved(size_t channel, float value);
 
     Platform::Ref<Platform::GameObject> returnTo_;
-    Platform::Connection volumeMoved_;
-    int heard_ = -1; // the volume last saved and clicked at
+    Platform::ConnectionSet volumeMoved_;
+    std::array<int, Channels> heard_{}; // the volumes last saved and clicked at
 };
 
 } // namespace Vordane::Settings

@@ -18,6 +18,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "Vehicle/PlayerCar.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -27,6 +29,7 @@ using namespace Platform;
 namespace Settings = Vordane::Settings;
 
 float MasterDecibels(const Runtime& runtime) { return AudioSystem::Of(runtime)->Master().VolumeDecibels(); }
+float GroupDecibels(const Runtime& runtime, const char* group) { return AudioSystem::Of(runtime)->Group(group).VolumeDecibels(); }
 
 // The choice the window marks as chosen in a row.
 bool Marked(const ShellRun& run, const std::string& button) {
@@ -41,7 +44,7 @@ Settings::SettingsWindow& Window(const Runtime& runtime) { return *runtime.FindF
 // Checks on the way that the mix follows the finger before anything is saved or heard.
 void DragVolume(ShellRun& run, float to) {
     Vector2 corners[4];
-    Ui::RectTransform::Of(*run.Find("VolumeSlider"))->GetScreenCorners(corners);
+    Ui::RectTransform::Of(*run.Find("MasterVolumeSlider"))->GetScreenCorners(corners);
     const auto at = [&](float t) { return Vector2(corners[0].x + (corners[2].x - corners[0].x) * t, (corners[0].y + corners[2].y) * 0.5f); };
     const int saved = run.prefs->GetInt(Vordane::SoundVolumeKey, -1);
     run.input.NewFrame();
@@ -54,12 +57,12 @@ void DragVolume(ShellRun& run, float to) {
     }
     EXPECT_LT(MasterDecibels(run.t.runtime), -1.0f) << "the mix follows the held slider";
     EXPECT_EQ(run.prefs->GetInt(Vordane::SoundVolumeKey, -1), saved) << "nothing saved while held";
-    EXPECT_FALSE(Window(run.t.runtime).click.Get()->IsPlaying());
+    EXPECT_FALSE(Window(run.t.runtime).clicks[0].Get()->IsPlaying());
     run.input.NewFrame();
     run.input.TouchUp(0, at(to));
     run.t.Frame(ShellRun::Step);
     run.Frame();
-    EXPECT_TRUE(Window(run.t.runtime).click.Get()->IsPlaying()) << "a click at the new level on release";
+    EXPECT_TRUE(Window(run.t.runtime).clicks[0].Get()->IsPlaying()) << "a click at the new level on release";
 }
 
 TEST(SettingsWindow, GarageChoicesAreSavedAppliedAndBackAfterARestartInTheCity) {
@@ -71,15 +74,24 @@ TEST(SettingsWindow, GarageChoicesAreSavedAppliedAndBackAfterARestartInTheCity) 
         ASSERT_TRUE(run.Click("SettingsButton"));
         run.Frame();
         ASSERT_TRUE(run.Find("SettingsWindow") && run.Find("SettingsWindow")->ActiveInHierarchy());
-        EXPECT_EQ(run.Find("VolumeText")->GetComponent<Ui::Label>()->Text(), "100 %");
+        EXPECT_EQ(run.Find("MasterVolumeText")->GetComponent<Ui::Label>()->Text(), "100 %");
         EXPECT_TRUE(Marked(run, "ControlsKeyboardButton"));
         EXPECT_TRUE(Marked(run, "TrafficNormalButton"));
 
         DragVolume(run, 0.3f);
         volume = run.prefs->GetInt(Vordane::SoundVolumeKey, -1);
         EXPECT_NEAR(volume, 30, 6);
-        EXPECT_EQ(run.Find("VolumeText")->GetComponent<Ui::Label>()->Text(), std::to_string(volume) + " %");
+        EXPECT_EQ(run.Find("MasterVolumeText")->GetComponent<Ui::Label>()->Text(), std::to_string(volume) + " %");
         EXPECT_NEAR(MasterDecibels(run.t.runtime), Settings::VolumeDecibels(volume), 0.01f);
+
+        // The engine's and the effects' shares, as a key or the pad steps them.
+        run.Find("EngineVolumeSlider")->GetComponent<Ui::Slider>()->SetValue(50.0f);
+        run.Find("EffectsVolumeSlider")->GetComponent<Ui::Slider>()->SetValue(0.0f);
+        run.Frame();
+        EXPECT_TRUE(Window(run.t.runtime).clicks[1].Get()->IsPlaying());
+        EXPECT_EQ(run.prefs->GetInt(Vordane::EngineVolumeKey, -1), 50);
+        EXPECT_EQ(run.prefs->GetInt(Vordane::EffectsVolumeKey, -1), 0);
+        EXPECT_NEAR(MasterDecibels(run.t.runtime), Settings::VolumeDecibels(volume), 0.01f) << "the others stay";
 
         ASSERT_TRUE(run.Click("ControlsWheelButton"));
         ASSERT_TRUE(run.Click("TrafficBusyButton"));
@@ -97,9 +109,11 @@ TEST(SettingsWindow, GarageChoicesAreSavedAppliedAndBackAfterARestartInTheCity) 
 
     ShellRun run(PrefsStore::Open(folder.dir), "Garage");
     EXPECT_NEAR(MasterDecibels(run.t.runtime), Settings::VolumeDecibels(volume), 0.01f);
+    EXPECT_NEAR(GroupDecibels(run.t.runtime, "Engine"), Settings::VolumeDecibels(50), 0.01f);
+    EXPECT_EQ(AudioSystem::Of(run.t.runtime)->Group("Effects").EffectiveVolume(), 0.0f);
     ASSERT_TRUE(run.Click("SettingsButton"));
     run.Frame();
-    EXPECT_EQ(run.Find("VolumeText")->GetComponent<Ui::Label>()->Text(), std::to_string(volume) + " %");
+    EXPECT_EQ(run.Find("MasterVolumeText")->GetComponent<Ui::Label>()->Text(), std::to_string(volume) + " %");
     EXPECT_TRUE(Marked(run, "ControlsWheelButton"));
     EXPECT_TRUE(Marked(run, "TrafficBusyButton"));
     ASSERT_TRUE(run.Click("SettingsBackButton"));
@@ -113,6 +127,9 @@ TEST(SettingsWindow, GarageChoicesAreSavedAppliedAndBackAfterARestartInTheCity) 
     EXPECT_TRUE(wheel && wheel->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(run.Find("ControlsHint"), nullptr);
     EXPECT_EQ(run.t.runtime.FindFirst<Vordane::Online::OnlineSystem>()->settings.carsAmount, 240); // 160 designed
+    const AudioSource* engine = PlayerCar::Of(run.t.runtime).Get()->GetComponent<AudioSource>();
+    ASSERT_TRUE(engine && engine->output);
+    EXPECT_EQ(engine->output->Name(), "Engine");
 }
 
 // A bad saved value reads as the default with a warning naming the key; a good one reads as saved.
@@ -131,6 +148,7 @@ TEST(SettingsWindow, BadSavedValuesFallBackToTheDefaultsWithALogLine) {
         {"SoundVolume", -1, false, 100, C::Keyboard, 1.0f},
         {"SoundVolume", 0.5f, false, 100, C::Keyboard, 1.0f},
         {"SoundVolume", std::string("loud"), false, 100, C::Keyboard, 1.0f},
+        {"EngineVolume", 250, false, 100, C::Keyboard, 1.0f},
         {"Controls", std::string("arrows"), true, 100, C::Arrows, 1.0f},
         {"Controls", std::string("joystick"), false, 100, C::Keyboard, 1.0f},
         {"Controls", 2, false, 100, C::Keyboard, 1.0f},
@@ -150,6 +168,7 @@ TEST(SettingsWindow, BadSavedValuesFallBackToTheDefaultsWithALogLine) {
             else store->SetInt(c.key, v);
         }, c.value);
         EXPECT_EQ(Settings::SavedVolume(*store), c.volume);
+        EXPECT_EQ(Settings::SavedVolume(*store, Settings::Channel::Engine), 100);
         EXPECT_EQ(Settings::SavedControls(*store), c.controls);
         EXPECT_EQ(Settings::SavedTraffic(*store), c.traffic);
         int warned = 0;
@@ -180,7 +199,7 @@ TEST(SettingsWindow, OpensOverTheLevelsPauseAndALayoutChosenThereDrivesTheRestar
     EXPECT_TRUE(run.Active("SettingsWindow"));
     EXPECT_FALSE(run.Active("PausePopUp"));
     EXPECT_EQ(run.t.runtime.GetTime().TimeScale(), 0.0f);
-    EXPECT_NE(run.Text("ControlsNote").find("RESTART"), std::string::npos);
+    EXPECT_NE(run.Text("SettingsNote").find("RESTART"), std::string::npos);
     escape();
     EXPECT_FALSE(run.Active("SettingsWindow"));
     EXPECT_TRUE(run.Active("PausePopUp")) << "Escape goes back to the pause, not on with the level";
