@@ -134,6 +134,20 @@ inline constexpr std::string_view EngineUpgradeKey = "Engine";
 inline constexpr std::string_view SpeedUpgradeKey = "Speed";
 inline constexpr std::string_view BrakeUpgradeKey = "Brake";
 
+// --- Settings window (global; absent: the defaults below) ---
+// int 0..100, absent 100: the sound volume in percent, on the master mixer group through a decibel curve.
+inline constexpr std::string_view SoundVolumeKey = "SoundVolume";
+// int 0..100, absent 100: the engine's (and tyres') share and the effects' share, in percent, on the
+// "Engine" and "Effects" mixer groups under the master one, through the same curve.
+inline constexpr std::string_view EngineVolumeKey = "EngineVolume";
+inline constexpr std::string_view EffectsVolumeKey = "EffectsVolume";
+// string, absent "keyboard": the driving layout chosen in the window, "keyboard", "classic" (keyboard
+// without reverse), "wheel" or "arrows" (the touch layouts), as --controls names them. Not ControlTypeKey,
+// which the driving scene writes with the layout it built.
+inline constexpr std::string_view ControlsKey = "Controls";
+// float 0.5, 1 or 1.5, absent 1: the traffic's share of its designed density (LIGHT, NORMAL, BUSY).
+inline constexpr std::string_view TrafficKey = "Traffic";
+
 // prefix directly followed by index in decimal: no separator, sign or leading zeros ("Minutes12").
 // A negative index is a bug: it is logged and refused (no key), never turned into another car's or
 // level's key.

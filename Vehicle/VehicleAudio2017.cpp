@@ -25,6 +25,8 @@ void VehicleAudio2017::Start() {
     if (const VehicleController2017* car = m_CarController.Get()) lastGear_ = car->currentGear;
 
     if (!audioSource) audioSource = GetComponent<AudioSource>();
+    // The gear shifts are the engine's: they go where it goes (its mixer group).
+    if (const AudioSource* engine = audioSource.Get(); engine && engine != &gear) gear.output = engine->output;
     if (!engineLayers && EngineSound) engineLayers = AudioClips::Layers(GetRuntime(), EngineSound->Name());
     if (AudioSource* engine = audioSource.Get(); engine && engine != &gear) {
         if (engineLayers && !engineLayers->layers.empty()) {
@@ -49,7 +51,12 @@ void VehicleAudio2017::Start() {
         skid.Play();
         skidSource_ = &skid;
     }
-    if (landingClip) landingSource_ = &AddSourceLikeEngine(landingClip);
+    if (landingClip) {
+        // Heard from where the car is, like the engine, but a jolt like a crash: with the crash's group.
+        AudioSource& landing = AddSourceLikeEngine(landingClip);
+        if (const AudioSource* crash = crashSound.Get()) landing.output = crash->output;
+        landingSource_ = &landing;
+    }
     const std::string& scene = GetRuntime().ActiveSceneName();
     if (scene.find("Garage") != std::string::npos || scene == garageSceneName) {
         if (AudioSource* engine = audioSource.Get()) engine->Stop();

@@ -11,6 +11,7 @@
 #include "Scripts/Game/ColliderView.h"
 #include "Scripts/GameInitializer/InternetConnection.h"
 #include "Scripts/Services.h"
+#include "Scripts/Settings/PlayerSettings.h"
 #include "app/InputScript.h"
 #include "app/ProcessClock.h"
 #include "app/SavesInUseNotice.h"
@@ -152,13 +153,11 @@ int RunGame(const Options& options, std::ostream& out) {
             audio && !options.recordAudioPath.empty() && !audio->StartRecording(options.recordAudioPath))
             return 2;
 
-        SetClassicKeyboard(runtime, options.controls == "classic");
-        SetTrafficLevel(runtime, options.traffic);
+        // The command line wins for this run and leaves the saved choices as they are.
+        if (const auto controls = Settings::ControlsNamed(options.controls)) Settings::UseControls(runtime, *controls);
+        if (options.traffic) SetTrafficLevel(runtime, *options.traffic);
         Game::AutopilotSwitch::Of(runtime).on = options.autopilot;
         Game::ShowColliders::Of(runtime).on = options.showColliders;
-        SetControlLayout(runtime, options.controls == "wheel"    ? CustomMobileInputType::MobileSteer
-                         : options.controls == "arrows" ? CustomMobileInputType::MobileArrows
-                                                        : CustomMobileInputType::Keyboard);
         const std::string first = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
         if (!runtime.LoadScene(first)) {
             Platform::Log::Error("cannot start: there is no scene \"" + first + "\"");

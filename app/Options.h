@@ -19,7 +19,7 @@ struct Options {
     bool prefsDump = false;
     bool dumpScene = false;
     bool help = false;
-    std::string controls = "keyboard"; // keyboard, wheel or arrows: the driving layout
+    std::string controls;          // keyboard, classic, wheel or arrows for this run; empty: the saved choice
     std::string recordAudioPath;   // empty: no recording of the sound
     std::string ads = "simulated"; // simulated, none or scripted: how the ads SDK behaves
     // Scripted ads: the outcomes of the next ads of each format, in order ("interstitial", "complete").
@@ -47,7 +47,7 @@ struct Options {
     bool vsync = false;
     int msaa = -1;                  // samples per pixel; 0 off; -1 automatic (4 on a GPU, 0 in software)
     float renderScale = 0.0f;       // 3D resolution as a fraction of the window's; 0 automatic
-    float traffic = 1.0f;           // share of the city's designed traffic density, 0..2
+    std::optional<float> traffic;   // share of the designed traffic density for this run, 0..2; unset: the saved one
     std::string screenshotPath;     // empty: no screenshot
     double screenshotAfter = 1.0;   // seconds of game time before the screenshot (then quit)
 

@@ -4,6 +4,7 @@
 #include "Scripts/Audio/GameClips.h"
 #include "Scripts/Audio/GameSounds.h"
 #include "Scripts/Rewards/RatePopUp.h"
+#include "Scripts/Settings/PlayerSettings.h"
 #include "Scripts/Wallet/Wallet.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioClips.h"
@@ -50,6 +51,7 @@ GameAssembly::GameAssembly(Platform::Runtime& runtime, const GameSettings& setti
         if (auto* renderer = runtime.GetService<Platform::Renderer>()) renderer->SubmitOverlay(ui->DrawList());
     }));
     sounds_ = GameSounds::Install(runtime); // hears the UI's presses and the wallet's notices
+    Settings::ApplySaved(runtime);           // the settings window's volume, layout and traffic
     KeepSavesDurable();
 
     ads_ = Platform::Ads::Ads::Install(runtime, AdsFor(settings));

@@ -273,3 +273,22 @@ TEST_F(HeadlessRun, ASavedCountAtTheIntegerLimitStaysThere) {
 }
 
 } // namespace
+
+namespace {
+
+// --controls and --traffic are this run's: the saved choices stay, and the next run drives with them.
+TEST_F(HeadlessRun, TheCommandLinesLayoutWinsForOneRunAndLeavesTheSavedOne) {
+    const std::string data = " --data-dir " + (dir_ / "data").string();
+    RunResult once = RunGame("--headless --scene City --frames 5 --pref CurrentScene=str:City --pref Controls=str:wheel "
+                             "--pref Traffic=float:1.5 --controls classic --traffic 0 --dump-scene --prefs-dump" + data);
+    ASSERT_EQ(once.exitCode, 0) << once.err;
+    EXPECT_NE(once.out.find("lift off"), std::string::npos) << "the classic keyboard's hint";
+    EXPECT_NE(once.out.find("\"Controls\": {\"string\": \"wheel\"}"), std::string::npos);
+    EXPECT_NE(once.out.find("\"Traffic\": {\"float\": 1.5}"), std::string::npos);
+    RunResult saved = RunGame("--headless --scene City --frames 5 --dump-scene" + data);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out.find("\"name\": \"ControlsHint\""), std::string::npos) << "a touch layout, not the keys";
+    EXPECT_NE(saved.out.find("\"parent\": \"SteeringWheel\""), std::string::npos) << "the on-screen wheel's parts";
+}
+
+} // namespace

@@ -85,12 +85,14 @@ TEST_F(Screenshot, F11GoesFullscreenAndBack) {
     const fs::path script = dir_ / "f11.txt";
     std::FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("0.3 key down F11\n0.4 key up F11\n0.8 key down F11\n0.9 key up F11\n", f);
+    // Seconds of the process clock, well apart: a loaded machine's boot can take a second or two, and
+    // presses due in the same frame count once.
+    std::fputs("2.0 key down F11\n2.1 key up F11\n3.5 key down F11\n3.6 key up F11\n", f);
     std::fclose(f);
     const fs::path log = dir_ / "game.log";
     const std::string png = (dir_ / "back.png").string();
     ASSERT_EQ(RunWindowed("--scene Showcase --size 640x360 --script " + script.string() + " --log-file " + log.string() +
-                          " --screenshot " + png + " --screenshot-after 1.2 --data-dir " + (dir_ / "data").string()),
+                          " --screenshot " + png + " --screenshot-after 5 --data-dir " + (dir_ / "data").string()),
               0);
     std::string text;
     if (std::FILE* in = std::fopen(log.c_str(), "r")) {

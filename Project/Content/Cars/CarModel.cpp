@@ -11,6 +11,7 @@
 #include "Vehicle/VehicleController2017.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -86,6 +87,9 @@ void AddDrive(Scene& scene, GameObject& root, VehicleController2017& controller,
     engine.spatialBlend = 0.6f;
     auto& audio = root.AddComponent<VehicleAudio2017>();
     const Runtime& runtime = scene.GetRuntime();
+    // The settings' ENGINE volume; the tyres' and engine layers' sources follow the engine's group.
+    AudioSystem* mixer = AudioSystem::Of(runtime);
+    if (mixer) engine.output = &mixer->Group("Engine");
     audio.EngineSound = AudioClips::Get(runtime, GameClips::Engine);
     audio.gearShiftClip = AudioClips::Get(runtime, GameClips::GearShift);
     audio.audioSource = &engine;
@@ -94,6 +98,7 @@ void AddDrive(Scene& scene, GameObject& root, VehicleController2017& controller,
     crash.clip = AudioClips::Get(runtime, GameClips::Crash);
     crash.playOnCreate = false;
     crash.spatialBlend = 0.6f;
+    if (mixer) crash.output = &mixer->Group("Effects");
     audio.crashSound = &crash;
     root.AddComponent<DeathZoneCollision>();
 }

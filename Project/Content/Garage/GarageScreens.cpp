@@ -3,6 +3,7 @@
 #include "Content/Cars/CarModels.h"
 #include "Content/Garage/CarTilePictures.h"
 #include "Content/Garage/CustomiseWindows.h"
+#include "Content/Settings/SettingsScreen.h"
 #include "Content/Style/Layout.h"
 #include "Scripts/Data/CarRoster.h"
 #include "Scripts/Data/UpgradeTables.h"
@@ -291,6 +292,8 @@ void BuildGarageScreens(Scene& scene, GarageScreens& screens) {
     GameObject& mainArea = Kit::SafeArea(main);
     screens.mainArea = &mainArea;
     BuildCarChoice(mainArea, roster);
+    // In the top row after the wallet's two pills.
+    SettingsButton(mainArea, BuildSettingsWindow(scene, false), nullptr, {0, 1}, {700, -20}, {260, 100});
 
     Button& play = Kit::Action(mainArea, "PlayButton", "PLAY", Role::Hero, {1, 0}, {0, 20}, {400, 130});
     if (Label* word = play.GetGameObject().GetComponentInChildren<Label>(true)) word->fontSize = word->maxFontSize = 56.0f;

@@ -1,6 +1,7 @@
 #include "Content/Levels/LevelHud.h"
 
 #include "Content/City/DrivingHud.h"
+#include "Content/Settings/SettingsScreen.h"
 #include "Content/Style/Layout.h"
 #include "Scripts/Ads/AdInitializator.h"
 #include "Scripts/Game/CheckpointsCounterPresenter.h"
@@ -231,7 +232,7 @@ void BuildLeavePopUp(Scene& scene) {
 // The real pause: game time stopped until RESUME (or Escape, or the pad's Start again).
 void BuildPausePopUp(Scene& scene, GameObject& root, Game::LevelsSetup& setup) {
     GameObject* panel = nullptr;
-    GameObject& canvas = PopUpCanvas(scene, "PausePopUp", {1000, 460}, &panel, 24);
+    GameObject& canvas = PopUpCanvas(scene, "PausePopUp", {1100, 460}, &panel, 24);
     Title(*panel, "PauseTitle", "PAUSED", -40);
     Label& note = Kit::Text(*panel, "PauseText", "The clock is stopped.", Style::Type::Body, Style::Quiet);
     Box(note).Place({0.5f, 1}, {0, -160}, {800, 60});
@@ -239,19 +240,22 @@ void BuildPausePopUp(Scene& scene, GameObject& root, Game::LevelsSetup& setup) {
     pause.popUp = &canvas;
     pause.setup = &setup;
     Ref<Game::LevelPause> pauseRef(&pause);
-    Button& resume = ActionButton(*panel, "ResumeButton", "RESUME", {300, -120}, {280, 100}, Role::Confirm);
+    constexpr float Width = 230; // four in a row: GARAGE, RESTART, SETTINGS, RESUME
+    auto x = [](int i) { return Kit::RowX(i, 4, Width, 30); };
+    Button& resume = ActionButton(*panel, "ResumeButton", "RESUME", {x(3), -120}, {Width, 100}, Role::Confirm);
     resume.onClick.AddCall([pauseRef] {
         if (Game::LevelPause* p = pauseRef.Get()) p->Resume();
     });
     resume.GetGameObject().AddComponent<NavigationMark>().first = true;
-    Button& restart = ActionButton(*panel, "PauseRestartButton", "RESTART", {0, -120}, {280, 100}, Role::Primary);
+    Button& restart = ActionButton(*panel, "PauseRestartButton", "RESTART", {x(1), -120}, {Width, 100}, Role::Primary);
     restart.onClick.AddCall([pauseRef] {
         if (Game::LevelPause* p = pauseRef.Get()) p->Restart();
     });
-    Button& garage = ActionButton(*panel, "PauseGarageButton", "GARAGE", {-300, -120}, {280, 100}, Role::Cancel);
+    Button& garage = ActionButton(*panel, "PauseGarageButton", "GARAGE", {x(0), -120}, {Width, 100}, Role::Cancel);
     garage.onClick.AddCall([pauseRef] {
         if (Game::LevelPause* p = pauseRef.Get()) p->Garage();
     });
+    SettingsButton(*panel, BuildSettingsWindow(scene, true), &canvas, {0.5f, 0.5f}, {x(2), -120}, {Width, 100});
 }
 
 void BuildRestartPopUp(Scene& scene) {

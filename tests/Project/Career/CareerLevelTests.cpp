@@ -395,15 +395,7 @@ TEST(CareerMenus, EscapeClosesTheLeavePopUpWithoutPausingAndNeverPausesAnEndedLe
     o.autopilot = true;
     CareerRun run(o);
     ASSERT_TRUE(run.RunUntil([&] { return run.Started(); }, 10));
-    const auto escape = [&] {
-        run.input.NewFrame();
-        run.input.KeyDown(Key::Escape);
-        run.t.Frame(CityRun::Step);
-        run.input.NewFrame();
-        run.input.KeyUp(Key::Escape);
-        run.t.Frame(CityRun::Step);
-        run.Seconds(0.1);
-    };
+    const auto escape = [&] { run.Tap(Key::Escape); };
     ASSERT_TRUE(Click(run, "PauseButton"));
     run.Seconds(0.1);
     EXPECT_TRUE(run.Active("LeavePopUp"));

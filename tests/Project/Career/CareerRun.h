@@ -63,6 +63,16 @@ struct CareerRun : CityRun {
         return done();
     }
     bool Started() { return Judge() && Judge()->LevelStarted(); }
+    // Presses and lets go of a key a frame later, then runs 0.1 s (pop-ups open and close).
+    void Tap(Key key) {
+        input.NewFrame();
+        input.KeyDown(key);
+        t.Frame(Step);
+        input.NewFrame();
+        input.KeyUp(key);
+        t.Frame(Step);
+        Seconds(0.1);
+    }
 };
 
 } // namespace TestSupport

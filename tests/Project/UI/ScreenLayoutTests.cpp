@@ -103,6 +103,7 @@ TEST(ScreenLayout, TheGarageAndItsWindowsFitEveryScreen) {
         const char* close; // null: the next window opens from this one
     } windows[] = {
         {"UpgradeMenuButton", "UpgradeWindow", "UpgradeBackButton"},
+        {"SettingsButton", "SettingsWindow", "SettingsBackButton"},
         {"CustomizeButton", "CustomizeWindow", nullptr},
         {"PaintButton", "PaintWindow", "PaintBackButton"},
         {"GlassButton", "GlassWindow", "GlassBackButton"},
@@ -143,7 +144,7 @@ TEST(ScreenLayout, TheLevelsPopUpsFitEveryScreen) {
     CareerRun run({});
     auto frame = [&run] { run.Seconds(CityRun::Step); };
     for (const char* name :
-         {"LeavePopUp", "RestartPopUp", "PausePopUp", "RewardPopUp", "FinishedStatsPopUp", "LevelFailedPopUp"}) {
+         {"LeavePopUp", "RestartPopUp", "PausePopUp", "SettingsWindow", "RewardPopUp", "FinishedStatsPopUp", "LevelFailedPopUp"}) {
         Platform::GameObject* popup = nullptr; // a hidden pop-up's canvas: a root of the scene
         for (Platform::GameObject* root : run.t.runtime.ActiveScene()->RootObjects())
             if (root->Name() == name) popup = root;

@@ -70,10 +70,11 @@ void LevelPause::Update() {
     const bool otherOpen = OtherPopUpOpen();
     const bool clear = !otherOpen && !_otherOpenBefore;
     _otherOpenBefore = otherOpen;
-    if (!(in->GetKeyDown(Key::Escape) || in->GetGamepad().GetButtonDown(GamepadButton::Start))) return;
+    // Nor is one that belongs to a window opened over the pause (its back button has it).
+    if (!clear || !(in->GetKeyDown(Key::Escape) || in->GetGamepad().GetButtonDown(GamepadButton::Start))) return;
     if (_paused)
         Resume();
-    else if (clear)
+    else
         Pause();
 }
 
