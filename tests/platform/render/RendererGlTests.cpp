@@ -11,6 +11,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderEnvironment.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureFactory.h"
 #include "platform/render/Window.h"
@@ -223,6 +224,52 @@ TEST_F(RendererGl, OcclusionCullingAndTheTiledSkyLeaveThePictureAsItWas) {
     ASSERT_TRUE(renderer->ReadPixels(plain));
     int differing = 0;
     for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(plain.pixels[i] == culled.pixels[i]);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RendererGl, FogFreeProgramsLeaveThePictureAsItWas) {
+    t.Load([&](Scene& scene) {
+        auto& environment = scene.CreateObject("Environment").AddComponent<RenderEnvironment>();
+        environment.settings.fogStart = 12.0f; // view depth; steep, so a missed fog shows plainly
+        environment.settings.fogEnd = 20.0f;
+        Camera& camera = AddCamera(scene);
+        camera.GetTransform().SetPosition({0, 1.7f, -6});
+        camera.GetTransform().LookAt({0, 1.0f, 20});
+        // The ground runs into the fog; every box but the last lies wholly nearer than its start.
+        scene.CreateObject("Ground").AddComponent<MeshRenderer>(MeshBuilder::Plane(200, 200),
+                                                                Material::Create(ShaderKind::Lit, Color(0.7f, 0.7f, 0.72f)));
+        auto textured = Material::Create(ShaderKind::Lit, Color(0.9f, 0.8f, 0.7f));
+        textured->SetMainTexture(TextureFactory::Checker(64, 4, Color32(200, 60, 60), Color32(60, 60, 200)));
+        auto patterned = Material::Create(ShaderKind::Lit, Color::White());
+        patterned->SetMainTexture(TextureFactory::Checker(64, 4, Color32(220, 220, 220), Color32(90, 90, 90)));
+        patterned->pattern = SurfacePattern::Paving;
+        const MaterialPtr materials[] = {Material::Create(ShaderKind::Lit, Color(0.3f, 0.7f, 0.4f)), textured, patterned,
+                                         Material::Create(ShaderKind::Paint, Color(0.8f, 0.1f, 0.1f))};
+        const MeshPtr box = MeshBuilder::Box({1, 1, 1});
+        for (int i = 0; i < 4; ++i) {
+            GameObject& near = scene.CreateObject("Near");
+            near.GetTransform().SetPosition({float(i) * 1.6f - 2.4f, 0.6f, 0.0f});
+            near.AddComponent<MeshRenderer>(box, materials[i]);
+        }
+        // Its centre is nearer than the fog's start, its far end well inside the fog.
+        GameObject& across = scene.CreateObject("Across");
+        across.GetTransform().SetPosition({2.0f, 1.0f, 4.0f});
+        across.GetTransform().SetLocalScale({1.0f, 2.0f, 8.0f});
+        across.AddComponent<MeshRenderer>(box, materials[0]);
+    });
+    Image fogFree, full;
+    ASSERT_TRUE(renderer->ReadPixels(fogFree));
+
+    renderer.reset();
+    RendererSettings settings;
+    settings.fogFreePrograms = false;
+    renderer = Renderer::Create(settings);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Install(t.runtime);
+    t.Frame();
+    ASSERT_TRUE(renderer->ReadPixels(full));
+    int differing = 0;
+    for (size_t i = 0; i < full.pixels.size(); ++i) differing += !(full.pixels[i] == fogFree.pixels[i]);
     EXPECT_EQ(differing, 0);
 }
 
