@@ -54,6 +54,25 @@ protected:
             box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
         });
     }
+    // The same scene drawn again by a new renderer with these settings (one renderer, and GPU
+    // cache, at a time).
+    Image RedrawWith(const RendererSettings& settings) {
+        renderer.reset();
+        renderer = Renderer::Create(settings);
+        EXPECT_NE(renderer, nullptr);
+        Image image;
+        if (!renderer) return image;
+        renderer->Install(t.runtime);
+        t.Frame();
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return image;
+    }
+    static int DifferingPixels(const Image& a, const Image& b) {
+        EXPECT_EQ(a.pixels.size(), b.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) differing += !(a.pixels[i] == b.pixels[i]);
+        return differing;
+    }
     Color32 Pixel(int x, int yFromTop) {
         Image image;
         EXPECT_TRUE(renderer->ReadPixels(image));
@@ -209,22 +228,16 @@ TEST_F(RendererGl, OcclusionCullingAndTheTiledSkyLeaveThePictureAsItWas) {
         pane.GetTransform().SetLocalScale({2, 2, 0.1f});
         pane.AddComponent<MeshRenderer>(box, Material::Create(ShaderKind::Glass, Color(0.6f, 0.8f, 1.0f, 0.4f)));
     });
-    Image culled, plain;
+    Image culled;
     ASSERT_TRUE(renderer->ReadPixels(culled));
     EXPECT_GT(renderer->Stats().occluded, 0);
 
-    renderer.reset(); // one renderer (and GPU cache) at a time
     RendererSettings settings;
     settings.occlusionCulling = false;
-    renderer = Renderer::Create(settings);
+    const Image plain = RedrawWith(settings);
     ASSERT_NE(renderer, nullptr);
-    renderer->Install(t.runtime);
-    t.Frame();
     EXPECT_EQ(renderer->Stats().occluded, 0);
-    ASSERT_TRUE(renderer->ReadPixels(plain));
-    int differing = 0;
-    for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(plain.pixels[i] == culled.pixels[i]);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(plain, culled), 0);
 }
 
 TEST_F(RendererGl, FogFreeProgramsLeaveThePictureAsItWas) {
@@ -257,20 +270,11 @@ TEST_F(RendererGl, FogFreeProgramsLeaveThePictureAsItWas) {
         across.GetTransform().SetLocalScale({1.0f, 2.0f, 8.0f});
         across.AddComponent<MeshRenderer>(box, materials[0]);
     });
-    Image fogFree, full;
+    Image fogFree;
     ASSERT_TRUE(renderer->ReadPixels(fogFree));
-
-    renderer.reset();
     RendererSettings settings;
     settings.fogFreePrograms = false;
-    renderer = Renderer::Create(settings);
-    ASSERT_NE(renderer, nullptr);
-    renderer->Install(t.runtime);
-    t.Frame();
-    ASSERT_TRUE(renderer->ReadPixels(full));
-    int differing = 0;
-    for (size_t i = 0; i < full.pixels.size(); ++i) differing += !(full.pixels[i] == fogFree.pixels[i]);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(RedrawWith(settings), fogFree), 0);
 }
 
 TEST_F(RendererGl, AContactShadowDarkensTheGroundUnderItsObjectOnly) {
