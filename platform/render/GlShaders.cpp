@@ -57,7 +57,11 @@ layout(location = 9) in float aUvDensity; // log2 texture units per model metre
 // x: log2 texels per texture unit (size and scale), y: log2 metres per pixel at a view depth of 1 m
 // (orthographic: at any depth), z: 1 perspective, 0 orthographic.
 uniform vec4 uLodParams;
+#if defined(WINDOWS) || defined(PAVING) || defined(ROAD)
+out float vLodScale; // a worked-out surface's filter width less what the pixel's depth adds: 2^vLodBias
+#else
 out float vLodBias; // the mip level less what the pixel's depth adds
+#endif
 #endif
 #if defined(LIT) || (defined(TEXTURED) && defined(EXPLICIT_LOD))
 #define NEEDS_NORMAL
@@ -107,7 +111,14 @@ void main() {
     // the same at every corner of a flat face, and the pixel's depth stands in for its distance;
     // so only 2 log2(depth) is left to each pixel.
     float facing = uLodParams.z > 0.5 ? abs(dot(n, uCameraPos - world)) : abs(dot(n, uCameraForward));
-    vLodBias = uLodParams.x + aUvDensity - log2(max(abs(det), 1e-18)) / 3.0 + uLodParams.y - log2(max(facing, 1e-4));
+    float lodBias = uLodParams.x + aUvDensity - log2(max(abs(det), 1e-18)) / 3.0 + uLodParams.y - log2(max(facing, 1e-4));
+#if defined(WINDOWS) || defined(PAVING) || defined(ROAD)
+    // Constant across a flat face, so its power interpolates as exactly as the level: the pixel
+    // then only multiplies by its depth squared, instead of paying a log2 and an exp2.
+    vLodScale = exp2(lodBias);
+#else
+    vLodBias = lodBias;
+#endif
 #endif
 #ifdef LIT
 #if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
@@ -148,7 +159,10 @@ in vec4 vAdd;
 in vec2 vUv;
 uniform sampler2D uMainTex;
 #endif
-#if defined(TEXTURED) && defined(EXPLICIT_LOD)
+#if defined(TEXTURED) && defined(EXPLICIT_LOD) && (defined(WINDOWS) || defined(PAVING) || defined(ROAD))
+in float vLodScale;
+uniform vec4 uLodParams;
+#elif defined(TEXTURED) && defined(EXPLICIT_LOD)
 in float vLodBias;
 uniform vec4 uLodParams;
 #endif
@@ -270,7 +284,8 @@ out vec4 fragColor;
 
 void main() {
 #if defined(PATTERN) && defined(EXPLICIT_LOD)
-    vec4 albedo = vColor * vec4(PATTERN(vUv * Cell, exp2(vLodBias + uLodParams.z * 2.0 * log2(max(vLightFog.a, 1e-3)))), 1.0);
+    float depth = max(vLightFog.a, 1e-3);
+    vec4 albedo = vColor * vec4(PATTERN(vUv * Cell, vLodScale * mix(1.0, depth * depth, uLodParams.z)), 1.0);
 #elif defined(PATTERN)
     vec2 texels = vUv * Cell;
     vec4 albedo = vColor * vec4(PATTERN(texels, max(length(dFdx(texels)), length(dFdy(texels)))), 1.0);
@@ -312,9 +327,11 @@ void main() {
     alpha = max(alpha, 0.6 * fresnel);
 #endif
     color += vAdd.rgb;
+#ifndef NO_FOG // NO_FOG: drawn only where the fog is nothing
     float fog = clamp((vLightFog.a - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
-    if (uAdditive > 0.5) color *= 1.0 - fog;
-    else color = mix(color, uFogColor, fog);
+    // Blended by adding, fog fades towards black; no branch, which a software rasteriser runs both ways.
+    color = mix(color, uFogColor * (1.0 - uAdditive), fog);
+#endif
     fragColor = vec4(color, alpha);
 }
 )";

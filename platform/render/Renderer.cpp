@@ -48,6 +48,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
         return nullptr;
     }
     d.occlusionCulling = settings.occlusionCulling;
+    d.fogFreePrograms = settings.fogFreePrograms;
     d.skipCoveredScene = settings.skipCoveredScene;
     d.ChooseScale(settings.renderScale);
     return r;

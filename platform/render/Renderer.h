@@ -32,6 +32,10 @@ struct RendererSettings {
     // Leave out the 3D scene (and overlay quads) under an opaque overlay that fills the screen
     // (OverlayCover.h). Off draws them anyway: for comparisons.
     bool skipCoveredScene = true;
+    // Draw what lies wholly nearer than the fog's start (all of it without fog) with programs that
+    // leave the fog out, which a software rasteriser pays for per pixel even where it is nothing.
+    // Off always works the fog out: for comparisons.
+    bool fogFreePrograms = true;
     // How a texture's mip level is picked per pixel. From the derivatives of its coordinates is what
     // a GPU does for free; a software rasteriser spends a fifth of a city frame on it. Worked out
     // from the depth, the face's slant and each vertex's texture density (UvDensity.h) gives nearly

@@ -59,6 +59,11 @@ struct Renderer::Impl {
     // the lights and projectors bits.
     static constexpr int PatternCount = 3;
     GlProgram patterned[PatternCount][4];
+    // The same without fog, for uninfluenced draws wholly nearer than the fog's start (or with the
+    // fog off): most of a street's pixels, which would otherwise work out a fog of nothing.
+    GlProgram litFogFree[2], patternedFogFree[PatternCount], paintFogFree; // lit: untextured, textured
+    // `pattern`: the SurfacePattern's number, 0 for none.
+    const GlProgram& FogFree(const GlProgram& p, const Bounds& bounds, ShaderKind kind, int pattern, bool textured) const;
     std::shared_ptr<Texture> reflectionMap;
     uint64_t reflectionKey = 0;
     bool reflectionBound = false;
@@ -109,6 +114,7 @@ struct Renderer::Impl {
     void FollowFrameTime();
     bool software = false;
     bool occlusionCulling = true;
+    bool fogFreePrograms = true;
     // The smaller target the 3D scene draws into when renderScale < 1 (or to count fragments).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;
@@ -122,6 +128,10 @@ struct Renderer::Impl {
     // Per camera: log2 metres per pixel at a view depth of 1 m (orthographic: everywhere), and 1 for
     // a perspective camera, 0 for an orthographic one.
     float lodMetresPerPixel = 0.0f, lodPerspective = 1.0f;
+    // The camera's eye and forward, and the view depth up to which its fog is nothing (infinite
+    // without fog).
+    Vector3 viewEye, viewForward;
+    float fogFreeDepth = 0.0f;
 
     bool Init();
     bool BuildPrograms();

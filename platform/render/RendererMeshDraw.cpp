@@ -56,12 +56,13 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     const int textured = kind == ShaderKind::Paint ? 0 : texture || kind == ShaderKind::Glass ? TextureBit : 0;
     const int influence = (lightCount > 0 ? LightsBit : 0) | (projectorCount > 0 ? ProjectorsBit : 0);
     const bool patternedDraw = kind == ShaderKind::Lit && textured && mat->pattern != SurfacePattern::None;
-    const GlProgram& p =
+    const GlProgram& picked =
         kind == ShaderKind::Glass   ? glass
         : kind == ShaderKind::Paint ? paint[influence]
         : patternedDraw             ? patterned[int(mat->pattern) - 1][influence]
         : kind == ShaderKind::Lit ? lit[influence | textured]
                                   : unlit[textured ? 1 : 0];
+    const GlProgram& p = influence == 0 ? FogFree(picked, item.bounds, kind, patternedDraw ? int(mat->pattern) : 0, textured != 0) : picked;
     UseProgram(p);
     if (kind == ShaderKind::Paint) BindReflectionMap();
     SetCullAndBlend(*mat, item.particles != nullptr);
@@ -70,6 +71,19 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     if (p.u.lightPosRange >= 0) SetLightUniforms(p.u, pickedLights, lightCount);
     if (p.u.projectorMatrix >= 0) SetProjectorUniforms(p.u, pickedProjectors, projectorCount);
     DrawInstances(item, mesh);
+}
+
+// The fog-free twin of an uninfluenced lit, patterned or paint program when the fog is nothing at
+// the batch's farthest corner (fog grows with view depth only), else `p` itself.
+const GlProgram& Renderer::Impl::FogFree(const GlProgram& p, const Bounds& bounds, ShaderKind kind, int pattern,
+                                         bool textured) const {
+    if (!fogFreePrograms || (kind != ShaderKind::Lit && kind != ShaderKind::Paint)) return p;
+    const Vector3 e = bounds.extents;
+    const float farthest = Vector3::Dot(bounds.center - viewEye, viewForward) + std::fabs(viewForward.x) * e.x +
+                           std::fabs(viewForward.y) * e.y + std::fabs(viewForward.z) * e.z;
+    if (!(farthest <= fogFreeDepth)) return p;
+    if (kind == ShaderKind::Paint) return paintFogFree;
+    return pattern > 0 ? patternedFogFree[pattern - 1] : litFogFree[textured ? 1 : 0];
 }
 
 void Renderer::Impl::SetCullAndBlend(const Material& mat, bool particles) {

@@ -41,13 +41,15 @@ uint64_t KeyOf(const EnvironmentSettings& env, const ReflectionRoom* room) {
 bool Renderer::Impl::BuildPaintPrograms(const std::string& mips) {
     using namespace GlShaders;
     bool ok = true;
-    for (int v = 0; v < 4; ++v) {
+    // Variants 0-3 by the lights and projectors bits; 4: the fog-free twin of 0.
+    for (int v = 0; v < 5; ++v) {
         const std::string defines = std::string("#define LIT\n#define PAINT\n") + (v & LightsBit ? "#define LIGHTS\n" : "") +
-                                    (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + mips;
-        ok = paint[v].Build(MeshVertex(defines), MeshFragment(defines), "paint " + std::to_string(v)) && ok;
-        if (!paint[v].Valid()) continue;
-        paint[v].Use();
-        const GLint map = paint[v].Location("uReflectionMap");
+                                    (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + (v == 4 ? "#define NO_FOG\n" : "") + mips;
+        GlProgram& program = v < 4 ? paint[v] : paintFogFree;
+        ok = program.Build(MeshVertex(defines), MeshFragment(defines), "paint " + std::to_string(v)) && ok;
+        if (!program.Valid()) continue;
+        program.Use();
+        const GLint map = program.Location("uReflectionMap");
         if (map >= 0) glUniform1i(map, ReflectionUnit);
     }
     return ok;

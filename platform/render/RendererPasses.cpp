@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -129,6 +130,9 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     for (const auto& variants : patterned)
         for (const GlProgram& p : variants) FrameUniforms(p, view.viewProjection, view.position, view.forward);
     for (const GlProgram& p : unlit) FrameUniforms(p, view.viewProjection, view.position, view.forward);
+    for (const GlProgram& p : litFogFree) FrameUniforms(p, view.viewProjection, view.position, view.forward);
+    for (const GlProgram& p : patternedFogFree) FrameUniforms(p, view.viewProjection, view.position, view.forward);
+    FrameUniforms(paintFogFree, view.viewProjection, view.position, view.forward);
     DrawOpaquePass();
     // After the opaque pass, so only the pixels nothing covers pay for the sky.
     DrawContactShadows(view, view.viewProjection, view.position, view.forward);
@@ -175,6 +179,9 @@ ViewInfo Renderer::Impl::CameraView(const Camera& camera, int w, int h) {
     }
     // Linear fog is full at its end; a little margin keeps the cut out of sight.
     if (env.fog && env.fogEnd > env.fogStart) view.fogEnd = env.fogEnd * 1.02f;
+    viewEye = eye;
+    viewForward = view.forward;
+    fogFreeDepth = env.fog ? env.fogStart : std::numeric_limits<float>::infinity();
     return view;
 }
 

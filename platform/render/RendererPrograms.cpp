@@ -62,6 +62,14 @@ bool Renderer::Impl::BuildPrograms() {
                                         (v & LightsBit ? "#define LIGHTS\n" : "") + (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + mips;
             ok = patterned[k][v].Build(MeshVertex(defines), MeshFragment(defines), "patterned " + std::to_string(k) + "." + std::to_string(v)) && ok;
         }
+    for (int t = 0; t < 2; ++t) {
+        const std::string defines = std::string("#define LIT\n#define NO_FOG\n") + (t ? "#define TEXTURED\n" : "") + mips;
+        ok = litFogFree[t].Build(MeshVertex(defines), MeshFragment(defines), "lit fog-free " + std::to_string(t)) && ok;
+    }
+    for (int k = 0; k < PatternCount; ++k) {
+        const std::string defines = std::string("#define LIT\n#define TEXTURED\n#define NO_FOG\n") + patternDefines[k] + mips;
+        ok = patternedFogFree[k].Build(MeshVertex(defines), MeshFragment(defines), "patterned fog-free " + std::to_string(k)) && ok;
+    }
     const std::string glassDefines = "#define LIT\n#define LIGHTS\n#define PROJECTORS\n#define GLASS\n#define TEXTURED\n" + mips;
     ok = glass.Build(MeshVertex(glassDefines), MeshFragment(glassDefines), "glass") && ok;
     ok = BuildPaintPrograms(mips) && ok;

@@ -11,6 +11,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderEnvironment.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureFactory.h"
 #include "platform/render/Window.h"
@@ -52,6 +53,25 @@ protected:
             box.GetTransform().SetPosition({0, 0, 5});
             box.AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
         });
+    }
+    // The same scene drawn again by a new renderer with these settings (one renderer, and GPU
+    // cache, at a time).
+    Image RedrawWith(const RendererSettings& settings) {
+        renderer.reset();
+        renderer = Renderer::Create(settings);
+        EXPECT_NE(renderer, nullptr);
+        Image image;
+        if (!renderer) return image;
+        renderer->Install(t.runtime);
+        t.Frame();
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return image;
+    }
+    static int DifferingPixels(const Image& a, const Image& b) {
+        EXPECT_EQ(a.pixels.size(), b.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) differing += !(a.pixels[i] == b.pixels[i]);
+        return differing;
     }
     Color32 Pixel(int x, int yFromTop) {
         Image image;
@@ -208,22 +228,53 @@ TEST_F(RendererGl, OcclusionCullingAndTheTiledSkyLeaveThePictureAsItWas) {
         pane.GetTransform().SetLocalScale({2, 2, 0.1f});
         pane.AddComponent<MeshRenderer>(box, Material::Create(ShaderKind::Glass, Color(0.6f, 0.8f, 1.0f, 0.4f)));
     });
-    Image culled, plain;
+    Image culled;
     ASSERT_TRUE(renderer->ReadPixels(culled));
     EXPECT_GT(renderer->Stats().occluded, 0);
 
-    renderer.reset(); // one renderer (and GPU cache) at a time
     RendererSettings settings;
     settings.occlusionCulling = false;
-    renderer = Renderer::Create(settings);
+    const Image plain = RedrawWith(settings);
     ASSERT_NE(renderer, nullptr);
-    renderer->Install(t.runtime);
-    t.Frame();
     EXPECT_EQ(renderer->Stats().occluded, 0);
-    ASSERT_TRUE(renderer->ReadPixels(plain));
-    int differing = 0;
-    for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(plain.pixels[i] == culled.pixels[i]);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(plain, culled), 0);
+}
+
+TEST_F(RendererGl, FogFreeProgramsLeaveThePictureAsItWas) {
+    t.Load([&](Scene& scene) {
+        auto& environment = scene.CreateObject("Environment").AddComponent<RenderEnvironment>();
+        environment.settings.fogStart = 12.0f; // view depth; steep, so a missed fog shows plainly
+        environment.settings.fogEnd = 20.0f;
+        Camera& camera = AddCamera(scene);
+        camera.GetTransform().SetPosition({0, 1.7f, -6});
+        camera.GetTransform().LookAt({0, 1.0f, 20});
+        // The ground runs into the fog; every box but the last lies wholly nearer than its start.
+        scene.CreateObject("Ground").AddComponent<MeshRenderer>(MeshBuilder::Plane(200, 200),
+                                                                Material::Create(ShaderKind::Lit, Color(0.7f, 0.7f, 0.72f)));
+        auto textured = Material::Create(ShaderKind::Lit, Color(0.9f, 0.8f, 0.7f));
+        textured->SetMainTexture(TextureFactory::Checker(64, 4, Color32(200, 60, 60), Color32(60, 60, 200)));
+        auto patterned = Material::Create(ShaderKind::Lit, Color::White());
+        patterned->SetMainTexture(TextureFactory::Checker(64, 4, Color32(220, 220, 220), Color32(90, 90, 90)));
+        patterned->pattern = SurfacePattern::Paving;
+        const MaterialPtr materials[] = {Material::Create(ShaderKind::Lit, Color(0.3f, 0.7f, 0.4f)), textured, patterned,
+                                         Material::Create(ShaderKind::Paint, Color(0.8f, 0.1f, 0.1f))};
+        const MeshPtr box = MeshBuilder::Box({1, 1, 1});
+        for (int i = 0; i < 4; ++i) {
+            GameObject& near = scene.CreateObject("Near");
+            near.GetTransform().SetPosition({float(i) * 1.6f - 2.4f, 0.6f, 0.0f});
+            near.AddComponent<MeshRenderer>(box, materials[i]);
+        }
+        // Its centre is nearer than the fog's start, its far end well inside the fog.
+        GameObject& across = scene.CreateObject("Across");
+        across.GetTransform().SetPosition({2.0f, 1.0f, 4.0f});
+        across.GetTransform().SetLocalScale({1.0f, 2.0f, 8.0f});
+        across.AddComponent<MeshRenderer>(box, materials[0]);
+    });
+    Image fogFree;
+    ASSERT_TRUE(renderer->ReadPixels(fogFree));
+    RendererSettings settings;
+    settings.fogFreePrograms = false;
+    EXPECT_EQ(DifferingPixels(RedrawWith(settings), fogFree), 0);
 }
 
 TEST_F(RendererGl, AContactShadowDarkensTheGroundUnderItsObjectOnly) {
