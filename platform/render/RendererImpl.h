@@ -48,17 +48,24 @@ struct Renderer::Impl {
     };
 
     GpuCache cache;
-    // Variants by what the draw needs per pixel: bit 0 point/spot lights, bit 1 projectors, bit 2 a
-    // texture (software rasterisers pay dearly for every fetch, even of plain white).
-    static constexpr int LightsBit = 1, ProjectorsBit = 2, TextureBit = 4;
-    GlProgram lit[8], unlit[2], glass, sky, overlay, fill, shadow;
-    // The clear coat (RendererPaint.cpp): variants by the lights and projectors bits, and the map of
-    // the surroundings it reflects, on texture unit 1.
-    GlProgram paint[4];
+    // Variants by what the draw needs per pixel: its influence (point/spot lights or not, and how
+    // many projectors, each a slot the shader runs), then a texture (software rasterisers pay dearly
+    // for every fetch, even of plain white).
+    static constexpr int LightsBit = 1, ProjectorStep = 2, InfluenceCount = ProjectorStep * (MaxProjectorsPerDraw + 1);
+    static constexpr int TextureBit = InfluenceCount;
+    static int Influence(int lightCount, int projectorCount) {
+        return (lightCount > 0 ? LightsBit : 0) + ProjectorStep * projectorCount;
+    }
+    static std::string InfluenceDefines(int influence); // the shader's #defines for it
+    GlProgram lit[2 * InfluenceCount], unlit[2], sky, overlay, overlayPlain, fill, shadow;
+    GlProgram glass[MaxProjectorsPerDraw + 1]; // by the projectors (it always runs its lights)
+    // The clear coat (RendererPaint.cpp): variants by influence, and the map of the surroundings it
+    // reflects, on texture unit 1.
+    GlProgram paint[InfluenceCount];
     // Lit and textured with the texture worked out in the shader (SurfacePattern, after None), by
-    // the lights and projectors bits.
+    // influence.
     static constexpr int PatternCount = 3;
-    GlProgram patterned[PatternCount][4];
+    GlProgram patterned[PatternCount][InfluenceCount];
     std::shared_ptr<Texture> reflectionMap;
     uint64_t reflectionKey = 0;
     bool reflectionBound = false;
@@ -158,6 +165,8 @@ struct Renderer::Impl {
     int PickProjectors(const Bounds& bounds, const ProjectorInfo* picked[]) const;
     // Draws the lists from the covering quad on, or all of them.
     void DrawOverlays(const OverlayCover& cover);
+    // Triangles [first, end) of the bound list, in the plain program or the textured one.
+    void DrawOverlayRun(uint32_t first, uint32_t end, bool plain);
     void UseProgram(const GlProgram& p) {
         if (current != &p) {
             p.Use();

@@ -41,9 +41,8 @@ uint64_t KeyOf(const EnvironmentSettings& env, const ReflectionRoom* room) {
 bool Renderer::Impl::BuildPaintPrograms(const std::string& mips) {
     using namespace GlShaders;
     bool ok = true;
-    for (int v = 0; v < 4; ++v) {
-        const std::string defines = std::string("#define LIT\n#define PAINT\n") + (v & LightsBit ? "#define LIGHTS\n" : "") +
-                                    (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + mips;
+    for (int v = 0; v < InfluenceCount; ++v) {
+        const std::string defines = "#define LIT\n#define PAINT\n" + InfluenceDefines(v) + mips;
         ok = paint[v].Build(MeshVertex(defines), MeshFragment(defines), "paint " + std::to_string(v)) && ok;
         if (!paint[v].Valid()) continue;
         paint[v].Use();
