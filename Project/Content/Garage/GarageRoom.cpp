@@ -54,8 +54,12 @@ void BuildShell(Scene& scene) {
     // faces of their own in two shades rather than a texture: the floor fills half the screen, and a
     // software rasteriser pays more for a fetch a pixel than for a few hundred more triangles.
     // The neon's box reaches down through the deck to the floor, but only the deck shows its glow:
-    // the floor would pay for the projector on every pixel.
-    Place(scene, "Floor", FloorTiles(), Lit(Color::White(), 0.55f), {0, 0, 0}, {}, &room).receiveProjectors = false;
+    // the floor would pay for the projector on every pixel. Everything stands on the floor, so it
+    // goes last of the opaque pass: what the deck, the ring and the car hide of it fails the depth
+    // test before it is shaded.
+    auto floor = Lit(Color::White(), 0.55f);
+    floor->renderQueue = Material::OpaqueQueue + 1;
+    Place(scene, "Floor", FloorTiles(), floor, {0, 0, 0}, {}, &room).receiveProjectors = false;
     Place(scene, "FloorRing", MeshBuilder::Ring(TurntableRadius + 0.5f, TurntableRadius + 1.4f, 64), Lit(Color(0.2f, 0.23f, 0.3f), 0.4f),
           {0, 0.01f, 0}, {}, &room);
 
