@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/ContactShadow.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
@@ -167,6 +168,28 @@ struct Renderer::Impl {
     void DrawOverlays(const OverlayCover& cover);
     // Triangles [first, end) of the bound list, in the plain program or the textured one.
     void DrawOverlayRun(uint32_t first, uint32_t end, bool plain);
+    void DrawOverlayLists(const OverlayCover& cover);
+    // The overlay as last drawn, to tell a frame whose overlay has not changed (a garage left alone):
+    // that one is drawn once into overlayTexture, premultiplied, and then only laid over the scene,
+    // one quad a row of touched tiles, which spares a software rasteriser hundreds of small glyph
+    // triangles a frame.
+    struct OverlaySnapshot {
+        std::vector<Vertex2D> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<DrawCommand2D> commands;
+        std::vector<uint64_t> versions; // of the commands' textures
+    };
+    std::vector<OverlaySnapshot> lastOverlays;
+    uint64_t lastOverlayReleases = 0;
+    int lastOverlayWidth = 0, lastOverlayHeight = 0;
+    bool SameOverlaysAsLast();
+    GLuint overlayFbo = 0, overlayTexture = 0;
+    int overlayTextureWidth = 0, overlayTextureHeight = 0;
+    bool overlayCached = false;
+    std::vector<Vertex2D> overlayTiles; // the quads that lay the cached overlay over the scene
+    std::vector<uint32_t> overlayTileIndices;
+    bool CacheOverlays();
+    void DrawCachedOverlays();
     void UseProgram(const GlProgram& p) {
         if (current != &p) {
             p.Use();

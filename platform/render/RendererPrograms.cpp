@@ -142,6 +142,8 @@ Renderer::Impl::~Impl() {
     const GLuint arrays[] = {overlayVao, skyVao, emptyVao, shadowVao};
     glDeleteVertexArrays(GLsizei(std::size(arrays)), arrays);
     glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteFramebuffers(1, &overlayFbo);
+    glDeleteTextures(1, &overlayTexture);
     const GLuint renderbuffers[] = {sceneColor, sceneDepth};
     glDeleteRenderbuffers(GLsizei(std::size(renderbuffers)), renderbuffers);
 }

@@ -104,6 +104,47 @@ TEST_F(RendererGl, OverlayQuadsKeepTheirOrderWhetherTheyNeedTheirTextureOrNot) {
     EXPECT_TRUE(Pixel(40, 199) == Color32(0, 0, 255));
 }
 
+// An overlay left as it was is drawn once into a copy and then laid over the scene from it: the
+// picture stays as the lists draw it, and the first change shows.
+TEST_F(RendererGl, AnUnchangedOverlayLooksTheSameFromItsCopyAndAChangeShows) {
+    LoadRedBoxAhead();
+    const auto shape = TextureFactory::RoundedRect(32, 8);
+    DrawList2D overlay;
+    const auto build = [&](float x) {
+        overlay.Clear();
+        overlay.AddRect({0, 0}, {320, 60}, Color32(10, 20, 40, 190));
+        overlay.AddRect({x, 10}, {x + 80, 50}, Color32(255, 140, 30, 200), shape.get());
+        overlay.SetClip({100, 0, 50, 240});
+        overlay.AddRect({0, 100}, {320, 140}, Color32(0, 255, 0, 128)); // a column of it shows
+        overlay.SetClip({});
+    };
+    const auto frame = [&](Image& image) {
+        renderer->SubmitOverlay(overlay);
+        t.Frame();
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return renderer->Stats().drawCalls;
+    };
+    build(20);
+    Image direct, copied, laid;
+    const int directDraws = frame(direct);
+    frame(copied);
+    const int laidDraws = frame(laid);
+    EXPECT_LT(laidDraws, directDraws);
+    int worst = 0;
+    for (const Image* image : {&copied, &laid})
+        for (int y = 0; y < direct.height; ++y)
+            for (int x = 0; x < direct.width; ++x) {
+                const Color32 a = direct.At(x, y), b = image->At(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+    EXPECT_LE(worst, 2);
+    build(200);
+    Image moved;
+    frame(moved);
+    EXPECT_FALSE(moved.At(60, 210) == laid.At(60, 210));
+    EXPECT_FALSE(moved.At(240, 210) == laid.At(240, 210));
+}
+
 // Each projector reaching a surface takes a slot of its own: one or two, each casts its own oval.
 TEST_F(RendererGl, EveryProjectorReachingASurfaceCastsOnIt) {
     Camera* camera = nullptr;
