@@ -1,7 +1,5 @@
 #include "Content/Garage/GarageRoom.h"
 
-#include <vector>
-
 #include "Content/Showcase/ShowcaseComponents.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -9,6 +7,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderEnvironment.h"
+#include "platform/render/TextureFactory.h"
 
 namespace Vordane {
 namespace {
@@ -18,7 +17,6 @@ using namespace Platform;
 constexpr float TurntableRadius = 3.2f;
 constexpr float TurntableHeight = 0.2f;
 constexpr float RoomHalfWidth = 14.0f, RoomDepth = 16.0f, RoomHeight = 7.0f;
-constexpr float FloorTile = 2.0f;
 
 MaterialPtr Lit(Color color, float smoothness = 0.0f) {
     auto material = Material::Create(ShaderKind::Lit, color);
@@ -34,32 +32,19 @@ MeshRenderer& Place(Scene& scene, const char* name, const MeshPtr& mesh, const M
     return go.AddComponent<MeshRenderer>(mesh, material);
 }
 
-// Square tiles of FloorTile metres across the floor, alternating two shades like a checkerboard.
-MeshPtr FloorTiles() {
-    const int columns = int(2 * RoomHalfWidth / FloorTile), rows = int(2 * RoomDepth / FloorTile);
-    const MeshPtr tile = MeshBuilder::Plane(FloorTile, FloorTile);
-    std::vector<MeshPart> parts;
-    parts.reserve(size_t(columns * rows));
-    for (int z = 0; z < rows; ++z)
-        for (int x = 0; x < columns; ++x) {
-            const Vector3 centre((float(x) + 0.5f) * FloorTile - RoomHalfWidth, 0.0f, (float(z) + 0.5f) * FloorTile - RoomDepth);
-            parts.push_back({tile.get(), Matrix4x4::Translate(centre), (x + z) % 2 ? Color32(50, 54, 64) : Color32(58, 62, 72)});
-        }
-    return MeshBuilder::Merge(parts);
-}
-
 void BuildShell(Scene& scene) {
     GameObject& room = scene.CreateObject("Showroom");
-    // A dark polished floor in large tiles, a lighter ring of floor round the turntable. The tiles are
-    // faces of their own in two shades rather than a texture: the floor fills half the screen, and a
-    // software rasteriser pays more for a fetch a pixel than for a few hundred more triangles.
-    // The neon's box reaches down through the deck to the floor, but only the deck shows its glow:
-    // the floor would pay for the projector on every pixel. Everything stands on the floor, so it
-    // goes last of the opaque pass: what the deck, the ring and the car hide of it fails the depth
-    // test before it is shaded.
+    // A dark polished floor in large tiles, a lighter ring of floor round the turntable.
+    auto tiles = TextureFactory::Checker(128, 2, Color32(58, 62, 72), Color32(50, 54, 64));
     auto floor = Lit(Color::White(), 0.55f);
+    floor->SetMainTexture(tiles);
+    // Everything stands on the floor, so it goes last of the opaque pass: what the deck, the ring and
+    // the car hide of it fails the depth test before it is shaded.
     floor->renderQueue = Material::OpaqueQueue + 1;
-    Place(scene, "Floor", FloorTiles(), floor, {0, 0, 0}, {}, &room).receiveProjectors = false;
+    // The neon's box reaches down through the deck to the floor, but only the deck shows its glow:
+    // the floor fills half the screen and would pay for the projector on every pixel.
+    Place(scene, "Floor", MeshBuilder::Plane(2 * RoomHalfWidth, 2 * RoomDepth, 1, {7, 8}), floor, {0, 0, 0}, {}, &room)
+        .receiveProjectors = false;
     Place(scene, "FloorRing", MeshBuilder::Ring(TurntableRadius + 0.5f, TurntableRadius + 1.4f, 64), Lit(Color(0.2f, 0.23f, 0.3f), 0.4f),
           {0, 0.01f, 0}, {}, &room);
 
