@@ -66,9 +66,17 @@ out float vLodBias; // the mip level less what the pixel's depth adds
 #if defined(LIT) || (defined(TEXTURED) && defined(EXPLICIT_LOD))
 #define NEEDS_NORMAL
 #endif
-#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+#if defined(LIGHTS) || defined(GLASS)
 out vec3 vWorldPos;
+#endif
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
 out vec3 vNormal;
+#endif
+#ifdef PROJECTORS
+// PROJECTORS is the draw's count of them. Their clip positions are linear in the world position, so
+// interpolated they are exact, and no pixel pays for a matrix product.
+uniform mat4 uProjectorMatrix[PROJECTORS];
+out vec4 vProjected[PROJECTORS];
 #endif
 
 #ifdef LIT
@@ -121,9 +129,14 @@ void main() {
 #endif
 #endif
 #ifdef LIT
-#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+#if defined(LIGHTS) || defined(GLASS)
     vWorldPos = world;
+#endif
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
     vNormal = n;
+#endif
+#ifdef PROJECTORS
+    for (int i = 0; i < PROJECTORS; ++i) vProjected[i] = uProjectorMatrix[i] * vec4(world, 1.0);
 #endif
     // Faces are flat, so the light at a face's corners is the light across it: pixels are spared it.
     float ndl = max(dot(n, uSunDir), 0.0);
@@ -166,10 +179,12 @@ uniform vec4 uLodParams;
 in float vLodBias;
 uniform vec4 uLodParams;
 #endif
-#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+#if defined(LIGHTS) || defined(GLASS)
 in vec3 vWorldPos;
-in vec3 vNormal;
 uniform vec3 uCameraPos;
+#endif
+#if defined(LIGHTS) || defined(PROJECTORS) || defined(GLASS)
+in vec3 vNormal;
 #endif
 
 uniform vec3 uFogColor;
@@ -183,13 +198,12 @@ uniform vec4 uLightColor[2];     // rgb colour times intensity
 uniform vec4 uLightSpot[2];      // xyz direction, w cos of the half angle (-2 for a point light)
 #endif
 #ifdef PROJECTORS
-uniform mat4 uProjectorMatrix[2];
-uniform vec4 uProjectorColor[2]; // rgb colour, a strength (0 for an unused slot)
-uniform vec4 uProjectorInfo[2];  // xyz direction the projector faces, w: 1 adds light, 0 tints
+in vec4 vProjected[PROJECTORS];
+uniform vec4 uProjectorColor[PROJECTORS]; // rgb colour, a strength
+uniform vec4 uProjectorInfo[PROJECTORS];  // xyz direction the projector faces, w: 1 adds light, 0 tints
 
 // A soft oval filling the projector's frame, fading out towards its far plane; no branches.
-vec3 Projector(vec3 color, vec3 albedo, vec3 n, mat4 m, vec4 pc, vec4 info) {
-    vec4 q = m * vec4(vWorldPos, 1.0);
+vec3 Projector(vec3 color, vec3 albedo, vec3 n, vec4 q, vec4 pc, vec4 info) {
     vec3 c = q.xyz / q.w;
     float mask = clamp(1.0 - dot(c.xy, c.xy), 0.0, 1.0);
     mask *= clamp(1.2 - 1.2 * c.z, 0.0, 1.0) * step(-1.0, c.z);
@@ -315,8 +329,7 @@ void main() {
     color += albedo.rgb * lit;
 #endif
 #ifdef PROJECTORS
-    color = Projector(color, albedo.rgb, n, uProjectorMatrix[0], uProjectorColor[0], uProjectorInfo[0]);
-    color = Projector(color, albedo.rgb, n, uProjectorMatrix[1], uProjectorColor[1], uProjectorInfo[1]);
+    for (int i = 0; i < PROJECTORS; ++i) color = Projector(color, albedo.rgb, n, vProjected[i], uProjectorColor[i], uProjectorInfo[i]);
 #endif
 #ifdef GLASS
     vec3 v = normalize(uCameraPos - vWorldPos);
@@ -380,6 +393,15 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Overlay triangles whose texels are all opaque white: their colour alone, no fetch.
+constexpr const char* OverlayPlainFragmentSource = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -447,6 +469,7 @@ std::string SkyVertex() { return std::string(Version) + Precision + SkyFunction 
 std::string SkyFragment() { return std::string(Version) + Precision + SkyFragmentSource; }
 std::string OverlayVertex() { return std::string(Version) + Precision + OverlayVertexSource; }
 std::string OverlayFragment() { return std::string(Version) + Precision + OverlayFragmentSource; }
+std::string OverlayPlainFragment() { return std::string(Version) + Precision + OverlayPlainFragmentSource; }
 std::string ShadowVertex() { return std::string(Version) + Precision + ShadowVertexSource; }
 std::string ShadowFragment() { return std::string(Version) + Precision + ShadowFragmentSource; }
 std::string FillVertex() { return std::string(Version) + Precision + FillVertexSource; }

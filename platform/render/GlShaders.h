@@ -24,6 +24,7 @@ std::string SkyVertex();
 std::string SkyFragment();
 std::string OverlayVertex();
 std::string OverlayFragment();
+std::string OverlayPlainFragment();
 std::string ShadowVertex();
 std::string ShadowFragment();
 std::string FillVertex();

@@ -65,6 +65,7 @@ void GpuCache::ReleaseTexture(uint32_t handle) {
     const GLuint id = handle;
     glDeleteTextures(1, &id);
     active_->textures_.erase(it);
+    ++active_->texturesReleased;
 }
 
 void GpuCache::ReleaseMesh(uint32_t handle) {

@@ -33,6 +33,7 @@ public:
     void BindTexture(const Texture* texture);
 
     int textureUploads = 0;
+    uint64_t texturesReleased = 0; // bumped as each texture's GPU copy goes
     int meshUploads = 0;
 
 private:

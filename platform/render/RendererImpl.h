@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/ContactShadow.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
@@ -48,17 +49,24 @@ struct Renderer::Impl {
     };
 
     GpuCache cache;
-    // Variants by what the draw needs per pixel: bit 0 point/spot lights, bit 1 projectors, bit 2 a
-    // texture (software rasterisers pay dearly for every fetch, even of plain white).
-    static constexpr int LightsBit = 1, ProjectorsBit = 2, TextureBit = 4;
-    GlProgram lit[8], unlit[2], glass, sky, overlay, fill, shadow;
-    // The clear coat (RendererPaint.cpp): variants by the lights and projectors bits, and the map of
-    // the surroundings it reflects, on texture unit 1.
-    GlProgram paint[4];
+    // Variants by what the draw needs per pixel: its influence (point/spot lights or not, and how
+    // many projectors, each a slot the shader runs), then a texture (software rasterisers pay dearly
+    // for every fetch, even of plain white).
+    static constexpr int LightsBit = 1, ProjectorStep = 2, InfluenceCount = ProjectorStep * (MaxProjectorsPerDraw + 1);
+    static constexpr int TextureBit = InfluenceCount;
+    static int Influence(int lightCount, int projectorCount) {
+        return (lightCount > 0 ? LightsBit : 0) + ProjectorStep * projectorCount;
+    }
+    static std::string InfluenceDefines(int influence); // the shader's #defines for it
+    GlProgram lit[2 * InfluenceCount], unlit[2], sky, overlay, overlayPlain, fill, shadow;
+    GlProgram glass[MaxProjectorsPerDraw + 1]; // by the projectors (it always runs its lights)
+    // The clear coat (RendererPaint.cpp): variants by influence, and the map of the surroundings it
+    // reflects, on texture unit 1.
+    GlProgram paint[InfluenceCount];
     // Lit and textured with the texture worked out in the shader (SurfacePattern, after None), by
-    // the lights and projectors bits.
+    // influence.
     static constexpr int PatternCount = 3;
-    GlProgram patterned[PatternCount][4];
+    GlProgram patterned[PatternCount][InfluenceCount];
     // The same without fog, for uninfluenced draws wholly nearer than the fog's start (or with the
     // fog off): most of a street's pixels, which would otherwise work out a fog of nothing.
     GlProgram litFogFree[2], patternedFogFree[PatternCount], paintFogFree; // lit: untextured, textured
@@ -168,6 +176,30 @@ struct Renderer::Impl {
     int PickProjectors(const Bounds& bounds, const ProjectorInfo* picked[]) const;
     // Draws the lists from the covering quad on, or all of them.
     void DrawOverlays(const OverlayCover& cover);
+    // Triangles [first, end) of the bound list, in the plain program or the textured one.
+    void DrawOverlayRun(uint32_t first, uint32_t end, bool plain);
+    void DrawOverlayLists(const OverlayCover& cover);
+    // The overlay as last drawn, to tell a frame whose overlay has not changed (a garage left alone):
+    // that one is drawn once into overlayTexture, premultiplied, and then only laid over the scene,
+    // one quad a row of touched tiles, which spares a software rasteriser hundreds of small glyph
+    // triangles a frame.
+    struct OverlaySnapshot {
+        std::vector<Vertex2D> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<DrawCommand2D> commands;
+        std::vector<uint64_t> versions; // of the commands' textures
+    };
+    std::vector<OverlaySnapshot> lastOverlays;
+    uint64_t lastOverlayReleases = 0;
+    int lastOverlayWidth = 0, lastOverlayHeight = 0;
+    bool SameOverlaysAsLast();
+    GLuint overlayFbo = 0, overlayTexture = 0;
+    int overlayTextureWidth = 0, overlayTextureHeight = 0;
+    bool overlayCached = false;
+    std::vector<Vertex2D> overlayTiles; // the quads that lay the cached overlay over the scene
+    std::vector<uint32_t> overlayTileIndices;
+    bool CacheOverlays();
+    void DrawCachedOverlays();
     void UseProgram(const GlProgram& p) {
         if (current != &p) {
             p.Use();

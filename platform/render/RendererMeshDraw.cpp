@@ -54,13 +54,13 @@ void Renderer::Impl::Draw(const DrawItem& item, const Mesh& mesh) {
     if (!texture && item.particles && !item.material) texture = puff.get();
     // The glass program always samples, so it gets plain white when there is no texture.
     const int textured = kind == ShaderKind::Paint ? 0 : texture || kind == ShaderKind::Glass ? TextureBit : 0;
-    const int influence = (lightCount > 0 ? LightsBit : 0) | (projectorCount > 0 ? ProjectorsBit : 0);
+    const int influence = Influence(lightCount, projectorCount);
     const bool patternedDraw = kind == ShaderKind::Lit && textured && mat->pattern != SurfacePattern::None;
     const GlProgram& picked =
-        kind == ShaderKind::Glass   ? glass
+        kind == ShaderKind::Glass   ? glass[projectorCount]
         : kind == ShaderKind::Paint ? paint[influence]
         : patternedDraw             ? patterned[int(mat->pattern) - 1][influence]
-        : kind == ShaderKind::Lit ? lit[influence | textured]
+        : kind == ShaderKind::Lit ? lit[influence + textured]
                                   : unlit[textured ? 1 : 0];
     const GlProgram& p = influence == 0 ? FogFree(picked, item.bounds, kind, patternedDraw ? int(mat->pattern) : 0, textured != 0) : picked;
     UseProgram(p);
@@ -138,8 +138,8 @@ void Renderer::Impl::SetLightUniforms(const GlProgram::Uniforms& u, const LightI
 }
 
 void Renderer::Impl::SetProjectorUniforms(const GlProgram::Uniforms& u, const ProjectorInfo* const picked[], int count) {
-    float matrices[16 * MaxProjectorsPerDraw] = {}, colors[4 * MaxProjectorsPerDraw] = {}, infos[4 * MaxProjectorsPerDraw] = {};
-    for (int i = 0; i < MaxProjectorsPerDraw; ++i) matrices[16 * i + 15] = 1.0f; // w = 1 for unused slots
+    // The program has a slot for each of them.
+    float matrices[16 * MaxProjectorsPerDraw], colors[4 * MaxProjectorsPerDraw], infos[4 * MaxProjectorsPerDraw];
     for (int i = 0; i < count; ++i) {
         const ProjectorInfo& pr = *picked[i];
         std::copy(pr.worldToClip.m, pr.worldToClip.m + 16, matrices + 16 * i);
@@ -148,9 +148,9 @@ void Renderer::Impl::SetProjectorUniforms(const GlProgram::Uniforms& u, const Pr
         std::copy(values, values + 4, colors + 4 * i);
         std::copy(values + 4, values + 8, infos + 4 * i);
     }
-    glUniformMatrix4fv(u.projectorMatrix, MaxProjectorsPerDraw, GL_FALSE, matrices);
-    glUniform4fv(u.projectorColor, MaxProjectorsPerDraw, colors);
-    glUniform4fv(u.projectorInfo, MaxProjectorsPerDraw, infos);
+    glUniformMatrix4fv(u.projectorMatrix, count, GL_FALSE, matrices);
+    glUniform4fv(u.projectorColor, count, colors);
+    glUniform4fv(u.projectorInfo, count, infos);
 }
 
 // The mesh's buffers, the batch's rows of the instance buffer, and the draw call.

@@ -41,11 +41,11 @@ uint64_t KeyOf(const EnvironmentSettings& env, const ReflectionRoom* room) {
 bool Renderer::Impl::BuildPaintPrograms(const std::string& mips) {
     using namespace GlShaders;
     bool ok = true;
-    // Variants 0-3 by the lights and projectors bits; 4: the fog-free twin of 0.
-    for (int v = 0; v < 5; ++v) {
-        const std::string defines = std::string("#define LIT\n#define PAINT\n") + (v & LightsBit ? "#define LIGHTS\n" : "") +
-                                    (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + (v == 4 ? "#define NO_FOG\n" : "") + mips;
-        GlProgram& program = v < 4 ? paint[v] : paintFogFree;
+    // Variants by influence, then the fog-free twin of influence 0.
+    for (int v = 0; v <= InfluenceCount; ++v) {
+        const std::string defines = "#define LIT\n#define PAINT\n" + InfluenceDefines(v % InfluenceCount) +
+                                    (v == InfluenceCount ? "#define NO_FOG\n" : "") + mips;
+        GlProgram& program = v < InfluenceCount ? paint[v] : paintFogFree;
         ok = program.Build(MeshVertex(defines), MeshFragment(defines), "paint " + std::to_string(v)) && ok;
         if (!program.Valid()) continue;
         program.Use();

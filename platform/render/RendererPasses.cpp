@@ -125,7 +125,7 @@ void Renderer::Impl::RenderCamera(const Runtime& runtime, const Camera* camera, 
     QueueScene(runtime, view);
     UploadInstances();
     for (const GlProgram& p : lit) FrameUniforms(p, view.viewProjection, view.position, view.forward);
-    FrameUniforms(glass, view.viewProjection, view.position, view.forward);
+    for (const GlProgram& p : glass) FrameUniforms(p, view.viewProjection, view.position, view.forward);
     for (const GlProgram& p : paint) FrameUniforms(p, view.viewProjection, view.position, view.forward);
     for (const auto& variants : patterned)
         for (const GlProgram& p : variants) FrameUniforms(p, view.viewProjection, view.position, view.forward);

@@ -33,6 +33,12 @@ void MakeBoundArrays(GLuint& vao, GLuint& vertices, GLuint& indices) {
 
 } // namespace
 
+std::string Renderer::Impl::InfluenceDefines(int influence) {
+    const int projectors = influence / ProjectorStep;
+    return std::string(influence & LightsBit ? "#define LIGHTS\n" : "") +
+           (projectors > 0 ? "#define PROJECTORS " + std::to_string(projectors) + "\n" : "");
+}
+
 bool Renderer::Impl::Init() {
     if (!BuildPrograms()) return false;
     glGenVertexArrays(1, &emptyVao);
@@ -49,17 +55,15 @@ bool Renderer::Impl::BuildPrograms() {
     using namespace GlShaders;
     bool ok = true;
     const std::string mips = workedOutMips ? "#define EXPLICIT_LOD\n" : "";
-    for (int v = 0; v < 8; ++v) {
-        const std::string defines = std::string("#define LIT\n") + (v & LightsBit ? "#define LIGHTS\n" : "") +
-                                    (v & ProjectorsBit ? "#define PROJECTORS\n" : "") +
-                                    (v & TextureBit ? "#define TEXTURED\n" : "") + mips;
+    for (int v = 0; v < 2 * InfluenceCount; ++v) {
+        const std::string defines = "#define LIT\n" + InfluenceDefines(v % InfluenceCount) +
+                                    (v >= TextureBit ? "#define TEXTURED\n" : "") + mips;
         ok = lit[v].Build(MeshVertex(defines), MeshFragment(defines), "lit " + std::to_string(v)) && ok;
     }
     const char* const patternDefines[PatternCount] = {"#define WINDOWS\n", "#define PAVING\n", "#define ROAD\n"};
     for (int k = 0; k < PatternCount; ++k)
-        for (int v = 0; v < 4; ++v) {
-            const std::string defines = std::string("#define LIT\n#define TEXTURED\n") + patternDefines[k] +
-                                        (v & LightsBit ? "#define LIGHTS\n" : "") + (v & ProjectorsBit ? "#define PROJECTORS\n" : "") + mips;
+        for (int v = 0; v < InfluenceCount; ++v) {
+            const std::string defines = std::string("#define LIT\n#define TEXTURED\n") + patternDefines[k] + InfluenceDefines(v) + mips;
             ok = patterned[k][v].Build(MeshVertex(defines), MeshFragment(defines), "patterned " + std::to_string(k) + "." + std::to_string(v)) && ok;
         }
     for (int t = 0; t < 2; ++t) {
@@ -70,13 +74,16 @@ bool Renderer::Impl::BuildPrograms() {
         const std::string defines = std::string("#define LIT\n#define TEXTURED\n#define NO_FOG\n") + patternDefines[k] + mips;
         ok = patternedFogFree[k].Build(MeshVertex(defines), MeshFragment(defines), "patterned fog-free " + std::to_string(k)) && ok;
     }
-    const std::string glassDefines = "#define LIT\n#define LIGHTS\n#define PROJECTORS\n#define GLASS\n#define TEXTURED\n" + mips;
-    ok = glass.Build(MeshVertex(glassDefines), MeshFragment(glassDefines), "glass") && ok;
+    for (int n = 0; n <= MaxProjectorsPerDraw; ++n) {
+        const std::string defines = "#define LIT\n#define GLASS\n#define TEXTURED\n" + InfluenceDefines(Influence(1, n)) + mips;
+        ok = glass[n].Build(MeshVertex(defines), MeshFragment(defines), "glass " + std::to_string(n)) && ok;
+    }
     ok = BuildPaintPrograms(mips) && ok;
     ok = unlit[0].Build(MeshVertex(""), MeshFragment(""), "unlit") && ok;
     ok = unlit[1].Build(MeshVertex("#define TEXTURED\n" + mips), MeshFragment("#define TEXTURED\n" + mips), "unlit textured") && ok;
     ok = sky.Build(SkyVertex(), SkyFragment(), "sky") && ok;
     ok = overlay.Build(OverlayVertex(), OverlayFragment(), "overlay") && ok;
+    ok = overlayPlain.Build(OverlayVertex(), OverlayPlainFragment(), "overlay plain") && ok;
     ok = fill.Build(FillVertex(), FillFragment(), "fill") && ok;
     ok = shadow.Build(ShadowVertex(), ShadowFragment(), "contact shadow") && ok;
     return ok;
@@ -143,6 +150,8 @@ Renderer::Impl::~Impl() {
     const GLuint arrays[] = {overlayVao, skyVao, emptyVao, shadowVao};
     glDeleteVertexArrays(GLsizei(std::size(arrays)), arrays);
     glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteFramebuffers(1, &overlayFbo);
+    glDeleteTextures(1, &overlayTexture);
     const GLuint renderbuffers[] = {sceneColor, sceneDepth};
     glDeleteRenderbuffers(GLsizei(std::size(renderbuffers)), renderbuffers);
 }

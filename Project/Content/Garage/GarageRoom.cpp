@@ -38,6 +38,9 @@ void BuildShell(Scene& scene) {
     auto tiles = TextureFactory::Checker(128, 2, Color32(58, 62, 72), Color32(50, 54, 64));
     auto floor = Lit(Color::White(), 0.55f);
     floor->SetMainTexture(tiles);
+    // Everything stands on the floor, so it goes last of the opaque pass: what the deck, the ring and
+    // the car hide of it fails the depth test before it is shaded.
+    floor->renderQueue = Material::OpaqueQueue + 1;
     // The neon's box reaches down through the deck to the floor, but only the deck shows its glow:
     // the floor fills half the screen and would pay for the projector on every pixel.
     Place(scene, "Floor", MeshBuilder::Plane(2 * RoomHalfWidth, 2 * RoomDepth, 1, {7, 8}), floor, {0, 0, 0}, {}, &room)

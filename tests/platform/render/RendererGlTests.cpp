@@ -11,8 +11,10 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/TextureFactory.h"
 #include "platform/render/Window.h"
 #include "support/OffscreenWindow.h"
@@ -99,6 +101,111 @@ TEST_F(RendererGl, DrawsMeshesOverTheSkyAndTheOverlayOnTop) {
     // Overlays are per frame: without a new submission the corner shows the scene again.
     t.Frame();
     EXPECT_FALSE(Pixel(10, 235) == Color32(0, 255, 0));
+}
+
+// Plain quads skip the texture and textured ones sample it, drawn in their order all the same.
+TEST_F(RendererGl, OverlayQuadsKeepTheirOrderWhetherTheyNeedTheirTextureOrNot) {
+    LoadRedBoxAhead();
+    auto texture = std::make_shared<Texture>(16, 16, Color32(255, 255, 255));
+    for (int x = 0; x < 16; ++x) texture->SetPixel(x, 15, Color32(255, 0, 0)); // a red top row
+    texture->Apply();
+    const Vector2 whiteMin(0.25f, 0.25f), whiteMax(0.5f, 0.5f);
+    DrawList2D overlay;
+    overlay.AddRect({0, 0}, {320, 240}, Color32(0, 255, 0), texture.get(), whiteMin, whiteMax);
+    overlay.AddRect({0, 0}, {160, 240}, Color32(255, 255, 255), texture.get(), {0, 0.25f}, {1, 1});
+    overlay.AddRect({20, 20}, {60, 60}, Color32(0, 0, 255), texture.get(), whiteMin, whiteMax);
+    renderer->SubmitOverlay(overlay);
+    t.Frame();
+    EXPECT_TRUE(Pixel(240, 120) == Color32(0, 255, 0));
+    EXPECT_TRUE(Pixel(100, 120) == Color32(255, 255, 255));
+    const Color32 top = Pixel(100, 0);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.g, 120);
+    EXPECT_TRUE(Pixel(40, 199) == Color32(0, 0, 255));
+}
+
+// An overlay left as it was is drawn once into a copy and then laid over the scene from it: the
+// picture stays as the lists draw it, and the first change shows.
+TEST_F(RendererGl, AnUnchangedOverlayLooksTheSameFromItsCopyAndAChangeShows) {
+    LoadRedBoxAhead();
+    const auto shape = TextureFactory::RoundedRect(32, 8);
+    DrawList2D overlay;
+    const auto build = [&](float x) {
+        overlay.Clear();
+        overlay.AddRect({0, 0}, {320, 60}, Color32(10, 20, 40, 190));
+        overlay.AddRect({x, 10}, {x + 80, 50}, Color32(255, 140, 30, 200), shape.get());
+        overlay.SetClip({100, 0, 50, 240});
+        overlay.AddRect({0, 100}, {320, 140}, Color32(0, 255, 0, 128)); // a column of it shows
+        overlay.SetClip({});
+    };
+    const auto frame = [&](Image& image) {
+        renderer->SubmitOverlay(overlay);
+        t.Frame();
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return renderer->Stats().drawCalls;
+    };
+    build(20);
+    Image direct, copied, laid;
+    const int directDraws = frame(direct);
+    frame(copied);
+    const int laidDraws = frame(laid);
+    EXPECT_LT(laidDraws, directDraws);
+    int worst = 0;
+    for (const Image* image : {&copied, &laid})
+        for (int y = 0; y < direct.height; ++y)
+            for (int x = 0; x < direct.width; ++x) {
+                const Color32 a = direct.At(x, y), b = image->At(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+    EXPECT_LE(worst, 2);
+    build(200);
+    Image moved;
+    frame(moved);
+    EXPECT_FALSE(moved.At(60, 210) == laid.At(60, 210));
+    EXPECT_FALSE(moved.At(240, 210) == laid.At(240, 210));
+}
+
+// Each projector reaching a surface takes a slot of its own: one or two, each casts its own oval.
+TEST_F(RendererGl, EveryProjectorReachingASurfaceCastsOnIt) {
+    Camera* camera = nullptr;
+    Projector* projectors[2] = {};
+    t.Load([&](Scene& scene) {
+        camera = &AddCamera(scene);
+        camera->GetTransform().SetPosition({0, 6, -3});
+        camera->GetTransform().LookAt({0, 0, 0});
+        scene.CreateObject("Floor").AddComponent<MeshRenderer>(MeshBuilder::Plane(8, 8),
+                                                               Material::Create(ShaderKind::Lit, Color(0.5f, 0.5f, 0.5f)));
+        // A red tint on the left and a blue glow added on the right, both looking straight down.
+        const Color colors[2] = {Color(1, 0, 0), Color(0, 0, 1)};
+        for (int i = 0; i < 2; ++i) {
+            GameObject& go = scene.CreateObject("Projector");
+            go.GetTransform().SetPosition({i == 0 ? -1.5f : 1.5f, 1, 0});
+            go.GetTransform().SetEulerAngles({90, 0, 0});
+            auto& projector = go.AddComponent<Projector>();
+            projector.material = Material::Create(ShaderKind::Unlit, colors[i]);
+            if (i == 1) projector.material->SetBlend(BlendMode::Additive);
+            projector.farClipPlane = 3;
+            projectors[i] = &projector;
+        }
+    });
+    const auto at = [&](float x) {
+        const Vector3 s = camera->WorldToScreenPoint({x, 0, 0});
+        return Pixel(int(s.x), 239 - int(s.y));
+    };
+    const Color32 bare = at(0);
+    const auto tinted = [&] { return at(-1.5f).r > 30 && at(-1.5f).g < 5 && at(-1.5f).b < 5; };
+    const auto glowing = [&] { return at(1.5f).b > bare.b + 60 && at(1.5f).r == bare.r; };
+    EXPECT_TRUE(tinted());
+    EXPECT_TRUE(glowing());
+    projectors[0]->SetEnabled(false);
+    t.Frame();
+    EXPECT_TRUE(at(-1.5f) == bare);
+    EXPECT_TRUE(glowing());
+    projectors[0]->SetEnabled(true);
+    projectors[1]->SetEnabled(false);
+    t.Frame();
+    EXPECT_TRUE(tinted());
+    EXPECT_TRUE(at(1.5f) == bare);
 }
 
 TEST_F(RendererGl, AnOpaqueFullScreenOverlayLeavesOutTheSceneAndWhatLiesUnderIt) {
