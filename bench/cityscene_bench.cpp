@@ -16,12 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "FramePhases.h"
 #include "app/FramePacer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -189,7 +191,9 @@ BENCHMARK(BM_RenderCityMode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMi
 // the player sees. Arg 1 paces as the app does (finish, sleep to the deadline, present); arg 0 is the
 // loop before that (present, then sleep off the period), for comparison. The offscreen driver never
 // waits for a frame to be drawn when presenting, but a window's software swap does: arg 0 waits for it
-// after presenting to be the same.
+// after presenting to be the same. Counters late_<phase>_ms: where the time of the frames shown more
+// than 18 ms after the one before went, on average (present: finishing the drawing, and the sleep);
+// VORDANE_PACING_FRAMES=1 prints each of them with its frame number to stderr.
 void BM_CityPacing(benchmark::State& state) {
     Bench::GlTarget gl = Bench::OpenGl(1280, 720, 0, LogLevel::Warning);
     if (!gl.renderer) {
@@ -212,10 +216,16 @@ void BM_CityPacing(benchmark::State& state) {
         Vordane::App::FramePacer pacer(Period);
         std::vector<double> intervals;
         intervals.reserve(4096);
+        Bench::FramePhases phases(city.runtime);
+        Bench::FramePhases::Ms late{};
+        int lateFrames = 0, frame = 0;
+        const bool printLate = std::getenv("VORDANE_PACING_FRAMES") != nullptr;
         Clock::time_point next = Clock::now(), shown = next;
         for (auto _ : state) {
             const Clock::time_point start = Clock::now();
+            phases.Begin();
             city.Frame();
+            phases.AfterFrame();
             if (paced) {
                 renderer.ReportFrameWork(pacer.FinishAndPresent(window, start));
             } else {
@@ -224,8 +234,17 @@ void BM_CityPacing(benchmark::State& state) {
                 renderer.ReportFrameWork(std::chrono::duration<float>(Clock::now() - start).count());
             }
             const Clock::time_point now = Clock::now();
-            intervals.push_back(std::chrono::duration<double, std::milli>(now - shown).count());
+            phases.End();
+            const double interval = std::chrono::duration<double, std::milli>(now - shown).count();
+            intervals.push_back(interval);
             shown = now;
+            if (interval > 18.0 && frame > 0) {
+                ++lateFrames;
+                for (size_t i = 0; i < late.size(); ++i) late[i] += phases.Last()[i];
+                if (printLate)
+                    Bench::FramePhases::Print(stderr, ("frame " + std::to_string(frame)).c_str(), interval, phases.Last());
+            }
+            ++frame;
             if (!paced) {
                 next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Period));
                 if (next > now)
@@ -243,6 +262,9 @@ void BM_CityPacing(benchmark::State& state) {
         state.counters["max_ms"] = intervals.back();
         state.counters["over18ms"] = double(intervals.end() - std::upper_bound(intervals.begin(), intervals.end(), 18.0));
         state.counters["scale"] = renderer.RenderScale();
+        for (size_t i = 0; i < late.size(); ++i)
+            state.counters["late_" + std::string(Bench::FramePhases::Names[i]) + "_ms"] =
+                lateFrames ? late[i] / lateFrames : 0.0;
         renderer.Uninstall();
     }
 }

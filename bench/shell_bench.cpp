@@ -23,9 +23,11 @@
 
 #include "AllocCounter.h"
 #include "Content/Shell/SceneShell.h"
+#include "Saves/SaveKeys.h"
 #include "Scripts/Scenes/SceneTransition.h"
 #include "Scripts/Scenes/SmoothLoader.h"
 #include "BenchSupport.h"
+#include "FramePhases.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -70,12 +72,15 @@ double Median(std::vector<double> v) {
 
 // Arg 0: garage to city (behind the loading screen); 1: city to garage. The switch's work is every
 // frame from the request to the new scene's first frame, less as many ordinary frames of the scene
-// left (what the waits cost anyway).
+// left (what the waits cost anyway). VORDANE_SWITCH_FRAMES=1 prints the phases of every frame of the
+// switch over 5 ms to stderr.
 void BM_ShellSceneSwitch(benchmark::State& state) {
     const bool toCity = state.range(0) == 0;
     const SceneEnum from = toCity ? SceneEnum::Garage : SceneEnum::City;
     const SceneEnum to = toCity ? SceneEnum::City : SceneEnum::Garage;
     GameRuntime game(toCity ? "Garage" : "City");
+    Bench::FramePhases phases(game.runtime);
+    const bool printFrames = std::getenv("VORDANE_SWITCH_FRAMES") != nullptr;
     double worst = 0.0;
     for (auto _ : state) {
         std::vector<double> steady;
@@ -85,7 +90,11 @@ void BM_ShellSceneSwitch(benchmark::State& state) {
         double total = 0.0;
         int frames = 0;
         while (!game.Settled(to) && frames < 3600) {
+            phases.Begin();
             const double t = game.TimedFrame();
+            phases.End();
+            if (printFrames && t > 0.005)
+                Bench::FramePhases::Print(stderr, ("frame " + std::to_string(frames)).c_str(), t * 1000.0, phases.Last());
             worst = std::max(worst, t);
             total += t;
             ++frames;
@@ -106,14 +115,19 @@ void BM_ShellSceneSwitch(benchmark::State& state) {
 BENCHMARK(BM_ShellSceneSwitch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The same switches drawn at 1280x720, each frame timed from its start until drawn. Arg 0: garage to
-// city, 1: city to garage; second arg 1 leaves out the scene under the opaque loading screen and
-// shutter (as the game does), 0 draws it anyway. Counters: the loading screen's frames (median,
-// longest), the longest frame from the request to the first frame after the shutter has opened (and
-// where it fell: frames after the new scene's first, -1 before it), and the new scene's first frame.
+// a career level in the city, 1: city to garage, 2: garage to the city's free ride; second arg 1
+// leaves out the scene under the opaque loading screen and shutter (as the game does), 0 draws it
+// anyway. Counters: the loading screen's frames (median, longest), the longest frame from the request
+// to the first frame after the shutter has opened (where it fell: frames after the new scene's
+// first, -1 before it; and its phases, worst_<phase>_ms), and the new scene's first frame.
+// VORDANE_SWITCH_FRAMES=1 prints every frame's phases from the new scene's first on, and every
+// frame before it over 17 ms, to stderr.
 void BM_RenderSceneSwitch(benchmark::State& state) {
-    const bool toCity = state.range(0) == 0;
+    const bool toCity = state.range(0) != 1;
+    const char* mode = state.range(0) == 2 ? "City" : toCity ? "Level" : "";
     const SceneEnum from = toCity ? SceneEnum::Garage : SceneEnum::City;
     const SceneEnum to = toCity ? SceneEnum::City : SceneEnum::Garage;
+    const bool printFrames = std::getenv("VORDANE_SWITCH_FRAMES") != nullptr;
     RendererSettings rendering;
     rendering.skipCoveredScene = state.range(1) == 1;
     Bench::GlTarget gl = Bench::OpenGl(1280, 720, 0, LogLevel::Error, rendering);
@@ -121,23 +135,31 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
     Window& window = *gl.window;
     Renderer& renderer = *gl.renderer;
     GameRuntime game(toCity ? "Garage" : "City");
+    // The city's mode is the saved one, as the garage's buttons write it.
+    const SceneEnum cityMode = state.range(0) == 2 ? SceneEnum::City : SceneEnum::Levels;
+    game.prefs->SetString(Vordane::CurrentSceneKey, Vordane::Scenes::SceneName(cityMode));
     renderer.Install(game.runtime);
+    Bench::FramePhases phases(game.runtime);
     const auto drawnFrame = [&] {
         const auto start = std::chrono::steady_clock::now();
+        phases.Begin();
         game.Frame();
+        phases.AfterFrame();
         window.Swap();
         window.Finish();
+        phases.End();
         return 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     for (int i = 0; i < 120; ++i) drawnFrame(); // uploads done, the automatic scale settled
     std::vector<double> loading;
     double worst = 0.0, first = 0.0;
     int worstAt = 0; // frames after the new scene's first (negative: before it)
+    Bench::FramePhases::Ms worstPhases{};
     for (auto _ : state) {
         // The leaving scene's loading screen (inactive until it shows).
         const SceneTransition* transition = SceneTransition::State(game.runtime).s_instance.Get();
         const Vordane::Scenes::SmoothLoader* loader = transition ? transition->_loader.Get() : nullptr;
-        SceneTransition::SwitchScene(game.runtime, to, toCity ? "Level" : "");
+        SceneTransition::SwitchScene(game.runtime, to, mode);
         double total = 0.0;
         bool arrived = false;
         int after = 0, arrivedAt = -1;
@@ -156,6 +178,16 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
             if (ms > worst) {
                 worst = ms;
                 worstAt = arrivedAt < 0 ? -1 : frames - arrivedAt;
+                worstPhases = phases.Last();
+            }
+            if (printFrames && (arrived || ms > 17.0)) {
+                const RenderStats& drawn = renderer.Stats();
+                const std::string label = (arrived ? "after " + std::to_string(frames - arrivedAt)
+                                                   : std::string(onLoadingScreen ? "loading " : "before ") + std::to_string(frames)) +
+                                          " (" + std::to_string(drawn.meshUploads) + " meshes, " +
+                                          std::to_string(drawn.textureUploads) + " textures up" +
+                                          (drawn.sceneCovered ? ", covered)" : ")");
+                Bench::FramePhases::Print(stderr, label.c_str(), ms, phases.Last());
             }
             if (game.Settled(to)) ++after;
         }
@@ -174,9 +206,11 @@ void BM_RenderSceneSwitch(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worst;
     state.counters["first_frame_ms"] = first;
     state.counters["worst_frame_at"] = worstAt;
+    for (size_t i = 0; i < worstPhases.size(); ++i)
+        state.counters["worst_" + std::string(Bench::FramePhases::Names[i]) + "_ms"] = worstPhases[i];
     renderer.Uninstall();
 }
-BENCHMARK(BM_RenderSceneSwitch)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RenderSceneSwitch)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A server on the loopback interface whose kernel takes the connection and which never answers: the
 // connection check waits for its timeout.

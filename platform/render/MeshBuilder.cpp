@@ -242,6 +242,15 @@ MeshPtr Merge(std::span<const MeshPart> parts) {
     auto merged = std::make_shared<Mesh>("Merged");
     auto& v = merged->Vertices();
     auto& idx = merged->Indices();
+    // Sized once: a city block or a traffic car merges dozens of parts, and regrowing was most of it.
+    size_t vertices = 0, indices = 0;
+    for (const MeshPart& part : parts)
+        if (part.mesh) {
+            vertices += part.mesh->Vertices().size();
+            indices += part.mesh->Indices().size() / 3 * 3;
+        }
+    v.reserve(vertices);
+    idx.reserve(indices);
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
         const Matrix4x4& m = part.transform;
@@ -262,11 +271,11 @@ MeshPtr Merge(std::span<const MeshPart> parts) {
             v.push_back(out);
         }
         const auto& in = part.mesh->Indices();
+        const size_t second = det < 0.0f ? 2 : 1, third = det < 0.0f ? 1 : 2;
         for (size_t i = 0; i + 2 < in.size(); i += 3) {
-            if (det < 0.0f)
-                idx.insert(idx.end(), {base + in[i], base + in[i + 2], base + in[i + 1]});
-            else
-                idx.insert(idx.end(), {base + in[i], base + in[i + 1], base + in[i + 2]});
+            idx.push_back(base + in[i]);
+            idx.push_back(base + in[i + second]);
+            idx.push_back(base + in[i + third]);
         }
     }
     merged->Apply();

@@ -101,4 +101,25 @@ TEST_F(TrafficCarModelTest, StandInKeepsTheBodysPaintLampsAndBounds) {
     EXPECT_LT(standIn.Indices().size() * 3, nearIndices);
 }
 
+// A kind's shape is made once; every car still gets meshes of its own with its own paint, and a
+// later car leaves an earlier one's colours alone.
+TEST_F(TrafficCarModelTest, CarsOfAKindShareTheirShapeNotTheirPaint) {
+    const Color red{0.72f, 0.12f, 0.12f};
+    GameObject& other = TrafficCarModel::Build(*t.runtime.ActiveScene(), {TrafficCarKind::Sedan, red});
+    auto has = [](const Mesh& mesh, Color c) {
+        const Color32 want = Color32::FromColor(c);
+        return std::any_of(mesh.Vertices().begin(), mesh.Vertices().end(), [&](const Vertex& v) { return v.color == want; });
+    };
+    for (const char* path : {"Model", "Model/Distant"}) {
+        const Mesh& first = *Part(path).GetMesh();
+        const Mesh& second = *other.GetTransform().Find(path)->GetGameObject().GetComponent<MeshRenderer>()->GetMesh();
+        ASSERT_NE(&first, &second) << path;
+        ASSERT_EQ(first.Vertices().size(), second.Vertices().size()) << path;
+        for (size_t i = 0; i < first.Vertices().size(); ++i)
+            ASSERT_EQ(first.Vertices()[i].position, second.Vertices()[i].position) << path << " vertex " << i;
+        EXPECT_TRUE(has(first, paint) && !has(first, red)) << path;
+        EXPECT_TRUE(has(second, red) && !has(second, paint)) << path;
+    }
+}
+
 } // namespace
