@@ -35,6 +35,24 @@ bool EraseFrom(std::atomic<std::shared_ptr<const List>>& list, Match match) {
 
 } // namespace
 
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Disconnect();
+        core_ = std::move(other.core_);
+        remove_ = other.remove_;
+        id_ = other.id_;
+        other.remove_ = nullptr;
+    }
+    return *this;
+}
+
+void Connection::Disconnect() {
+    if (!remove_) return;
+    if (auto core = core_.lock()) remove_(core.get(), id_);
+    remove_ = nullptr;
+    core_.reset();
+}
+
 EventCore::EventCore() : core_(std::make_shared<Core>()) {}
 EventCore::~EventCore() = default;
 

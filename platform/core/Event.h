@@ -25,26 +25,12 @@ public:
     Connection(std::weak_ptr<void> core, bool (*remove)(void*, ListenerId), ListenerId id)
         : core_(std::move(core)), remove_(remove), id_(id) {}
     Connection(Connection&& other) noexcept { *this = std::move(other); }
-    Connection& operator=(Connection&& other) noexcept {
-        if (this != &other) {
-            Disconnect();
-            core_ = std::move(other.core_);
-            remove_ = other.remove_;
-            id_ = other.id_;
-            other.remove_ = nullptr;
-        }
-        return *this;
-    }
+    Connection& operator=(Connection&& other) noexcept;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() { Disconnect(); }
 
-    void Disconnect() {
-        if (!remove_) return;
-        if (auto core = core_.lock()) remove_(core.get(), id_);
-        remove_ = nullptr;
-        core_.reset();
-    }
+    void Disconnect();
     bool Connected() const { return remove_ != nullptr && !core_.expired(); }
 
 private:
