@@ -13,6 +13,7 @@
 #include "Saves/SaveKeys.h"
 #include "Scripts/Services.h"
 #include "support/InstantProbe.h"
+#include "support/SharedClips.h"
 #include "Vehicle/PlayerCar.h"
 #include "Vehicle/VehicleController2017.h"
 #include "platform/ads/AdTypes.h"
@@ -43,6 +44,7 @@ struct CityRun {
                      const Ads::AdsSettings& ads = ScriptedAds(), const std::vector<Vordane::ScriptedAd>& adOutcomes = {})
         : game(t.runtime, Settings(*prefs, ads, adOutcomes)), input(game.Input()),
           physics(t.runtime.GetService<PhysicsSystem>()) {
+        PreloadGameClips(t.runtime);
         prefs->SetInt(Vordane::CarIndexKey, carIndex);
         if (beforeLoad) beforeLoad(*this);
         t.runtime.LoadScene(std::string(Vordane::CitySceneName));
@@ -62,6 +64,7 @@ struct CityRun {
         settings.ads = ads;
         settings.adOutcomes = adOutcomes;
         settings.connectionProbe = [] { return std::make_unique<InstantProbe>(true); };
+        settings.preloadClips = false; // PreloadGameClips
         return settings;
     }
     void Seconds(double s) {

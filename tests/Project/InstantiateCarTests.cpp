@@ -13,6 +13,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/SharedClips.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -32,10 +33,12 @@ struct City {
         Vordane::GameSettings settings;
         settings.store = &store;
         settings.ads.mode = Platform::Ads::AdsMode::None;
+        settings.preloadClips = false; // PreloadGameClips
         return settings;
     }
 
     explicit City(std::optional<int> carIndex) {
+        TestSupport::PreloadGameClips(t.runtime);
         if (carIndex) prefs->SetInt(Vordane::CarIndexKey, *carIndex);
         t.Load([&](Scene& s) {
             auto mesh = std::make_shared<TriangleMesh>();

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "support/InstantProbe.h"
+#include "support/SharedClips.h"
 #include "support/TestRuntime.h"
 
 namespace TestSupport {
@@ -43,6 +44,7 @@ struct ShellRun {
     explicit ShellRun(Platform::Ads::AdsSettings adSettings = ScriptedAds(), std::string first = "GameInitializer")
         : game(t.runtime, Settings(adSettings)), input(game.Input()), ads(&game.Ads()),
           ui(Platform::Ui::UiSystem::Of(t.runtime)) {
+        PreloadGameClips(t.runtime);
         t.runtime.LoadScene(first);
         Frame();
     }
@@ -52,6 +54,7 @@ struct ShellRun {
         : prefs(std::move(store)), game(t.runtime, Settings(ScriptedAds(), std::move(adOutcomes))), input(game.Input()),
           ads(&game.Ads()),
           ui(Platform::Ui::UiSystem::Of(t.runtime)) {
+        PreloadGameClips(t.runtime);
         t.runtime.LoadScene(first);
         Frame();
     }
@@ -62,6 +65,7 @@ struct ShellRun {
         settings.adOutcomes = std::move(adOutcomes);
         // Online unless a test says otherwise: no real request leaves a test.
         settings.connectionProbe = [this] { return std::make_unique<InstantProbe>(online); };
+        settings.preloadClips = false; // PreloadGameClips
         return settings;
     }
 
