@@ -16,6 +16,7 @@ using namespace Platform;
 
 void VehicleAudio2017::Start() {
     m_CarController = GetComponent<VehicleController2017>();
+    if (VehicleController2017* car = m_CarController.Get()) body_ = car->GetComponent<RigidBody>();
     AudioSource& gear = GetGameObject().AddComponent<AudioSource>();
     gear.loop = false;
     gear.playOnCreate = false;
@@ -151,8 +152,8 @@ AudioSource* VehicleAudio2017::LandingSource() const { return landingSource_.Get
 
 void VehicleAudio2017::UpdateLanding() {
     const VehicleController2017* car = m_CarController.Get();
-    const RigidBody* body = car ? car->GetComponent<RigidBody>() : nullptr;
-    if (!body) return;
+    const RigidBody* body = body_.Get();
+    if (!car || !body) return;
     bool down = false;
     for (const Ref<WheelCollider>& ref : car->Wheel_Colliders)
         if (const WheelCollider* wheel = ref.Get(); wheel && wheel->IsGrounded()) down = true;

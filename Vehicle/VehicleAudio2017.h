@@ -18,7 +18,8 @@
 
 namespace Platform {
 class AudioSource;
-}
+class RigidBody;
+} // namespace Platform
 
 class VehicleController2017;
 
@@ -94,6 +95,7 @@ private:
     float skid_ = 0.0f;
     Platform::Ref<Platform::AudioSource> skidSource_;
     Platform::Ref<Platform::AudioSource> landingSource_;
+    Platform::Ref<Platform::RigidBody> body_; // the car's, read for its falling speed
     float airborne_ = 0.0f; // s with every wheel off the ground
     float falling_ = 0.0f;  // m/s downwards, the last frame in the air
     int lastGear_ = 0;
